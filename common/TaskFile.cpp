@@ -1,0 +1,326 @@
+#include "TaskFile.h"
+
+#include <algorithm>
+
+#include "AtomicFile.h"
+#include "NumberText.h"
+#include "TaskName.h"
+#include "TaskScrambler.h"
+
+namespace quovis {
+
+namespace {
+
+constexpr int32_t kFormatVersion = 99;
+// Numeric lines are read up to this many characters; the swap list line is
+// read whole, because the writer puts every swap frame on it.
+constexpr std::size_t kNumberLineLimit = 1023;
+
+bool alwaysAgainstReference(TaskMethod m) {
+    return m == TaskMethod::Dsis || m == TaskMethod::DscqsI || m == TaskMethod::Samviq ||
+           m == TaskMethod::DscqsII;
+}
+
+bool usesRepetitions(TaskMethod m) { return m == TaskMethod::DscqsI || m == TaskMethod::DscqsII; }
+
+// Hands out the lines of the text one by one, each without its line feed.
+// A last line without a line feed still counts; nothing is read past the data.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : text_(text) {}
+
+    std::optional<std::string_view> next() {
+        if (pos_ >= text_.size()) return std::nullopt;
+        const std::size_t end = text_.find('\n', pos_);
+        const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
+        std::string_view line = text_.substr(pos_, stop - pos_);
+        pos_ = end == std::string_view::npos ? text_.size() : end + 1;
+        ++number_;
+        return line;
+    }
+
+    int number() const { return number_; }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int number_ = 0;
+};
+
+class TaskReader {
+public:
+    TaskReader(std::string_view text, Task& task, TaskReadRules rules)
+        : lines_(text), task_(task), rules_(rules) {}
+
+    TaskReadResult run();
+
+private:
+    std::string where(const char* what) const {
+        return "line " + std::to_string(lines_.number() + 1) + " (" + what + ")";
+    }
+
+    // Reads the next line into `out`; sets error_ and returns false when the
+    // file ends early or the line is longer than limit.
+    bool takeLine(const char* what, std::size_t limit, std::string_view& out) {
+        const std::string place = where(what);
+        auto line = lines_.next();
+        if (!line) return failWith(place + ": missing, the file ends early");
+        if (line->size() > limit) {
+            return failWith(place + ": longer than " + std::to_string(limit) + " characters");
+        }
+        out = *line;
+        return true;
+    }
+
+    bool takeNumber(const char* what, int32_t& out) {
+        std::string_view line;
+        if (!takeLine(what, kNumberLineLimit, line)) return false;
+        const auto value = scanInt32(line);
+        if (!value) return failWith(lineLabel(what) + ": no number");
+        out = *value;
+        return true;
+    }
+
+    bool takeRange(const char* what, int32_t low, int32_t high, int32_t& out) {
+        if (!takeNumber(what, out)) return false;
+        if (out < low || out > high) {
+            return failWith(lineLabel(what) + ": must be " + std::to_string(low) +
+                            (high == low + 1 ? " or " : " to ") + std::to_string(high));
+        }
+        return true;
+    }
+
+    bool takeAtLeast(const char* what, int32_t low, int32_t& out) {
+        if (!takeNumber(what, out)) return false;
+        if (out < low) {
+            return failWith(lineLabel(what) + ": must be at least " + std::to_string(low));
+        }
+        return true;
+    }
+
+    bool takeSwapList();
+
+    std::string lineLabel(const char* what) const {
+        return "line " + std::to_string(lines_.number()) + " (" + what + ")";
+    }
+
+    bool failWith(std::string rule) {
+        error_ = std::move(rule);
+        return false;
+    }
+
+    std::size_t textLimit() const {
+        return rules_ == TaskReadRules::Player ? kPlayerTextLimit : kTaskManagerTextLimit;
+    }
+
+    LineCursor lines_;
+    Task& task_;
+    TaskReadRules rules_;
+    std::string error_;
+};
+
+bool TaskReader::takeSwapList() {
+    std::string_view line;
+    if (!takeLine("swap frames", std::string_view::npos, line)) return false;
+    task_.swapFrames.clear();
+    // Each piece between commas is one number; the final comma may be missing.
+    std::size_t start = 0;
+    while (start < line.size()) {
+        const std::size_t comma = line.find(',', start);
+        const std::size_t stop = comma == std::string_view::npos ? line.size() : comma;
+        const std::string_view piece = line.substr(start, stop - start);
+        const auto value = scanInt32(piece);
+        if (!value) {
+            return failWith(lineLabel("swap frames") + ": piece " +
+                            std::to_string(task_.swapFrames.size() + 1) + " holds no number");
+        }
+        task_.swapFrames.push_back(*value);
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    if (rules_ == TaskReadRules::Player) std::sort(task_.swapFrames.begin(), task_.swapFrames.end());
+    return true;
+}
+
+TaskReadResult TaskReader::run() {
+    task_.clear();
+    int32_t value = 0;
+    if (!takeNumber("version", value)) return {false, error_};
+    if (value != kFormatVersion) return {false, lineLabel("version") + ": must be 99"};
+    if (!takeRange("method", 0, 5, value)) return {false, error_};
+    task_.method = static_cast<TaskMethod>(value);
+    const TaskMethod method = task_.method;
+
+    int32_t coverage = 0;
+    int32_t averageFramerate = 0;
+    if (!takeRange("coverage", 0, 1, coverage)) return {false, error_};
+    if (!takeRange("average framerate", 0, 1, averageFramerate)) return {false, error_};
+    if (!takeRange("pause", 0, 1, task_.pauseAllowed)) return {false, error_};
+    if (!takeRange("rewind", 0, 1, task_.rewindAllowed)) return {false, error_};
+    // Methods that always work against a reference ignore what the file says.
+    if (alwaysAgainstReference(method)) {
+        coverage = 1;
+        averageFramerate = 1;
+    }
+    task_.coverage = static_cast<TaskCoverage>(coverage);
+    task_.averageFramerate = averageFramerate;
+
+    task_.repetitions = 0;
+    if (usesRepetitions(method) && !takeAtLeast("repetitions", 1, task_.repetitions)) {
+        return {false, error_};
+    }
+    if (method == TaskMethod::Kevcqe) {
+        if (!takeRange("swap frames flag", 0, 1, task_.swapFramesEnabled)) return {false, error_};
+        const bool checked = rules_ == TaskReadRules::TaskManager;
+        if (checked ? !takeAtLeast("maximum swaps", 0, task_.maxSwaps)
+                    : !takeNumber("maximum swaps", task_.maxSwaps)) {
+            return {false, error_};
+        }
+        if (checked ? !takeAtLeast("minimum swap distance", 0, task_.minSwapDistance)
+                    : !takeNumber("minimum swap distance", task_.minSwapDistance)) {
+            return {false, error_};
+        }
+        if (task_.swapFramesEnabled == 1 && !takeSwapList()) return {false, error_};
+    }
+
+    std::string_view name;
+    if (!takeLine("name", textLimit(), name)) return {false, error_};
+    // The name becomes a folder name, so only names the editor accepts are read.
+    if (name.empty()) return {false, lineLabel("name") + ": empty"};
+    if (const auto bad = firstRefusedTaskNameChar(name)) {
+        return {false, lineLabel("name") + ": character '" + std::string(1, *bad) +
+                           "' is not allowed in a task name"};
+    }
+    task_.setName(std::string(name), textLimit());
+
+    int32_t videoCount = 0;
+    int32_t testCount = 0;
+    if (!takeRange("video count", 0, kMaxTaskVideos, videoCount)) return {false, error_};
+    if (!takeAtLeast("test count", 0, testCount)) return {false, error_};
+    if (rules_ == TaskReadRules::TaskManager) {
+        if (method == TaskMethod::Samviq) testCount = videoCount;
+        if (videoCount == 0) return {false, "the task has no videos"};
+        if (testCount == 0) return {false, "the task has no tests"};
+    }
+    task_.setTestCount(testCount);
+
+    const bool referenceFirst = task_.coverage == TaskCoverage::ReferenceToAll;
+    for (int i = 0; i < videoCount; ++i) {
+        std::string_view path;
+        if (!takeLine("video path", textLimit(), path)) return {false, error_};
+        task_.assignVideo(i, std::string(path), referenceFirst && i == 0);
+        task_.setVideoCount(i + 1);
+    }
+    return {true, {}};
+}
+
+}  // namespace
+
+namespace TaskFile {
+
+TaskReadResult readText(std::string_view text, Task& task, TaskReadRules rules) {
+    return TaskReader(text, task, rules).run();
+}
+
+std::string descrambleBytes(const std::vector<uint8_t>& fileBytes) {
+    std::vector<uint8_t> copy = fileBytes;
+    TaskScrambler::apply(copy.data(), copy.size());
+    return std::string(copy.begin(), copy.end());
+}
+
+TaskReadResult readBytes(const std::vector<uint8_t>& fileBytes, Task& task, TaskReadRules rules) {
+    if (fileBytes.empty()) {
+        task.clear();
+        return {false, "the file is empty"};
+    }
+    // The data ends at the file's length; the final unscrambled 0x00 is not text.
+    std::string text = descrambleBytes(fileBytes);
+    if (fileBytes.back() == 0) text.pop_back();
+    return readText(text, task, rules);
+}
+
+TaskReadResult read(const std::string& path, Task& task, TaskReadRules rules) {
+    std::string raw;
+    if (!readWholeFile(path, raw)) {
+        task.clear();
+        task.filePath = path;
+        return {false, "the file cannot be opened"};
+    }
+    TaskReadResult result =
+        readBytes(std::vector<uint8_t>(raw.begin(), raw.end()), task, rules);
+    task.filePath = path;
+    return result;
+}
+
+std::string composeText(const Task& task) {
+    const TaskMethod method = task.method;
+    std::string text;
+    auto line = [&text](const std::string& s) {
+        text += s;
+        text += '\n';
+    };
+    auto number = [&line](int32_t v) { line(std::to_string(v)); };
+
+    number(kFormatVersion);
+    number(static_cast<int32_t>(method));
+    number((task.coverage != TaskCoverage::AllPairs || method == TaskMethod::Dsis ||
+            method == TaskMethod::DscqsI || method == TaskMethod::DscqsII)
+               ? 1
+               : 0);
+    number(task.averageFramerate);
+    number(task.pauseAllowed);
+    number(task.rewindAllowed);
+    if (usesRepetitions(method)) number(task.repetitions);
+    if (method == TaskMethod::Kevcqe) {
+        number(task.swapFramesEnabled);
+        number(task.maxSwaps);
+        number(task.minSwapDistance);
+        if (task.swapFramesEnabled) {
+            std::vector<int32_t> frames = task.swapFrames;
+            std::stable_sort(frames.begin(), frames.end());
+            std::string list;
+            for (int32_t f : frames) list += std::to_string(f) + ",";
+            line(list);
+        }
+    }
+    line(task.name());
+    number(task.videoCount());
+    number(task.testCount());
+
+    // With a reference, it goes first and the others follow in list order.
+    int reference = -1;
+    if (task.coverage == TaskCoverage::ReferenceToAll) {
+        for (int i = 0; i < task.videoCount() && reference < 0; ++i) {
+            if (task.video(i).isReference) reference = i;
+        }
+    }
+    if (reference >= 0) line(task.video(reference).path.value_or(""));
+    for (int i = 0; i < task.videoCount(); ++i) {
+        if (i != reference) line(task.video(i).path.value_or(""));
+    }
+    return text;
+}
+
+std::vector<uint8_t> scrambleText(std::string_view text) {
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    TaskScrambler::apply(bytes.data(), bytes.size());
+    bytes.push_back(0);
+    return bytes;
+}
+
+bool write(const std::string& path, Task& task, std::string* error) {
+    const std::vector<uint8_t> bytes = scrambleText(composeText(task));
+    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!writeFileAtomically(path, view, error)) return false;
+    if (task.swapFramesEnabled) std::stable_sort(task.swapFrames.begin(), task.swapFrames.end());
+    task.filePath = path;
+    return true;
+}
+
+}  // namespace TaskFile
+
+bool hasTaskSuffix(std::string_view path) {
+    return path.size() >= 4 && path.substr(path.size() - 4) == ".tsk";
+}
+
+}  // namespace quovis

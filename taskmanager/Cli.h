@@ -1,0 +1,18 @@
+#pragma once
+// The task manager's window-less commands. Each takes the arguments after its
+// option, writes results to standard output and messages to standard error,
+// and returns the process exit code.
+
+#include <string>
+#include <vector>
+
+namespace quovis::cli {
+
+using Args = std::vector<std::string>;
+
+int dumpTask(const Args& args);   // --dump TASK.tsk
+int makeTask(const Args& args);   // --make TASK.tsk (text lines on standard input)
+int countResults(const Args& args);  // --count TASK.tsk [--simple] [--kev] [--itu]
+int probeVideos(const Args& args);   // --probe FILE...
+
+}  // namespace quovis::cli

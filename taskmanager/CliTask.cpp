@@ -1,0 +1,79 @@
+// --dump and --make: a task file's text lines without any window.
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "AtomicFile.h"
+#include "Cli.h"
+#include "TaskFile.h"
+
+namespace quovis::cli {
+
+namespace {
+
+bool takeTaskPath(const Args& args, const char* option, std::string& path) {
+    if (args.size() != 1) {
+        std::fprintf(stderr, "ruxtaskmanager: %s needs exactly one task file\n", option);
+        return false;
+    }
+    path = args[0];
+    if (!hasTaskSuffix(path)) {
+        std::fprintf(stderr, "File \"%s\" is not .tsk! Can't open task.\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string verdict(const TaskReadResult& r) {
+    return r.ok ? "accepted" : "refused (" + r.failedRule + ")";
+}
+
+}  // namespace
+
+int dumpTask(const Args& args) {
+    std::string path;
+    if (!takeTaskPath(args, "--dump", path)) return 1;
+    std::string raw;
+    if (!readWholeFile(path, raw)) {
+        std::fprintf(stderr, "ruxtaskmanager: cannot open \"%s\"\n", path.c_str());
+        return 1;
+    }
+    const std::vector<uint8_t> bytes(raw.begin(), raw.end());
+    std::string text = TaskFile::descrambleBytes(bytes);
+    if (!bytes.empty() && bytes.back() == 0) text.pop_back();
+
+    Task managerView;
+    Task playerView;
+    const TaskReadResult manager = TaskFile::readBytes(bytes, managerView, TaskReadRules::TaskManager);
+    const TaskReadResult player = TaskFile::readBytes(bytes, playerView, TaskReadRules::Player);
+
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (!text.empty() && text.back() != '\n') std::fputc('\n', stdout);
+    std::printf("task manager: %s; player: %s\n", verdict(manager).c_str(),
+                verdict(player).c_str());
+    return manager.ok ? 0 : 1;
+}
+
+int makeTask(const Args& args) {
+    std::string path;
+    if (!takeTaskPath(args, "--make", path)) return 1;
+    const std::string text((std::istreambuf_iterator<char>(std::cin)),
+                           std::istreambuf_iterator<char>());
+    Task task;
+    const TaskReadResult check = TaskFile::readText(text, task, TaskReadRules::TaskManager);
+    if (!check.ok) {
+        std::fprintf(stderr, "ruxtaskmanager: task refused, nothing written: %s\n",
+                     check.failedRule.c_str());
+        return 1;
+    }
+    std::string error;
+    if (!TaskFile::write(path, task, &error)) {
+        std::fprintf(stderr, "Failed to save task!\n%s\n", error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "Task successfully saved!\n");
+    return 0;
+}
+
+}  // namespace quovis::cli
