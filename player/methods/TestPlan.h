@@ -1,0 +1,119 @@
+#pragma once
+// The test plan of a run: which video or pair each test shows, in which order,
+// and every answer the expert gives until the result file is written.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Random.h"
+#include "ResultFile.h"
+#include "Task.h"
+
+namespace quovis {
+
+class MethodRunner;
+
+enum class PlanShape : int {
+    Single = 0,  // one video per test; the second index of every entry is -1
+    Pair = 1,
+};
+
+struct TestEntry {
+    int first = -1;   // left window, "video 1" of the result line
+    int second = -1;  // right window, "video 2"
+};
+
+struct TestResult {
+    int value[2] = {0, 0};          // mark, or for KEVCQE the votes against that side
+    std::vector<int> frames[2];     // distinct voted frames, in the order given
+    int marked = 0;                 // a mark has been stored for the test
+};
+
+// Draws a permutation of 0..m-1 (Fisher-Yates with "r mod (m - i)"): one draw
+// per position, in order.
+std::vector<int> ShufflePermutation(int m, RandomSource& random);
+
+class TestPlan {
+public:
+    TestPlan() = default;  // the empty plan
+
+    PlanShape Shape() const { return shape_; }
+    int VideoCount() const { return videoCount_; }
+    int TestCount() const { return static_cast<int>(entries_.size()); }
+    bool Empty() const { return entries_.empty(); }
+    TaskCoverage Coverage() const { return coverage_; }
+    bool RandomOrder() const { return randomOrder_; }
+    bool FixedFirst() const { return fixedFirst_; }
+    const std::vector<TestEntry>& Entries() const { return entries_; }
+    const std::vector<TestResult>& Results() const { return results_; }
+
+    // -1 when the test or side is out of range or the plan is empty.
+    int VideoOf(int test, int side) const;
+
+    // Ignored for an out-of-range test or side or a negative value.
+    void SetMark(int test, int side, int value);
+    // -1 when out of range.
+    int GetMark(int test, int side) const;
+    // 0 when out of range.
+    int IsMarked(int test) const;
+    // Ignored out of range, for frame <= 0, or for a frame already in the
+    // side's list; otherwise the frame joins the list and the count grows.
+    void AddVote(int test, int frame, int side);
+    // Zeroes the values and empties the lists; `marked` stays as it was.
+    void ClearTest(int test);
+    void ClearAll();
+
+    // Copies the decoder text of video 0..V-1; false and no change otherwise.
+    bool SetDecoderInfo(int video, const std::optional<std::string>& text);
+    // None for a video never opened (or out of range).
+    const std::optional<std::string>& DecoderInfo(int video) const;
+
+    // A missing text is ignored.
+    void SetExpertName(const std::optional<std::string>& name);
+    void SetResultsFolder(const std::optional<std::string>& path);
+    const std::optional<std::string>& ExpertName() const { return expertName_; }
+    const std::optional<std::string>& ResultsFolder() const { return resultsFolder_; }
+
+    // Result saving. The expert name and the results folder reach the file
+    // system only after the checks: a name IsValidExpertName refuses, a
+    // missing folder or name, or a path over kMaxResultPathLength makes
+    // ResultFileExists answer false and WriteResultFile fail.
+    bool ResultFileExists() const;
+    // Creates the results folder (one level) when needed and writes the
+    // whole file or nothing. Every attempt sets ResultFilePath (when a path
+    // could be formed). On failure the answers stay untouched and error (if
+    // given) says why, naming the path.
+    bool WriteResultFile(const MethodRunner& runner, const ResultFooter& footer,
+                         std::string* error = nullptr);
+    const std::string& ResultFilePath() const { return resultFilePath_; }
+    // results folder + separator + expert name + ".csv"; none when the name or
+    // folder is missing or refused, or the path is too long.
+    std::optional<std::string> ComposeResultFilePath(std::string* error = nullptr) const;
+
+private:
+    friend TestPlan BuildTestPlan(int, int, PlanShape, TaskCoverage, bool, bool, RandomSource&);
+
+    bool validTest(int test) const { return test >= 0 && test < TestCount(); }
+
+    PlanShape shape_ = PlanShape::Single;
+    int videoCount_ = 0;
+    TaskCoverage coverage_ = TaskCoverage::ReferenceToAll;
+    bool randomOrder_ = false;
+    bool fixedFirst_ = false;
+    std::vector<TestEntry> entries_;
+    std::vector<TestResult> results_;
+    std::vector<std::optional<std::string>> decoderInfo_;
+    std::optional<std::string> expertName_;
+    std::optional<std::string> resultsFolder_;
+    std::string resultFilePath_;
+};
+
+// Builds the plan. V < 1, T < 1 or an unknown shape give the empty plan, and
+// so does a Pair shape over fewer than two videos (no pair to draw from).
+// Draws: candidates, then the permutation, then (Pair with random order) one
+// draw per test for the order within the pair.
+TestPlan BuildTestPlan(int videoCount, int testCount, PlanShape shape, TaskCoverage coverage,
+                       bool randomOrder, bool fixedFirst, RandomSource& random);
+
+}  // namespace quovis
