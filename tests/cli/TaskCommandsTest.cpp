@@ -1,0 +1,103 @@
+// The task manager's window-less task commands, run as a user would run them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "TaskFile.h"
+
+namespace fs = std::filesystem;
+
+namespace quovis {
+namespace {
+
+struct CommandRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+CommandRun run(const std::string& arguments, const std::string& input = "") {
+    const fs::path dir = fs::temp_directory_path();
+    const std::string in = (dir / ("quovis-cli-in-" + std::to_string(std::random_device{}()))).string();
+    std::ofstream(in, std::ios::binary) << input;
+    const std::string command =
+        std::string("\"") + RUXTASKMANAGER + "\" " + arguments + " <\"" + in + "\" 2>/dev/null";
+    CommandRun r;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    fs::remove(in);
+    return r;
+}
+
+class TaskCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("quovis-cli-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string path(const std::string& name) const { return "\"" + (dir_ / name).string() + "\""; }
+    fs::path dir_;
+};
+
+TEST_F(TaskCommands, MakeThenDumpGivesTheLinesBack) {
+    const std::string lines[] = {
+        "99\n0\n0\n1\n1\n1\n1\n0\n0\n100,250,\ndemo\n3\n5\nvideo 1.avi\nvideo 2.avi\nvideo 3.avi\n",
+        "99\n5\n1\n1\n0\n1\n3\nstudy\n4\n6\nref.avi\nfirst.avi\nthird.avi\nfourth.avi\n",
+        "99\n4\n1\n1\n1\n1\nsam\n2\n2\nr.avi\ns.avi\n",
+    };
+    for (const std::string& text : lines) {
+        ASSERT_EQ(run("--make " + path("t.tsk"), text).exitCode, 0) << text;
+        const CommandRun dump = run("--dump " + path("t.tsk"));
+        EXPECT_EQ(dump.exitCode, 0);
+        EXPECT_EQ(dump.out, text + "task manager: accepted; player: accepted\n");
+    }
+}
+
+TEST_F(TaskCommands, RefusedTextsWriteNothingAndDumpNamesTheRule) {
+    const CommandRun refused = run("--make " + path("bad.tsk"), "99\n7\n");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_FALSE(fs::exists(dir_ / "bad.tsk"));
+
+    struct Case {
+        std::string text;
+        int exitCode;
+        std::string verdict;
+    };
+    const Case cases[] = {
+        {"98\n0\n", 1,
+         "task manager: refused (line 1 (version): must be 99); "
+         "player: refused (line 1 (version): must be 99)\n"},
+        {"99\n1\n0\n1\n1\n1\nnone\n0\n0\n", 1,
+         "task manager: refused (the task has no videos); player: accepted\n"},
+        {"99\n3\n1\n1\n1\n1\n0\nx\n2\n1\na\nb\n", 1,
+         "task manager: refused (line 7 (repetitions): must be at least 1); "
+         "player: refused (line 7 (repetitions): must be at least 1)\n"},
+    };
+    for (const Case& c : cases) {
+        const auto bytes = TaskFile::scrambleText(c.text);
+        std::ofstream((dir_ / "r.tsk").string(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        const CommandRun dump = run("--dump " + path("r.tsk"));
+        EXPECT_EQ(dump.exitCode, c.exitCode) << c.text;
+        EXPECT_EQ(dump.out, c.text + c.verdict);
+    }
+}
+
+TEST_F(TaskCommands, OptionsAndSuffixes) {
+    EXPECT_EQ(run("--help").exitCode, 0);
+    EXPECT_NE(run("--help").out.find("--dump"), std::string::npos);
+    EXPECT_EQ(run("--version").exitCode, 0);
+    EXPECT_EQ(run("--dump " + path("task.TSK")).exitCode, 1);
+    EXPECT_EQ(run("--dump " + path("missing.tsk")).exitCode, 1);
+    EXPECT_EQ(run("--bogus").exitCode, 2);
+}
+
+}  // namespace
+}  // namespace quovis
