@@ -1,0 +1,260 @@
+#include "AverageReport.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#if defined(__GNUC__) || defined(__clang__)
+#define QUOVIS_PRINTF_LIKE(fmt, args) __attribute__((format(printf, fmt, args)))
+#else
+#define QUOVIS_PRINTF_LIKE(fmt, args)
+#endif
+
+namespace quovis {
+
+namespace {
+
+class ReportText {
+public:
+    void put(const char* text) { out_ += text; }
+    void put(const std::string& text) { out_ += text; }
+
+    // printf-style formatting into the report; the C library's number forms
+    // are the ones the report is read with.
+    QUOVIS_PRINTF_LIKE(2, 3) void format(const char* pattern, ...) {
+        char buffer[128];
+        va_list args;
+        va_start(args, pattern);
+        const int n = std::vsnprintf(buffer, sizeof buffer, pattern, args);
+        va_end(args);
+        if (n < 0) return;
+        if (static_cast<std::size_t>(n) < sizeof buffer) {
+            out_.append(buffer, static_cast<std::size_t>(n));
+            return;
+        }
+        std::string big(static_cast<std::size_t>(n) + 1, '\0');
+        va_start(args, pattern);
+        std::vsnprintf(big.data(), big.size(), pattern, args);
+        va_end(args);
+        out_.append(big.data(), static_cast<std::size_t>(n));
+    }
+
+    std::string take() { return std::move(out_); }
+
+private:
+    std::string out_;
+};
+
+const std::string kNull = "(null)";
+
+const std::string& textOr(const std::optional<std::string>& text) { return text ? *text : kNull; }
+
+const std::string& filmPath(const Task& task, int32_t film) { return textOr(task.video(film).path); }
+
+void writeMethodBlock(ReportText& r, TaskMethod method) {
+    switch (method) {
+        case TaskMethod::Kevcqe:
+            r.put("Task method, Continuous quality evaluation (KEVCQE)\n");
+            r.put(
+                "Method description, Two videos are shown simultaneously. During playback expert "
+                "should click on video he or she dislikes at the moment.\n");
+            r.put(
+                "Mark description, Mark belongs from 0 to 10, the higher the better. In pair of "
+                "sequences if expert clicked on first one c1 times and on second c2 times, first "
+                "sequence gets mark (10.0 * c2/(c1+c2)) and second gets (10.0 * c1(c1+c2)) or both "
+                "get 5.0 if no clicks were made.\n\n");
+            break;
+        case TaskMethod::Scacj:
+            r.put("Task method, Quality evaluation using categorical scale (SCACJ)\n");
+            r.put(
+                "Method description, Two videos are shown simultaneously and after playback expert "
+                "is asked to choose which is better.\n");
+            r.put(
+                "Mark description, Mark belongs from 0 to 10, the higher the better. In pair of "
+                "sequences if first one got mark m1 and second got mark m2 their sum is always 6 "
+                "(because there are 6 points on comparative scale). These scores are scaled to the "
+                "range 0..10.\n\n");
+            break;
+        case TaskMethod::Dsis:
+            r.put("Task method, Double Stimulus Impairment Scale (DSIS)\n");
+            r.put(
+                "Method description, Videos are shown consequently in pairs: first video is the "
+                "reference (expert is informed about it) and second video is an impairmed.\n");
+            r.put(
+                "Mark description, In this protocol reference is not evaluated. Original mark "
+                "belongs from 1 to 5 and is scaled to the range 0..10, the higher the better.\n\n");
+            break;
+        case TaskMethod::DscqsI:
+            r.put("Task method, Double Stimulus Continuous Quality Scale (DSCQS) Type I\n");
+            r.put(
+                "Method description, In one playback window expert is free to swith between two "
+                "videos. One of videos is the reference one but expert is not informed about it.\n");
+            r.put(
+                "Mark description, In this protocol each film pair contains hidden reference and "
+                "original mark belogs from 1 to 5. Resulting mark for a sequence is 5.0 + (seq_mark "
+                "- another_seq_mark)*1.25, the higher the better,.\n\n");
+            break;
+        case TaskMethod::DscqsII:
+            r.put("Task method, Double Stimulus Continuous Quality Scale (DSCQS) Type II\n");
+            r.put(
+                "Method description, Files are played simultaneously a given amount of times, one "
+                "is the reference one, but an expert is not informed about it.\n");
+            r.put(
+                "Mark description, In this protocol mark each pair of sequences contains hidden "
+                "reference and original mark belogs from 1 to 5. Resulting mark for a sequence  is "
+                "5.0 + (seq_mark - another_seq_mark)*1.25, the higher the better.\n\n");
+            break;
+        case TaskMethod::Samviq:
+            r.put(
+                "Task method, Subjective Assessment Method for Video Quality evaluation (SAMVIQ)\n");
+            r.put(
+                "Method desription, Expert is able to play any sequence from the test set and give "
+                "it mark plus he is able to play reference video.\n");
+            r.put(
+                "Mark description, Original mark of each sequence is in 0..100 and is scaled to "
+                "0..10, the higher the better\n\n");
+            break;
+    }
+}
+
+void writeAveragedMarks(ReportText& r, const Task& task, const AveragingChoice& choice,
+                        const AverageFigures& figures) {
+    r.put("AVERAGE MARKS\nvideo,");
+    if (choice.simpleAveraging) {
+        r.put("simple averaged mark, left confidence border, right confidence border, std dev,");
+    }
+    if (choice.kevAveraging) r.put("KEV averaged mark,");
+    if (choice.ituAveraging) {
+        r.put("ITU-R averaged mark,ITU-R left confidence border,ITU-R right confidence border,"
+              "ITU-R std dev,");
+    }
+    r.put("\n");
+    for (int32_t f = 0; f < task.videoCount(); ++f) {
+        const FilmAverages& film = figures.films.at(static_cast<std::size_t>(f));
+        r.format("%s,", filmPath(task, f).c_str());
+        if (choice.simpleAveraging) {
+            r.format("%.2f, %.2f,%.2f,%.2f,", film.simple.mean, film.simple.leftBorder,
+                     film.simple.rightBorder, film.simple.stdDev);
+        }
+        if (choice.kevAveraging) r.format("%.2f,", film.kevMean);
+        if (choice.ituAveraging) {
+            if (film.itu) {
+                r.format("%.2f,%.2f,%.2f,%.2f,", film.itu->mean, film.itu->leftBorder,
+                         film.itu->rightBorder, film.itu->stdDev);
+            } else {
+                // Every accepted expert was rejected: there is no ITU-R mean,
+                // and the cells stay empty rather than show a made-up figure.
+                r.put(",,,,");
+            }
+        }
+        r.put("\n");
+    }
+}
+
+void writeRawMarks(ReportText& r, const Task& task, const std::vector<ExpertResult>& records) {
+    r.put("\nRAW MARKS\nTester name\\film name,");
+    for (int32_t f = 0; f < task.videoCount(); ++f) r.format("%s,", filmPath(task, f).c_str());
+    r.put("\n");
+    for (const ExpertResult& record : records) {
+        if (record.accepted()) {
+            r.format("%s,", textOr(record.expertName).c_str());
+            for (double mark : record.filmMarks) r.format("%f,", mark);
+        }
+        r.put("\n");
+    }
+}
+
+void writeKevCommentaries(ReportText& r, const std::vector<ExpertResult>& records) {
+    r.put("\nKEV METHOD COMMENTARIES\n\nexpert,mark,\n");
+    for (const ExpertResult& record : records) {
+        if (record.accepted()) r.format("%s,%f,\n", textOr(record.expertName).c_str(), record.weight);
+    }
+}
+
+void writeItuCommentaries(ReportText& r, const std::vector<ExpertResult>& records,
+                          const AverageFigures& figures) {
+    r.put("\nITU METHOD COMMENTARIES\n\nexpert,list of videos where opinion was discarded,\n");
+    for (const ExpertResult& record : records) {
+        if (!record.accepted()) continue;
+        r.format("%s,", textOr(record.expertName).c_str());
+        r.put(record.rejected ? "Expert rejected\n" : "All results processed!\n");
+    }
+    r.put("\n\nexpert,P, Q,\n");
+    for (std::size_t e = 0; e < records.size(); ++e) {
+        r.format("%s,%i,%i,\n", textOr(records[e].expertName).c_str(), figures.p.at(e),
+                 figures.q.at(e));
+    }
+}
+
+void writeClickDistribution(ReportText& r, const Task& task, const ClickTotals& clicks) {
+    r.put("\nCLICKS DISTRIBUTION\n");
+    for (int32_t f = 0; f < task.videoCount(); ++f) {
+        const int32_t width = clickBinWidth(task.video(f).frameCount);
+        r.put("\nframe/film,");
+        for (int32_t k = 0; k < kClickBinCount; ++k) r.format("%i,", k * width);
+        r.format("\n%s,", filmPath(task, f).c_str());
+        for (int32_t count : clicks.of(f)) r.format("%i,", count);
+        r.put("\n,");
+    }
+}
+
+void writeGeneralCommentaries(ReportText& r, const Task& task,
+                              const std::vector<ExpertResult>& records) {
+    r.put("\nGENERAL COMMENTARIES\n");
+    bool anyDiscarded = false;
+    for (const ExpertResult& record : records) {
+        if (record.accepted()) continue;
+        if (!anyDiscarded) r.put("\ninformation about discarded files,\nSkipped file, Skipping reason\n");
+        anyDiscarded = true;
+        r.format("%s.csv,", textOr(record.expertName).c_str());
+        r.put(discardReasonText(record.discardReason));
+    }
+    bool anyProcessed = false;
+    for (const ExpertResult& record : records) {
+        if (!record.accepted()) continue;
+        if (!anyProcessed) r.put("\nInformation about processed files,\n");
+        anyProcessed = true;
+        r.format("%s.csv,Processed!\n", textOr(record.expertName).c_str());
+    }
+
+    r.put("\nInformation about drivers used for decompression\nfilm/expert,");
+    for (int32_t f = 0; f < task.videoCount(); ++f) r.format("%s,", filmPath(task, f).c_str());
+    r.put("\n");
+    for (const ExpertResult& record : records) {
+        if (!record.accepted()) continue;
+        r.format("%s,", textOr(record.expertName).c_str());
+        for (const auto& text : record.decompressors) r.format("%s,", textOr(text).c_str());
+        r.put("\n");
+    }
+
+    r.put("\nInformation about screen resolution\n");
+    for (const ExpertResult& record : records) {
+        if (!record.accepted()) continue;
+        r.format("%s, %s", textOr(record.expertName).c_str(),
+                 textOr(record.screenResolution).c_str());
+    }
+
+    r.put("\nInformation about assessment time\n");
+    for (const ExpertResult& record : records) {
+        if (!record.accepted()) continue;
+        r.format("%s, %s\n", textOr(record.expertName).c_str(),
+                 textOr(record.assessmentTime).c_str());
+    }
+}
+
+}  // namespace
+
+std::string composeAverageReport(const Task& task, const std::vector<ExpertResult>& records,
+                                 const AveragingChoice& choice, const AverageFigures& figures,
+                                 const ClickTotals& clicks) {
+    ReportText r;
+    writeMethodBlock(r, task.method);
+    writeAveragedMarks(r, task, choice, figures);
+    writeRawMarks(r, task, records);
+    if (choice.kevAveraging) writeKevCommentaries(r, records);
+    if (choice.ituAveraging) writeItuCommentaries(r, records, figures);
+    if (task.method == TaskMethod::Kevcqe) writeClickDistribution(r, task, clicks);
+    writeGeneralCommentaries(r, task, records);
+    return r.take();
+}
+
+}  // namespace quovis

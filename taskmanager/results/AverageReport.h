@@ -1,0 +1,34 @@
+#pragma once
+// The text of "average mark.csv": the method's description, the averaged
+// marks in the chosen columns, every accepted expert's film marks, the
+// commentaries of the KEV and ITU-R averaging, the KEVCQE click distribution
+// and the general commentaries. Lines end in a bare line feed.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Averaging.h"
+#include "ExpertResult.h"
+#include "Task.h"
+
+namespace quovis {
+
+// Which averaging columns and commentaries the report shows; each flag 0 or 1.
+struct AveragingChoice {
+    int32_t simpleAveraging = 0;
+    int32_t kevAveraging = 0;
+    int32_t ituAveraging = 0;
+
+    bool any() const { return simpleAveraging || kevAveraging || ituAveraging; }
+};
+
+constexpr const char* kAverageReportName = "average mark.csv";
+
+// records in list order, discarded ones included; figures from
+// computeAverages over the same list; clicks summed over the accepted ones.
+std::string composeAverageReport(const Task& task, const std::vector<ExpertResult>& records,
+                                 const AveragingChoice& choice, const AverageFigures& figures,
+                                 const ClickTotals& clicks);
+
+}  // namespace quovis

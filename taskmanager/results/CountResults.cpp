@@ -1,0 +1,131 @@
+#include "CountResults.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "AtomicFile.h"
+#include "Averaging.h"
+#include "ExpertResult.h"
+#include "Paths.h"
+#include "ResultFileReader.h"
+#include "TaskFile.h"
+
+namespace quovis {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kResultSuffix = ".csv";
+
+CountOutcome message(bool closeDialog, std::string text, std::string caption = kTaskManagerTitle) {
+    CountOutcome out;
+    out.closeDialog = closeDialog;
+    out.message = std::move(text);
+    out.caption = std::move(caption);
+    return out;
+}
+
+CountOutcome noResults(const std::string& shown) {
+    return message(true, "No results found for task \"" + shown + "\"!");
+}
+
+}  // namespace
+
+bool listResultFiles(const std::string& resultsFolder, std::vector<std::string>& names) {
+    names.clear();
+    std::error_code ec;
+    fs::directory_iterator it(fs::path(resultsFolder), ec);
+    if (ec) return false;
+    for (const fs::directory_entry& entry : it) {
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError)) continue;
+        std::string name = entry.path().filename().string();
+        if (name.size() >= kResultSuffix.size() &&
+            std::string_view(name).substr(name.size() - kResultSuffix.size()) == kResultSuffix) {
+            names.push_back(std::move(name));
+        }
+    }
+    // directory_iterator gives no order of its own; sorting keeps the records
+    // and the report in the same order on every count and every platform.
+    std::sort(names.begin(), names.end());
+    return true;
+}
+
+std::string expertNameOf(const std::string& fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    return dot == std::string::npos ? fileName : fileName.substr(0, dot);
+}
+
+CountOutcome countResults(const Task& task, const AveragingChoice& choice) {
+    if (!choice.any()) return message(false, "Choose at least one averaging method!");
+
+    const std::string folder = resultsFolderOf(task.filePath, task.name());
+    std::error_code ec;
+    const fs::file_status status = fs::status(fs::path(folder), ec);
+    // Without a folder there is nothing to count; none is created. A folder
+    // that cannot be looked at is named by the task file instead.
+    if (status.type() == fs::file_type::not_found) return noResults(task.name());
+    if (ec || status.type() == fs::file_type::none) return noResults(task.filePath);
+    if (!fs::is_directory(status)) return noResults(task.name());
+
+    std::vector<std::string> names;
+    if (!listResultFiles(folder, names)) return noResults(task.filePath);
+    if (names.empty()) return noResults(task.name());
+
+    const int32_t filmCount = task.videoCount();
+    std::vector<ExpertResult> records;
+    ClickTotals clicks(filmCount);
+    for (const std::string& name : names) {
+        // The report of an earlier count lives in the same folder.
+        if (name == kAverageReportName) continue;
+        ExpertResult& record = records.emplace_back(filmCount);
+        record.setExpertName(expertNameOf(name));
+        readResultFile(joinPath(folder, name), task, record);
+        if (record.accepted()) {
+            // Only the film marks, the weight and the footer texts are needed
+            // from here on; the per-test data goes as soon as it is summed.
+            clicks.add(record);
+            record.releaseWorkingData();
+        }
+    }
+    const bool anyAccepted = std::any_of(records.begin(), records.end(),
+                                         [](const ExpertResult& r) { return r.accepted(); });
+    if (!anyAccepted) return message(false, "No valid results found!", "Failed!");
+
+    const AverageFigures figures = computeAverages(records, filmCount);
+    const std::string report = composeAverageReport(task, records, choice, figures, clicks);
+
+    const std::string reportPath = joinPath(folder, kAverageReportName);
+    const std::string shownPath = folder + preferredSeparator() + kAverageReportName;
+    // Written to a temporary file and renamed over the old report, so a
+    // failed write never leaves half a report nor destroys the previous one.
+    if (!writeFileAtomically(reportPath, report)) {
+        CountOutcome out = message(false, "Failed to open file " + shownPath + " !");
+        out.reportPath = reportPath;
+        return out;
+    }
+    CountOutcome out = message(true,
+                               "Results for the task \"" + task.name() +
+                                   "\" calculated!\nResults were saved to \"" + shownPath + "\"",
+                               "Succeeded!");
+    out.reportWritten = true;
+    out.reportPath = reportPath;
+    return out;
+}
+
+CountOutcome countTaskResults(const std::string& taskPath, const AveragingChoice& choice,
+                              VideoPropertiesReader* reader) {
+    if (!hasTaskSuffix(taskPath)) {
+        return message(false, "File \"" + taskPath + "\" is not .tsk! Can't open task.");
+    }
+    Task task(reader);
+    if (!TaskFile::read(taskPath, task, TaskReadRules::TaskManager)) {
+        return message(false,
+                       "Failed to open \"" + taskPath + "\"!\nFile of incompatible version or corrupted.");
+    }
+    return countResults(task, choice);
+}
+
+}  // namespace quovis

@@ -1,0 +1,48 @@
+#pragma once
+// "Count results": gathers every expert's result file of a task, checks it
+// against the task, averages the accepted ones and writes "average mark.csv"
+// into the task's results folder. The messages are returned to the caller,
+// who shows them.
+
+#include <string>
+#include <vector>
+
+#include "AverageReport.h"
+#include "Task.h"
+
+namespace quovis {
+
+// The program's title, the caption of most task manager messages.
+constexpr const char* kTaskManagerTitle = "KEV Quovis tool 1.0 - task manager";
+
+struct CountOutcome {
+    // What the count returns to the averaging dialog: true when the dialog
+    // may close (a report was written, or there was nothing to count).
+    bool closeDialog = false;
+    bool reportWritten = false;
+    std::string message;
+    std::string caption;
+    // Where the report went (or was meant to go).
+    std::string reportPath;
+};
+
+// Every regular file of the folder whose name ends in ".csv" (the report of
+// an earlier count included), sorted by name byte by byte: the order in which
+// the results are counted and reported. False when the folder cannot be
+// listed.
+bool listResultFiles(const std::string& resultsFolder, std::vector<std::string>& names);
+
+// The expert a result file belongs to: its name up to the last ".".
+std::string expertNameOf(const std::string& fileName);
+
+// Counts the results of a task that was read from task.filePath. Nothing is
+// done (and the dialog stays) when no averaging method is chosen.
+CountOutcome countResults(const Task& task, const AveragingChoice& choice);
+
+// The whole command from a task file: checks the ".tsk" suffix, reads the
+// task into a record of its own (reader gives the videos' frame counts; null
+// leaves them unknown) and counts its results.
+CountOutcome countTaskResults(const std::string& taskPath, const AveragingChoice& choice,
+                              VideoPropertiesReader* reader = nullptr);
+
+}  // namespace quovis

@@ -1,0 +1,103 @@
+#pragma once
+// One expert's answers to a task as read from that expert's result file, and
+// what the counting derives from them.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quovis {
+
+// The marks a film received against one other film (or, for the
+// single-stimulus methods, all its marks in column 0).
+struct MarkCell {
+    double total = 0.0;
+    double sumOfSquares = 0.0;
+    int32_t count = 0;
+};
+
+// Why a result file was left out of the averages; Accepted when it was not.
+enum class DiscardReason : int32_t {
+    Accepted = 0,
+    FilmNotInTask = 1,
+    ResultsTooShort = 2,
+    TestCountMismatch = 3,
+    FilmCountMismatch = 4,
+    WrongTaskType = 5,
+    AverageFramerateMismatch = 6,
+    PauseMismatch = 7,
+    RewindMismatch = 8,
+    CoverageMismatch = 9,
+};
+
+// The text the report writes behind a discarded file's name, line feed
+// included. Values without a text of their own give "Internal error!,\n".
+const char* discardReasonText(DiscardReason reason);
+
+// A KEVCQE film's length is split into this many equal bins for counting clicks.
+constexpr int kClickBinCount = 25;
+using ClickBins = std::array<int32_t, kClickBinCount>;
+
+// Frames per click bin: frameCount / 25 rounded up; 0 for a film of no known
+// length.
+int32_t clickBinWidth(int32_t frameCount);
+
+class ExpertResult {
+public:
+    explicit ExpertResult(int32_t filmCount);
+
+    void setExpertName(const std::string& text) { expertName = text; }
+
+    // Records a for film i against film j and b for film j against film i; a
+    // negative mark means "no mark" and is not recorded. Films out of range
+    // are ignored.
+    void addMarks(int32_t i, int32_t j, double a, double b);
+    void addClick(int32_t film, int32_t bin);
+    int32_t clicksIn(int32_t film, int32_t bin) const;
+    void setDecompressor(int32_t film, const std::optional<std::string>& text);
+    void setScreenResolution(const std::string& text) { screenResolution = text; }
+    void setAssessmentTime(const std::string& text) { assessmentTime = text; }
+
+    // Whether every pair of films i < j has at least one mark for film i.
+    bool allPairsPresent() const;
+    // Per film: the mean of every mark in its row, 0.0 for a film never marked.
+    void computeFilmMarks();
+    // The consistency weight from the pairs judged more than once.
+    void computeWeight();
+
+    // A nonzero reason frees everything but the name.
+    void discard(DiscardReason reason);
+    void reject() { rejected = 1; }
+    bool accepted() const { return discardReason == DiscardReason::Accepted; }
+
+    // Frees the mark cells and click bins once the film marks, the weight and
+    // the click totals have been taken from them; the rest stays.
+    void releaseWorkingData();
+
+    const MarkCell& cell(int32_t row, int32_t column) const;
+    bool hasCells() const { return !cells.empty(); }
+    bool hasClickBins() const { return !clickBins.empty(); }
+    const ClickBins& clickBinsOf(int32_t film) const;
+
+    double weight = 1.0;
+    int32_t filmCount = 0;
+    std::vector<std::optional<std::string>> decompressors;
+    std::optional<std::string> screenResolution;
+    std::optional<std::string> assessmentTime;
+    std::vector<double> filmMarks;
+    int32_t rejected = 0;
+    std::optional<std::string> expertName;
+    DiscardReason discardReason = DiscardReason::Accepted;
+
+private:
+    bool inRange(int32_t film) const { return film >= 0 && film < filmCount; }
+    MarkCell& cellAt(int32_t row, int32_t column);
+
+    // Row-major filmCount x filmCount.
+    std::vector<MarkCell> cells;
+    std::vector<ClickBins> clickBins;
+};
+
+}  // namespace quovis

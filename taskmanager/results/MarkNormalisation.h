@@ -1,0 +1,26 @@
+#pragma once
+// Turning the values of one test line into marks on the common 0 to 10 scale,
+// the higher the better.
+
+#include <cstdint>
+
+#include "Task.h"
+
+namespace quovis {
+
+// The two marks of a test line; a negative mark means "no mark". For the
+// single-stimulus methods (DSIS, SAMVIQ) only first is set and y is unused.
+struct TestMarks {
+    double first = -1.0;
+    double second = -1.0;
+};
+
+// KEVCQE: x and y are the votes against the first and the second film.
+// SCACJ: x is the comparison position 0..6 and y its complement.
+// DSCQS type I and II: the marks 1..5 of the first and the second film.
+// DSIS: x is the impairment mark 1..5. SAMVIQ: x is the mark 0..100.
+// A SCACJ line whose two values add up to 0 carries no comparison and gives
+// no marks.
+TestMarks normaliseTestValues(TaskMethod method, int32_t x, int32_t y);
+
+}  // namespace quovis

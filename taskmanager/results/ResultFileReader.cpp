@@ -1,0 +1,388 @@
+#include "ResultFileReader.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "AtomicFile.h"
+#include "MarkNormalisation.h"
+#include "NumberText.h"
+
+namespace quovis {
+
+namespace {
+
+// One line of a result file as text-mode reading gives it: the content
+// without its line end, and whether a line end followed.
+struct Line {
+    std::string_view content;
+    bool hasBreak = false;
+
+    // The text with its line break, as a footer field keeps it.
+    std::string withBreak(std::string_view part) const {
+        std::string out(part);
+        if (hasBreak) out += '\n';
+        return out;
+    }
+};
+
+// Splits a file's text into lines. CR LF counts as one line end, as reading
+// in text mode gives it; lines are never cut, however long.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : text_(text) {}
+
+    std::optional<Line> next() {
+        if (pos_ >= text_.size()) return std::nullopt;
+        Line line;
+        const std::size_t end = text_.find('\n', pos_);
+        if (end == std::string_view::npos) {
+            line.content = text_.substr(pos_);
+            pos_ = text_.size();
+        } else {
+            line.content = text_.substr(pos_, end - pos_);
+            line.hasBreak = true;
+            pos_ = end + 1;
+            if (!line.content.empty() && line.content.back() == '\r') {
+                line.content.remove_suffix(1);
+            }
+        }
+        return line;
+    }
+
+    void skip(int lines) {
+        for (int i = 0; i < lines; ++i) next();
+    }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+// The text behind the first comma; none when the line has no comma.
+std::optional<std::string_view> headerField(std::string_view content) {
+    const std::size_t comma = content.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    return content.substr(comma + 1);
+}
+
+// Walks the comma-separated fields of a test line.
+class FieldCursor {
+public:
+    explicit FieldCursor(std::string_view line) : rest_(line), done_(line.empty()) {}
+
+    bool atEnd() const { return done_; }
+
+    // The next field up to its comma; none past the last field.
+    std::optional<std::string_view> next() {
+        if (done_) return std::nullopt;
+        const std::size_t comma = rest_.find(',');
+        std::string_view field;
+        if (comma == std::string_view::npos) {
+            field = rest_;
+            rest_ = {};
+            done_ = true;
+        } else {
+            field = rest_.substr(0, comma);
+            rest_.remove_prefix(comma + 1);
+        }
+        // The comma that ends the line does not start another field.
+        if (rest_.empty()) done_ = true;
+        return field;
+    }
+
+    std::optional<int32_t> nextNumber() {
+        const auto field = next();
+        if (!field) return std::nullopt;
+        return scanInt32(*field);
+    }
+
+    // A film path; paths may themselves hold commas. -1 when no task film
+    // starts the rest of the line; none when no field is left.
+    std::optional<int> nextFilm(const Task& task) {
+        if (done_) return std::nullopt;
+        std::size_t length = 0;
+        const int film = findFilm(rest_, task, length);
+        if (film < 0) return -1;
+        rest_.remove_prefix(length);
+        if (!rest_.empty()) rest_.remove_prefix(1);  // the comma behind the path
+        if (rest_.empty()) done_ = true;
+        return film;
+    }
+
+    std::string_view rest() const { return rest_; }
+
+private:
+    std::string_view rest_;
+    bool done_;
+};
+
+const char* resultTaskTypeName(TaskMethod method) {
+    switch (method) {
+        case TaskMethod::Kevcqe:
+            return "KEVCQE";
+        case TaskMethod::Scacj:
+            return "SCACJ";
+        case TaskMethod::Dsis:
+            return "DSIS";
+        case TaskMethod::DscqsI:
+            return "DSCQS type I";
+        case TaskMethod::Samviq:
+            return "SAMVIQ";
+        case TaskMethod::DscqsII:
+            return "DSCQS type II";
+    }
+    return "";
+}
+
+bool isPairMethod(TaskMethod method) {
+    return method == TaskMethod::Kevcqe || method == TaskMethod::Scacj ||
+           method == TaskMethod::DscqsI || method == TaskMethod::DscqsII;
+}
+
+bool isDscqs(TaskMethod method) {
+    return method == TaskMethod::DscqsI || method == TaskMethod::DscqsII;
+}
+
+// The header's task type names one of the six methods, and then it must be
+// the task's; any other name passes.
+bool taskTypeFits(std::string_view field, TaskMethod taskMethod) {
+    while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) {
+        field.remove_prefix(1);
+    }
+    for (int value = 0; value <= 5; ++value) {
+        const auto method = static_cast<TaskMethod>(value);
+        if (field == resultTaskTypeName(method)) return method == taskMethod;
+    }
+    return true;
+}
+
+class ResultReader {
+public:
+    ResultReader(std::string_view text, const Task& task, ExpertResult& record)
+        : lines_(text), task_(task), record_(record) {}
+
+    void read() {
+        if (!readHeader() || !readTests()) return;
+        if (task_.coverage == TaskCoverage::AllPairs && !record_.allPairsPresent()) {
+            record_.discard(DiscardReason::ResultsTooShort);
+            return;
+        }
+        readFooter();
+        record_.computeFilmMarks();
+        record_.computeWeight();
+    }
+
+private:
+    bool fail(DiscardReason reason) {
+        record_.discard(reason);
+        return false;
+    }
+
+    // The number of the next header line; a missing line is a short file,
+    // a line without a comma or a number fails with the line's own reason.
+    std::optional<int32_t> headerNumber(DiscardReason reason) {
+        const auto line = lines_.next();
+        if (!line) {
+            fail(DiscardReason::ResultsTooShort);
+            return std::nullopt;
+        }
+        const auto field = headerField(line->content);
+        const auto number = field ? scanInt32(*field) : std::nullopt;
+        if (!number) fail(reason);
+        return number;
+    }
+
+    bool checkNumber(DiscardReason reason, int32_t expected) {
+        const auto number = headerNumber(reason);
+        if (!number) return false;
+        return *number == expected || fail(reason);
+    }
+
+    bool readHeader() {
+        const TaskMethod method = task_.method;
+        const auto typeLine = lines_.next();
+        if (!typeLine) return fail(DiscardReason::ResultsTooShort);
+        const auto typeField = headerField(typeLine->content);
+        if (!typeField || !taskTypeFits(*typeField, method)) {
+            return fail(DiscardReason::WrongTaskType);
+        }
+        if (isDscqs(method) &&
+            !checkNumber(DiscardReason::AverageFramerateMismatch, task_.repetitions)) {
+            return false;
+        }
+        if (method == TaskMethod::Kevcqe || method == TaskMethod::Scacj) {
+            if (!checkNumber(DiscardReason::AverageFramerateMismatch, task_.averageFramerate)) {
+                return false;
+            }
+        } else if (!lines_.next()) {
+            // The other methods always play at an averaged framerate; the line
+            // is not checked.
+            return fail(DiscardReason::ResultsTooShort);
+        }
+        if (!checkNumber(DiscardReason::PauseMismatch, task_.pauseAllowed) ||
+            !checkNumber(DiscardReason::RewindMismatch, task_.rewindAllowed)) {
+            return false;
+        }
+        const auto coverage = headerNumber(DiscardReason::CoverageMismatch);
+        if (!coverage) return false;
+        if ((*coverage != 0) != (task_.coverage == TaskCoverage::ReferenceToAll)) {
+            return fail(DiscardReason::CoverageMismatch);
+        }
+        if (!checkNumber(DiscardReason::TestCountMismatch, task_.testCount()) ||
+            !checkNumber(DiscardReason::FilmCountMismatch, task_.videoCount())) {
+            return false;
+        }
+        const int skipped = isPairMethod(method) && !isDscqs(method) ? 1 : 2;
+        for (int i = 0; i < skipped; ++i) {
+            if (!lines_.next()) return fail(DiscardReason::ResultsTooShort);
+        }
+        return true;
+    }
+
+    bool readTests() {
+        const int32_t testCount = task_.testCount();
+        for (int32_t t = 0; t < testCount; ++t) {
+            const auto line = lines_.next();
+            if (!line) return fail(DiscardReason::ResultsTooShort);
+            const bool ok = isPairMethod(task_.method) ? readPairTest(line->content)
+                                                       : readSingleTest(line->content);
+            if (!ok) return false;
+        }
+        return true;
+    }
+
+    // A film field: FilmNotInTask when it names no film of the task,
+    // ResultsTooShort when the line has ended.
+    std::optional<int> film(FieldCursor& fields) {
+        const auto found = fields.nextFilm(task_);
+        if (!found) {
+            fail(DiscardReason::ResultsTooShort);
+            return std::nullopt;
+        }
+        if (*found < 0) {
+            fail(DiscardReason::FilmNotInTask);
+            return std::nullopt;
+        }
+        return found;
+    }
+
+    bool readSingleTest(std::string_view content) {
+        FieldCursor fields(content);
+        const auto filmIndex = film(fields);
+        if (!filmIndex) return false;
+        const auto mark = fields.nextNumber();
+        if (!mark) return fail(DiscardReason::ResultsTooShort);
+        const TestMarks marks = normaliseTestValues(task_.method, *mark, 0);
+        record_.addMarks(*filmIndex, 0, marks.first, -1.0);
+        return true;
+    }
+
+    bool readPairTest(std::string_view content) {
+        FieldCursor fields(content);
+        const auto first = film(fields);
+        if (!first) return false;
+        const auto second = film(fields);
+        if (!second) return false;
+        const auto x = fields.nextNumber();
+        const auto y = x ? fields.nextNumber() : std::nullopt;
+        if (!x || !y) return fail(DiscardReason::ResultsTooShort);
+        if (task_.method == TaskMethod::Kevcqe && !readClicks(fields, *first, *second, *x, *y)) {
+            return false;
+        }
+        const TestMarks marks = normaliseTestValues(task_.method, *x, *y);
+        record_.addMarks(*first, *second, marks.first, marks.second);
+        return true;
+    }
+
+    // The voted frames behind a KEVCQE test's counts: a label, the frames
+    // against the first film, a label, the frames against the second film.
+    bool readClicks(FieldCursor& fields, int first, int second, int32_t c1, int32_t c2) {
+        if (c1 < 0 || c2 < 0) return fail(DiscardReason::ResultsTooShort);
+        if (c1 == 0 && c2 == 0) return true;
+        if (!readClickList(fields, first, c1) || !readClickList(fields, second, c2)) {
+            return fail(DiscardReason::ResultsTooShort);
+        }
+        return true;
+    }
+
+    bool readClickList(FieldCursor& fields, int film, int32_t count) {
+        if (!fields.next()) return false;  // the label
+        const int32_t width = clickBinWidth(task_.video(film).frameCount);
+        for (int32_t k = 0; k < count; ++k) {
+            const auto frame = fields.nextNumber();
+            if (!frame) return false;
+            // A film of unknown length has no bins to place its clicks in,
+            // and a frame before the film's start belongs to no bin.
+            if (width > 0 && *frame >= 0) record_.addClick(film, *frame / width);
+        }
+        return true;
+    }
+
+    void readFooter() {
+        lines_.skip(1);
+        if (const auto line = lines_.next()) {
+            if (const auto field = headerField(line->content)) {
+                record_.setScreenResolution(line->withBreak(*field));
+            }
+        }
+        lines_.skip(2);
+        for (int32_t v = 0; v < task_.videoCount(); ++v) {
+            const auto line = lines_.next();
+            if (!line) break;
+            readDecompressorLine(line->content);
+        }
+        lines_.skip(1);
+        if (const auto line = lines_.next(); line && !line->content.empty()) {
+            if (const auto field = headerField(line->content)) {
+                record_.setAssessmentTime(line->withBreak(*field));
+            }
+        }
+    }
+
+    void readDecompressorLine(std::string_view content) {
+        FieldCursor fields(content);
+        const auto found = fields.nextFilm(task_);
+        if (!found || *found < 0 || fields.atEnd()) return;
+        const std::string_view rest = fields.rest();
+        record_.setDecompressor(*found, std::string(rest.substr(0, rest.find(','))));
+    }
+
+    LineCursor lines_;
+    const Task& task_;
+    ExpertResult& record_;
+};
+
+}  // namespace
+
+int findFilm(std::string_view text, const Task& task, std::size_t& matchedLength) {
+    int found = -1;
+    std::size_t foundLength = 0;
+    for (int v = 0; v < task.videoCount(); ++v) {
+        const auto& path = task.video(v).path;
+        if (!path) continue;
+        const std::string_view p = *path;
+        if (text.substr(0, p.size()) != p) continue;
+        if (text.size() > p.size() && text[p.size()] != ',') continue;
+        if (found < 0 || p.size() >= foundLength) {
+            found = v;
+            foundLength = p.size();
+        }
+    }
+    matchedLength = foundLength;
+    return found;
+}
+
+void readResultText(std::string_view text, const Task& task, ExpertResult& record) {
+    ResultReader(text, task, record).read();
+}
+
+void readResultFile(const std::string& path, const Task& task, ExpertResult& record) {
+    std::string text;
+    if (!readWholeFile(path, text)) {
+        record.discard(DiscardReason::ResultsTooShort);
+        return;
+    }
+    readResultText(text, task, record);
+}
+
+}  // namespace quovis
