@@ -1,0 +1,65 @@
+#include <memory>
+
+#include "DsisRunner.h"
+#include "KevcqeRunner.h"
+#include "MethodRunner.h"
+#include "ScacjRunner.h"
+#include "TaskFile.h"
+
+// >>> DSCQS/SAMVIQ runners: enabled once their headers exist.
+#if __has_include("DscqsRunner.h") && __has_include("Dscqs2Runner.h") && \
+    __has_include("SamviqRunner.h")
+#define QUOVIS_HAVE_DSCQS_SAMVIQ 1
+#include "Dscqs2Runner.h"
+#include "DscqsRunner.h"
+#include "SamviqRunner.h"
+#endif
+
+namespace quovis {
+
+std::unique_ptr<MethodRunner> CreateMethodRunnerFromTask(const Task& task, MarkDialogs& dialogs,
+                                                         RandomSource& random) {
+    std::unique_ptr<MethodRunner> runner;
+    switch (task.method) {
+        case TaskMethod::Kevcqe:
+            runner = std::make_unique<KevcqeRunner>(task, dialogs, random);
+            break;
+        case TaskMethod::Scacj:
+            runner = std::make_unique<ScacjRunner>(task, dialogs, random);
+            break;
+        case TaskMethod::Dsis:
+            runner = std::make_unique<DsisRunner>(task, dialogs, random);
+            break;
+#ifdef QUOVIS_HAVE_DSCQS_SAMVIQ
+        case TaskMethod::DscqsI:
+            runner = std::make_unique<DscqsRunner>(task, dialogs, random);
+            break;
+        case TaskMethod::Samviq:
+            runner = std::make_unique<SamviqRunner>(task, dialogs, random);
+            break;
+        case TaskMethod::DscqsII:
+            runner = std::make_unique<Dscqs2Runner>(task, dialogs, random);
+            break;
+#endif
+        default:
+            return nullptr;
+    }
+    if (runner->errorCode != 0) return nullptr;
+    return runner;
+}
+
+std::unique_ptr<MethodRunner> CreateMethodRunner(const std::string& taskPath, MarkDialogs& dialogs,
+                                                 RandomSource& random, std::string* failedRule) {
+    Task task;
+    const TaskReadResult read = TaskFile::read(taskPath, task, TaskReadRules::Player);
+    if (!read) {
+        if (failedRule) *failedRule = read.failedRule;
+        return nullptr;
+    }
+    auto runner = CreateMethodRunnerFromTask(task, dialogs, random);
+    if (!runner && failedRule)
+        *failedRule = "the task does not fit its method (too few videos or no test)";
+    return runner;
+}
+
+}  // namespace quovis

@@ -1,0 +1,64 @@
+#pragma once
+// SCACJ: the two videos of a pair play side by side, then the expert compares
+// the left picture with the right one on a seven-point scale.
+
+#include "MethodRunner.h"
+
+namespace quovis {
+
+struct Rgb {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+struct ScacjCircleColours {
+    Rgb left;
+    Rgb right;
+    bool operator==(const ScacjCircleColours&) const = default;
+};
+
+// The two circles of the mark dialog for trackbar position 0..6 (positions
+// outside are taken as the nearest end): the left circle runs from red at 0
+// through yellow at 3 to green at 6, the right one the other way.
+ScacjCircleColours ScacjCircleColoursAt(int position);
+
+struct CircleBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool operator==(const CircleBox&) const = default;
+};
+
+// Bounding boxes of the 50 by 50 circles in a client area of width by height.
+void ScacjCircleBoxes(int width, int height, CircleBox& left, CircleBox& right);
+
+class ScacjRunner final : public MethodRunner {
+public:
+    static constexpr int kMinPosition = 0;
+    static constexpr int kMaxPosition = 6;
+    static constexpr int kInitialPosition = 3;
+
+    ScacjRunner(const Task& task, MarkDialogs& dialogs, RandomSource& random);
+
+    std::optional<std::string> PairVideoPath(int step, int side) const override;
+    int SourceCount() const override { return 2; }
+    bool CommonClock() const override { return averageFramerate_; }
+    std::string Instructions(int step) const override;
+    bool ProgressText(char* buffer, int size, int step) const override;
+    int FinishStep(int step) override;
+    void WriteHeader(std::string& out) const override;
+    bool StorePairDecoderInfo(int step, int side, const std::optional<std::string>& text) override;
+    bool PauseAllowed() const override { return pauseAllowed_; }
+    bool RewindAllowed() const override { return rewindAllowed_; }
+
+    TaskCoverage Coverage() const { return coverage_; }
+
+private:
+    TaskCoverage coverage_;
+    bool averageFramerate_;
+};
+
+}  // namespace quovis

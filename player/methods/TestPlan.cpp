@@ -1,0 +1,201 @@
+#include "TestPlan.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
+#include "AtomicFile.h"
+#include "MethodRunner.h"
+#include "Paths.h"
+
+namespace quovis {
+
+std::vector<int> ShufflePermutation(int m, RandomSource& random) {
+    std::vector<int> p(static_cast<std::size_t>(std::max(m, 0)));
+    for (int i = 0; i < m; ++i) p[static_cast<std::size_t>(i)] = i;
+    for (int i = 0; i < m; ++i) {
+        const int j = i + random.Next() % (m - i);
+        std::swap(p[static_cast<std::size_t>(i)], p[static_cast<std::size_t>(j)]);
+    }
+    return p;
+}
+
+TestPlan BuildTestPlan(int videoCount, int testCount, PlanShape shape, TaskCoverage coverage,
+                       bool randomOrder, bool fixedFirst, RandomSource& random) {
+    TestPlan plan;
+    if (videoCount < 1 || testCount < 1) return plan;
+    if (shape != PlanShape::Single && shape != PlanShape::Pair) return plan;
+    // A pair plan over one video has no candidate to draw copies from.
+    if (shape == PlanShape::Pair && videoCount < 2) return plan;
+
+    const auto T = static_cast<std::size_t>(testCount);
+    plan.shape_ = shape;
+    plan.videoCount_ = videoCount;
+    plan.coverage_ = coverage;
+    plan.randomOrder_ = randomOrder;
+    plan.fixedFirst_ = fixedFirst;
+
+    // Candidates, at most T of them.
+    std::vector<TestEntry> q;
+    q.reserve(T);
+    auto add = [&](int first, int second) {
+        if (q.size() < T) q.push_back({first, second});
+    };
+    const bool allPairs = shape == PlanShape::Pair && coverage == TaskCoverage::AllPairs;
+    if (shape == PlanShape::Pair) {
+        if (allPairs) {
+            for (int i = 0; i < videoCount; ++i)
+                for (int j = i + 1; j < videoCount; ++j) add(i, j);
+        } else {
+            for (int k = 1; k < videoCount; ++k) add(0, k);
+        }
+    } else {
+        if (fixedFirst) add(0, -1);
+        for (int k = 0; k < videoCount; ++k) add(k, -1);
+    }
+
+    // More tests than candidates: copies of earlier candidates (or copies),
+    // reversed when every pair is compared, so a repeated pair comes the
+    // other way round.
+    while (q.size() < T) {
+        const auto k = static_cast<std::size_t>(random.Next()) % q.size();
+        TestEntry c = q[k];
+        if (allPairs) std::swap(c.first, c.second);
+        q.push_back(c);
+    }
+
+    const bool singleFixed = shape == PlanShape::Single && fixedFirst;
+    const int m = singleFixed ? testCount - 1 : testCount;
+    const std::vector<int> p = ShufflePermutation(m, random);
+
+    plan.entries_.resize(T);
+    if (shape == PlanShape::Pair && randomOrder) {
+        for (std::size_t i = 0; i < T; ++i) {
+            TestEntry e = q[static_cast<std::size_t>(p[i])];
+            if (random.Next() % 2 == 0) std::swap(e.first, e.second);
+            plan.entries_[i] = e;
+        }
+    } else if (singleFixed) {
+        plan.entries_[0] = q[0];
+        for (std::size_t i = 1; i < T; ++i)
+            plan.entries_[i] = q[static_cast<std::size_t>(p[i - 1]) + 1];
+    } else {
+        for (std::size_t i = 0; i < T; ++i) plan.entries_[i] = q[static_cast<std::size_t>(p[i])];
+    }
+    plan.results_.assign(T, TestResult{});
+    plan.decoderInfo_.assign(static_cast<std::size_t>(videoCount), std::nullopt);
+    return plan;
+}
+
+int TestPlan::VideoOf(int test, int side) const {
+    if (!validTest(test) || (side != 0 && side != 1)) return -1;
+    const TestEntry& e = entries_[static_cast<std::size_t>(test)];
+    return side == 0 ? e.first : e.second;
+}
+
+void TestPlan::SetMark(int test, int side, int value) {
+    if (!validTest(test) || (side != 0 && side != 1) || value < 0) return;
+    TestResult& r = results_[static_cast<std::size_t>(test)];
+    r.value[side] = value;
+    r.marked = 1;
+}
+
+int TestPlan::GetMark(int test, int side) const {
+    if (!validTest(test) || (side != 0 && side != 1)) return -1;
+    return results_[static_cast<std::size_t>(test)].value[side];
+}
+
+int TestPlan::IsMarked(int test) const {
+    return validTest(test) ? results_[static_cast<std::size_t>(test)].marked : 0;
+}
+
+void TestPlan::AddVote(int test, int frame, int side) {
+    if (!validTest(test) || (side != 0 && side != 1) || frame <= 0) return;
+    TestResult& r = results_[static_cast<std::size_t>(test)];
+    std::vector<int>& list = r.frames[side];
+    if (std::find(list.begin(), list.end(), frame) != list.end()) return;
+    list.push_back(frame);
+    ++r.value[side];
+}
+
+void TestPlan::ClearTest(int test) {
+    if (!validTest(test)) return;
+    TestResult& r = results_[static_cast<std::size_t>(test)];
+    for (int side = 0; side < 2; ++side) {
+        r.value[side] = 0;
+        r.frames[side].clear();
+    }
+}
+
+void TestPlan::ClearAll() {
+    for (int t = 0; t < TestCount(); ++t) ClearTest(t);
+}
+
+bool TestPlan::SetDecoderInfo(int video, const std::optional<std::string>& text) {
+    if (video < 0 || video >= static_cast<int>(decoderInfo_.size()) || !text) return false;
+    decoderInfo_[static_cast<std::size_t>(video)] = *text;
+    return true;
+}
+
+const std::optional<std::string>& TestPlan::DecoderInfo(int video) const {
+    static const std::optional<std::string> none;
+    if (video < 0 || video >= static_cast<int>(decoderInfo_.size())) return none;
+    return decoderInfo_[static_cast<std::size_t>(video)];
+}
+
+void TestPlan::SetExpertName(const std::optional<std::string>& name) {
+    if (name) expertName_ = *name;
+}
+
+void TestPlan::SetResultsFolder(const std::optional<std::string>& path) {
+    if (path) resultsFolder_ = *path;
+}
+
+std::optional<std::string> TestPlan::ComposeResultFilePath(std::string* error) const {
+    auto fail = [&](std::string why) -> std::optional<std::string> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    if (!resultsFolder_ || resultsFolder_->empty()) return fail("no results folder");
+    if (!expertName_) return fail("no expert name");
+    if (!IsValidExpertName(*expertName_)) return fail("the expert name is not allowed");
+    if (resultsFolder_->size() > kMaxResultPathLength) return fail("the results folder is too long");
+    std::string path = joinPath(*resultsFolder_, *expertName_ + ".csv");
+    if (path.size() > kMaxResultPathLength) return fail("the result file path is too long");
+    return path;
+}
+
+bool TestPlan::ResultFileExists() const {
+    const auto path = ComposeResultFilePath();
+    if (!path) return false;
+    // Anything in the way counts, not only a readable file: a name that is
+    // taken is never written over without the expert being asked.
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(*path), ec);
+}
+
+bool TestPlan::WriteResultFile(const MethodRunner& runner, const ResultFooter& footer,
+                               std::string* error) {
+    std::string why;
+    const auto path = ComposeResultFilePath(&why);
+    // The attempted path is kept even when refused, so the failure message
+    // can name it; nothing touches the file system before the checks pass.
+    resultFilePath_ = path ? *path
+                           : joinPath(resultsFolder_.value_or(std::string()),
+                                      expertName_.value_or(std::string()) + ".csv");
+    if (!path) {
+        if (error) *error = resultFilePath_ + ": " + why;
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directory(std::filesystem::path(*resultsFolder_), ec);
+    const std::string bytes = ComposeResultFile(runner, *this, footer);
+    if (!writeFileAtomically(*path, bytes, &why)) {
+        if (error) *error = *path + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace quovis
