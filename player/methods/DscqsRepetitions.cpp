@@ -1,11 +1,13 @@
 #include "DscqsRepetitions.h"
 
+#include "TableText.h"
+
 namespace quovis {
 
 std::string repetitionWord(int repetitions) {
-    if (repetitions == 1) return "once";
-    if (repetitions == 2) return "twice";
-    return std::to_string(repetitions) + " times";
+    if (repetitions == 1) return tableText(IdRepetitionOnce);
+    if (repetitions == 2) return tableText(IdRepetitionTwice);
+    return tableFormat(IdRepetitionTimes, repetitions);
 }
 
 std::string formatRepetitionText(std::string_view instructionTemplate, int repetitions) {
@@ -16,14 +18,11 @@ std::string formatRepetitionText(std::string_view instructionTemplate, int repet
 }
 
 std::string DscqsRepetitions::progressText(int step, int testCount) const {
-    return "test " + std::to_string(step + 1) + " of " + std::to_string(testCount) +
-           ", repetition " + std::to_string(repetitionsDone_ + 1) + " of " +
-           std::to_string(repetitions_);
+    return tableFormat(IdDscqsProgress, step + 1, testCount, repetitionsDone_ + 1, repetitions_);
 }
 
 std::string DscqsRepetitions::sequenceText(int step) const {
-    return std::to_string(step + 1) + ", repetition " + std::to_string(repetitionsDone_ + 1) +
-           " of " + std::to_string(repetitions_);
+    return tableFormat(IdDscqsSequence, step + 1, repetitionsDone_ + 1, repetitions_);
 }
 
 }  // namespace quovis

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "StringTable.h"
+#include "TableText.h"
 
 namespace quovis {
 
@@ -10,11 +10,6 @@ namespace {
 
 constexpr int kTopPosition = 1;  // grade 5, "Imperceptible"
 constexpr int kBottomPosition = 5;
-
-std::string tableText(int id) {
-    const char* text = PlayerString(id);
-    return text ? text : "";
-}
 
 // Trackbar position 1..5 (top first) to the grade it shows.
 int gradeOf(int position) { return 6 - std::clamp(position, kTopPosition, kBottomPosition); }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "TableText.h"
+
 namespace quovis {
 
 namespace {
 
-std::string markText(int mark) { return "mark " + std::to_string(mark); }
+std::string markText(int mark) { return tableFormat(IdSamviqMark, mark); }
 
 }  // namespace
 
@@ -22,7 +24,7 @@ SamviqMarkModel::SamviqMarkModel(std::vector<SamviqCellMark> marks, int justWatc
         cells_.push_back(std::move(cell));
     }
     cells_[0].mark = SamviqCellMark{};
-    cells_[0].text = "Reference";
+    cells_[0].text = tableText(IdSamviqReferenceName);
 
     if (justWatched < 0 || justWatched >= cellCount()) justWatched = 0;
     justWatched_ = justWatched;
@@ -33,7 +35,7 @@ SamviqMarkModel::SamviqMarkModel(std::vector<SamviqCellMark> marks, int justWatc
     finishEnabled_ = true;
     for (int s = 1; s < cellCount(); ++s) {
         if (s != justWatched_ && !cells_[s].mark.marked) finishEnabled_ = false;
-        cells_[s].text = cells_[s].mark.marked ? markText(cells_[s].mark.mark) : "mark not set";
+        cells_[s].text = cells_[s].mark.marked ? markText(cells_[s].mark.mark) : tableText(IdSamviqMarkNotSet);
     }
 
     if (isSequence(justWatched_)) {
@@ -49,15 +51,15 @@ SamviqMarkModel::SamviqMarkModel(std::vector<SamviqCellMark> marks, int justWatc
 }
 
 std::string SamviqMarkModel::cellName(int k) const {
-    if (k == 0) return "Reference";
+    if (k == 0) return tableText(IdSamviqReferenceName);
     if (!isSequence(k)) return {};
-    return std::string(1, static_cast<char>('A' + k - 1));
+    return tableFormat(IdSamviqLetterButton, letterOf(k));
 }
 
 std::string SamviqMarkModel::cellButtonText(int k) const {
-    std::string name = cellName(k);
-    if (name.empty() || k != selectedCell_) return name;
-    return "[" + name + "]";
+    if (k != selectedCell_) return cellName(k);
+    if (k == 0) return tableText(IdSamviqReferenceButton);
+    return tableFormat(IdSamviqSelectedLetter, letterOf(k));
 }
 
 std::string SamviqMarkModel::cellText(int k) const {
@@ -84,7 +86,7 @@ bool SamviqMarkModel::selectCell(int k) {
 
     const int old = selectedCell_;
     if (old == 0) {
-        cells_[0].text = "Reference";
+        cells_[0].text = tableText(IdSamviqReferenceName);
         if (justWatched_ == 0) justWatched_ = -1;
     } else if (isMarkedSequence(old) || old == justWatched_) {
         storeMark(old);
@@ -148,12 +150,9 @@ void SamviqMarkModel::storeSelectedIfDue() {
 }
 
 void SamviqMarkModel::showNewMark(int k) {
-    const std::string newMark = "new mark " + std::to_string(trackbarMark());
-    if (cells_[k].mark.marked) {
-        cells_[k].text = "old mark " + std::to_string(cells_[k].mark.mark) + "\n" + newMark;
-    } else {
-        cells_[k].text = newMark;
-    }
+    cells_[k].text = cells_[k].mark.marked
+                         ? tableFormat(IdSamviqOldNewMark, cells_[k].mark.mark, trackbarMark())
+                         : tableFormat(IdSamviqNewMark, trackbarMark());
 }
 
 }  // namespace quovis

@@ -92,6 +92,7 @@ private:
         std::string text;
     };
 
+    static char letterOf(int k) { return static_cast<char>('A' + k - 1); }
     bool isSequence(int k) const { return k >= 1 && k < cellCount(); }
     bool isMarkedSequence(int k) const { return isSequence(k) && cells_[k].mark.marked; }
     void storeMark(int k);
