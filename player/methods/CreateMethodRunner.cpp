@@ -1,19 +1,13 @@
 #include <memory>
 
+#include "Dscqs2Runner.h"
+#include "DscqsRunner.h"
 #include "DsisRunner.h"
 #include "KevcqeRunner.h"
 #include "MethodRunner.h"
+#include "SamviqRunner.h"
 #include "ScacjRunner.h"
 #include "TaskFile.h"
-
-// >>> DSCQS/SAMVIQ runners: enabled once their headers exist.
-#if __has_include("DscqsRunner.h") && __has_include("Dscqs2Runner.h") && \
-    __has_include("SamviqRunner.h")
-#define QUOVIS_HAVE_DSCQS_SAMVIQ 1
-#include "Dscqs2Runner.h"
-#include "DscqsRunner.h"
-#include "SamviqRunner.h"
-#endif
 
 namespace quovis {
 
@@ -30,7 +24,6 @@ std::unique_ptr<MethodRunner> CreateMethodRunnerFromTask(const Task& task, MarkD
         case TaskMethod::Dsis:
             runner = std::make_unique<DsisRunner>(task, dialogs, random);
             break;
-#ifdef QUOVIS_HAVE_DSCQS_SAMVIQ
         case TaskMethod::DscqsI:
             runner = std::make_unique<DscqsRunner>(task, dialogs, random);
             break;
@@ -40,7 +33,6 @@ std::unique_ptr<MethodRunner> CreateMethodRunnerFromTask(const Task& task, MarkD
         case TaskMethod::DscqsII:
             runner = std::make_unique<Dscqs2Runner>(task, dialogs, random);
             break;
-#endif
         default:
             return nullptr;
     }
