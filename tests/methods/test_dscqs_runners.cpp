@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -94,8 +95,7 @@ class TempFolder {
 public:
     TempFolder() {
         path_ = fs::temp_directory_path() /
-                ("quovis-dscqs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("quovis-dscqs-" + std::to_string(std::random_device{}()));
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
