@@ -1,0 +1,365 @@
+#include "Decoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+#include "MediaLog.h"
+
+namespace quovis::media {
+
+SampleFeed::Status StreamFeed::sample(int32_t n, const uint8_t*& data, int32_t& size) {
+    if (n >= stream_.endFrame()) return Status::End;
+    const int32_t got = stream_.readSample(n, buffer_);
+    if (got < 0) return Status::Failed;
+    data = buffer_.data();
+    size = got;
+    return Status::Ok;
+}
+
+Decoder::Decoder() {
+    quietFfmpegLog();
+}
+
+Decoder::~Decoder() {
+    close();
+}
+
+bool Decoder::locate(const VideoStream& stream) {
+    close();
+    const AVCodecParameters* par = stream.codecParameters();
+    if (!par) return false;
+    const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+    if (!codec) return false;
+    parameters_ = avcodec_parameters_alloc();
+    if (!parameters_ || avcodec_parameters_copy(parameters_, par) < 0) {
+        close();
+        return false;
+    }
+    codec_ = codec;
+    raw_ = par->codec_id == AV_CODEC_ID_RAWVIDEO;
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(par->codec_id);
+    reorders_ = descriptor && (descriptor->props & AV_CODEC_PROP_REORDER);
+    stream_ = &stream;
+    width_ = stream.info().width();
+    height_ = stream.info().height();
+    firstFrame_ = stream.firstFrame();
+    return true;
+}
+
+bool Decoder::begin() {
+    if (!codec_) return false;
+    end();
+    context_ = avcodec_alloc_context3(codec_);
+    packet_ = av_packet_alloc();
+    received_ = av_frame_alloc();
+    if (!context_ || !packet_ || !received_ ||
+        avcodec_parameters_to_context(context_, parameters_) < 0) {
+        end();
+        return false;
+    }
+    context_->thread_count = threads_;
+    context_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    if (avcodec_open2(context_, codec_, nullptr) < 0) {
+        end();
+        return false;
+    }
+    restart(firstFrame_);
+    return true;
+}
+
+void Decoder::end() {
+    clearHeld();
+    if (context_) avcodec_free_context(&context_);
+    if (packet_) av_packet_free(&packet_);
+    if (received_) av_frame_free(&received_);
+}
+
+void Decoder::close() {
+    end();
+    if (sws_) {
+        sws_freeContext(sws_);
+        sws_ = nullptr;
+    }
+    swsColourKey_ = -1;
+    if (parameters_) avcodec_parameters_free(&parameters_);
+    codec_ = nullptr;
+    stream_ = nullptr;
+    raw_ = false;
+    reorders_ = false;
+    convertBuffer_.clear();
+    convertBuffer_.shrink_to_fit();
+}
+
+void Decoder::clearHeld() {
+    for (Ready& r : ready_) av_frame_free(&r.frame);
+    ready_.clear();
+    inFlight_.clear();
+    for (AVFrame*& f : unnumbered_) av_frame_free(&f);
+    unnumbered_.clear();
+    anchor_ = -1;
+    if (last_) av_frame_free(&last_);
+}
+
+void Decoder::restart(int32_t n) {
+    clearHeld();
+    if (context_) avcodec_flush_buffers(context_);
+    drained_ = false;
+    const int32_t first = stream_ ? stream_->firstFrame() : firstFrame_;
+    int32_t key = stream_ ? stream_->keyFrameAtOrBefore(n) : n;
+    if (key < first) key = std::max(first, std::min(n, stream_ ? stream_->endFrame() : n));
+    nextFeed_ = key;
+    nextOut_ = key;
+    asked_ = n;
+    if (reorders_ && key > first) {
+        anchor_ = key;
+        nextFeed_ = std::max(first, stream_->keyFrameAtOrBefore(key - 1));
+    }
+}
+
+int32_t Decoder::reachableFrom() const {
+    if (anchor_ >= 0) return asked_;
+    return ready_.empty() ? nextOut_ : ready_.front().number;
+}
+
+void Decoder::resolveAnchor(bool keyPictureSeen) {
+    // Pictures from samples after the key sample that came out before its
+    // picture are the leading pictures shown before it.
+    int32_t keyNumber = anchor_;
+    if (keyPictureSeen) {
+        for (std::size_t i = 0; i + 1 < unnumbered_.size(); ++i) {
+            const AVFrame* f = unnumbered_[i];
+            if (f && f->pts != AV_NOPTS_VALUE && f->pts > anchor_) ++keyNumber;
+        }
+    } else {
+        keyNumber = anchor_ + int32_t(unnumbered_.size()) - 1;
+    }
+    const int32_t firstNumber = keyNumber - int32_t(unnumbered_.size()) + 1;
+    nextOut_ = firstNumber;
+    anchor_ = -1;
+    while (!unnumbered_.empty()) {
+        number(unnumbered_.front());
+        unnumbered_.pop_front();
+    }
+}
+
+void Decoder::number(AVFrame* frame) {
+    ready_.push_back(Ready{nextOut_++, frame});
+}
+
+void Decoder::emit(AVFrame* frame) {
+    if (frame) {
+        if (!last_) last_ = av_frame_alloc();
+        if (last_) {
+            av_frame_unref(last_);
+            av_frame_ref(last_, frame);
+        }
+    }
+    if (anchor_ < 0) {
+        number(frame);
+        return;
+    }
+    unnumbered_.push_back(frame);
+    if (frame && frame->pts == anchor_) resolveAnchor(true);
+}
+
+// Samples that only repeat the picture before them come out as soon as every
+// sample fed before them has come out.
+void Decoder::emitRepeats() {
+    while (!inFlight_.empty() && inFlight_.front().repeat) {
+        const int32_t sample = inFlight_.front().sample;
+        inFlight_.pop_front();
+        AVFrame* copy = last_ ? av_frame_clone(last_) : nullptr;
+        if (copy) copy->pts = sample;
+        emit(copy);
+    }
+}
+
+void Decoder::takeDecoded(AVFrame* frame) {
+    emitRepeats();
+    if (!inFlight_.empty()) inFlight_.pop_front();
+    emit(frame);
+    emitRepeats();
+}
+
+void Decoder::receiveAll() {
+    while (true) {
+        const int ret = avcodec_receive_frame(context_, received_);
+        if (ret < 0) return;  // EAGAIN: wants input; EOF: drained; others: nothing to take
+        AVFrame* frame = av_frame_alloc();
+        if (!frame) {
+            av_frame_unref(received_);
+            return;
+        }
+        av_frame_move_ref(frame, received_);
+        takeDecoded(frame);
+    }
+}
+
+bool Decoder::feedOne(SampleFeed& feed) {
+    if (drained_) return false;
+    const uint8_t* data = nullptr;
+    int32_t size = 0;
+    switch (feed.sample(nextFeed_, data, size)) {
+        case SampleFeed::Status::Failed:
+            return false;
+        case SampleFeed::Status::End:
+            avcodec_send_packet(context_, nullptr);
+            receiveAll();
+            // Whatever the decoder swallowed without a picture is lost; the
+            // repeats queued behind it still come out.
+            while (!inFlight_.empty() && !inFlight_.front().repeat) inFlight_.pop_front();
+            emitRepeats();
+            if (anchor_ >= 0) resolveAnchor(false);
+            drained_ = true;
+            return true;
+        case SampleFeed::Status::Ok:
+            break;
+    }
+    bool repeat = size <= 0;
+    if (!repeat) {
+        // The packet is not reference-counted, so FFmpeg copies the bytes:
+        // the caller's buffer may be reused as soon as this returns.
+        av_packet_unref(packet_);
+        packet_->data = const_cast<uint8_t*>(data);
+        packet_->size = size;
+        packet_->pts = packet_->dts = nextFeed_;
+        int ret = avcodec_send_packet(context_, packet_);
+        while (ret == AVERROR(EAGAIN)) {
+            receiveAll();
+            ret = avcodec_send_packet(context_, packet_);
+        }
+        packet_->data = nullptr;
+        packet_->size = 0;
+        repeat = ret < 0;  // a sample the decoder refuses shows the picture before it
+    }
+    inFlight_.push_back(Fed{nextFeed_, repeat});
+    ++nextFeed_;
+    receiveAll();
+    emitRepeats();
+    return true;
+}
+
+void Decoder::dropBefore(int32_t n) {
+    while (!ready_.empty() && ready_.front().number < n) {
+        av_frame_free(&ready_.front().frame);
+        ready_.pop_front();
+    }
+}
+
+bool Decoder::skipTo(int32_t n, SampleFeed& feed) {
+    if (!context_) return false;
+    while (nextFeed_ < n && !drained_) {
+        if (!feedOne(feed)) return false;
+        dropBefore(n);
+    }
+    dropBefore(n);
+    return true;
+}
+
+bool Decoder::decode(int32_t n, SampleFeed& feed, uint8_t* picture) {
+    if (!context_ || n < reachableFrom()) return false;
+    dropBefore(n);
+    while (ready_.empty()) {
+        if (drained_ || !feedOne(feed)) return false;
+        dropBefore(n);
+    }
+    const bool ok =
+        ready_.front().number == n && (!picture || convert(ready_.front().frame, picture));
+    av_frame_free(&ready_.front().frame);
+    ready_.pop_front();
+    return ok;
+}
+
+namespace {
+
+int swsMatrix(const AVFrame* frame, int height) {
+    switch (frame->colorspace) {
+        case AVCOL_SPC_BT709:
+            return SWS_CS_ITU709;
+        case AVCOL_SPC_BT470BG:
+        case AVCOL_SPC_SMPTE170M:
+            return SWS_CS_ITU601;
+        case AVCOL_SPC_SMPTE240M:
+            return SWS_CS_SMPTE240M;
+        case AVCOL_SPC_FCC:
+            return SWS_CS_FCC;
+        case AVCOL_SPC_BT2020_NCL:
+        case AVCOL_SPC_BT2020_CL:
+            return SWS_CS_BT2020;
+        default:
+            return height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601;
+    }
+}
+
+bool isFullRange(const AVFrame* frame) {
+    switch (frame->format) {
+        case AV_PIX_FMT_YUVJ420P:
+        case AV_PIX_FMT_YUVJ422P:
+        case AV_PIX_FMT_YUVJ444P:
+        case AV_PIX_FMT_YUVJ440P:
+        case AV_PIX_FMT_YUVJ411P:
+            return true;
+        default:
+            return frame->color_range == AVCOL_RANGE_JPEG;
+    }
+}
+
+}  // namespace
+
+bool Decoder::convert(const AVFrame* frame, uint8_t* picture) {
+    const std::size_t rowBytes = std::size_t(width_) * 3;
+    if (!frame) {
+        std::memset(picture, 0, rowBytes * std::size_t(height_));
+        return true;
+    }
+    const int w = frame->width;
+    const int h = frame->height;
+    sws_ = sws_getCachedContext(sws_, w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_RGB24,
+                                SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!sws_) return false;
+    const int matrix = swsMatrix(frame, h);
+    const int full = isFullRange(frame) ? 1 : 0;
+    const int key = matrix * 2 + full;
+    if (key != swsColourKey_) {
+        // For RGB sources the matrix is ignored by swscale.
+        const int* coefficients = sws_getCoefficients(matrix);
+        sws_setColorspaceDetails(sws_, coefficients, full, sws_getCoefficients(SWS_CS_DEFAULT), 1,
+                                 0, 1 << 16, 1 << 16);
+        swsColourKey_ = key;
+    }
+    if (w == width_ && h == height_) {
+        uint8_t* dst[4] = {picture, nullptr, nullptr, nullptr};
+        int dstStride[4] = {int(rowBytes), 0, 0, 0};
+        return sws_scale(sws_, frame->data, frame->linesize, 0, h, dst, dstStride) == h;
+    }
+    // The decoder made a picture of another size than the stream declares:
+    // show its top-left part, black where it does not reach, never scaled.
+    const std::size_t srcRow = std::size_t(w) * 3;
+    convertBuffer_.resize(srcRow * std::size_t(h));
+    uint8_t* dst[4] = {convertBuffer_.data(), nullptr, nullptr, nullptr};
+    int dstStride[4] = {int(srcRow), 0, 0, 0};
+    if (sws_scale(sws_, frame->data, frame->linesize, 0, h, dst, dstStride) != h) return false;
+    std::memset(picture, 0, rowBytes * std::size_t(height_));
+    const std::size_t copy = std::min(srcRow, rowBytes);
+    for (int y = 0; y < std::min(h, height_); ++y)
+        std::memcpy(picture + std::size_t(y) * rowBytes,
+                    convertBuffer_.data() + std::size_t(y) * srcRow, copy);
+    return true;
+}
+
+std::string Decoder::describe() const {
+    if (!codec_) return "unknown";
+    if (raw_) return "uncompressed";
+    std::string text = std::string("FFmpeg ") + codec_->name;
+    if (codec_->long_name) text += std::string(" (") + codec_->long_name + ")";
+    return text;
+}
+
+}  // namespace quovis::media

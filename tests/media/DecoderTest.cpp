@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "Decoder.h"
+#include "TestClips.h"
+
+namespace quovis::media {
+namespace {
+
+using testing::Clip;
+using testing::clipPath;
+
+struct Opened {
+    VideoStream stream;
+    Decoder decoder;
+    std::size_t pictureBytes = 0;
+
+    explicit Opened(const std::string& path, int threads = 0) {
+        EXPECT_TRUE(stream.open(path)) << path;
+        EXPECT_TRUE(decoder.locate(stream));
+        decoder.setThreadCount(threads);
+        EXPECT_TRUE(decoder.begin());
+        pictureBytes = std::size_t(stream.info().width()) * 3 * std::size_t(stream.info().height());
+    }
+};
+
+// A feed over a stream that can be told to fail or to drop samples.
+class TestFeed : public SampleFeed {
+public:
+    explicit TestFeed(VideoStream& stream) : inner_(stream) {}
+    Status sample(int32_t n, const uint8_t*& data, int32_t& size) override {
+        if (failures_.erase(n)) return Status::Failed;
+        const Status status = inner_.sample(n, data, size);
+        if (status == Status::Ok && dropped_.count(n)) size = 0;
+        return status;
+    }
+    std::set<int32_t> failures_;  // fail once at these samples
+    std::set<int32_t> dropped_;   // these samples store nothing
+
+private:
+    StreamFeed inner_;
+};
+
+struct Sequence {
+    Clip clip;
+    int threads;
+};
+
+class EveryFrame : public ::testing::TestWithParam<Sequence> {};
+
+// The n-th picture must be FFmpeg's own n-th picture: this catches frames lost
+// to a decoder's delay, frames out of order and lost frames at the end.
+TEST_P(EveryFrame, ComesOutInOrderAsFfmpegDecodesIt) {
+    const Sequence s = GetParam();
+    Opened v(clipPath(s.clip), s.threads);
+    const auto reference =
+        testing::ffmpegFrames(s.clip, v.stream.info().width(), v.stream.info().height());
+    ASSERT_EQ(int32_t(reference.size()), v.stream.info().length);
+    StreamFeed feed(v.stream);
+    std::vector<uint8_t> picture(v.pictureBytes);
+    for (int32_t n = 0; n < v.stream.endFrame(); ++n) {
+        ASSERT_TRUE(v.decoder.decode(n, feed, picture.data())) << n;
+        const double own =
+            testing::meanDifference(reference[std::size_t(n)], picture.data(), picture.size());
+        EXPECT_LT(own, 1.0) << "frame " << n;
+        for (int32_t other : {n - 1, n + 1}) {
+            if (other < 0 || other >= int32_t(reference.size())) continue;
+            EXPECT_LT(own, testing::meanDifference(reference[std::size_t(other)], picture.data(),
+                                                   picture.size()))
+                << "frame " << n << " looks like frame " << other;
+        }
+    }
+    EXPECT_FALSE(v.decoder.decode(v.stream.endFrame(), feed, picture.data()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, EveryFrame,
+    ::testing::Values(Sequence{Clip::Mpeg4, 1}, Sequence{Clip::Mpeg4BFrames, 1},
+                      Sequence{Clip::Mpeg4BFrames, 3}, Sequence{Clip::H264BFrames, 1},
+                      Sequence{Clip::H264BFrames, 3}, Sequence{Clip::Mjpeg, 3},
+                      Sequence{Clip::Ffv1, 3}, Sequence{Clip::RawOddWidth, 1}));
+
+struct Between {
+    Clip clip;
+    int32_t frame;
+};
+
+class FromKeyFrame : public ::testing::TestWithParam<Between> {};
+
+TEST_P(FromKeyFrame, GivesTheSamePictureAsDecodingFromTheStart) {
+    const Between b = GetParam();
+    Opened whole(clipPath(b.clip), 3);
+    StreamFeed wholeFeed(whole.stream);
+    std::vector<uint8_t> expected(whole.pictureBytes);
+    for (int32_t n = 0; n <= b.frame; ++n)
+        ASSERT_TRUE(whole.decoder.decode(n, wholeFeed, expected.data()));
+
+    Opened seek(clipPath(b.clip), 3);
+    const int32_t key = seek.stream.keyFrameAtOrBefore(b.frame);
+    ASSERT_LE(key, b.frame);
+    ASSERT_GT(key, 0);
+    StreamFeed feed(seek.stream);
+    seek.decoder.restart(b.frame);
+    ASSERT_TRUE(seek.decoder.skipTo(b.frame, feed));
+    std::vector<uint8_t> picture(seek.pictureBytes);
+    ASSERT_TRUE(seek.decoder.decode(b.frame, feed, picture.data()));
+    EXPECT_EQ(picture, expected);
+    // Going back needs a restart.
+    EXPECT_FALSE(seek.decoder.decode(b.frame - 1, feed, picture.data()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, FromKeyFrame,
+    // The B-frame MPEG-4 clip has open groups: the key frame stored
+    // at sample 10 is shown as frame 12, frames 10 and 11 come after it.
+    ::testing::Values(Between{Clip::Mpeg4, 15}, Between{Clip::Mpeg4BFrames, 10},
+                      Between{Clip::Mpeg4BFrames, 11}, Between{Clip::Mpeg4BFrames, 12},
+                      Between{Clip::Mpeg4BFrames, 17}, Between{Clip::H264BFrames, 14},
+                      Between{Clip::H264BFrames, 29}));
+
+TEST(Decoder, AFailedReadCanBeRetriedAndADroppedFrameRepeatsThePictureBeforeIt) {
+    Opened v(clipPath(Clip::Mpeg4BFrames), 3);
+    const auto reference = testing::ffmpegFrames(Clip::Mpeg4BFrames, 96, 64);
+    TestFeed feed(v.stream);
+    feed.failures_ = {5};
+    std::vector<uint8_t> picture(v.pictureBytes);
+    int32_t failures = 0;
+    for (int32_t n = 0; n < 30; ++n) {
+        while (!v.decoder.decode(n, feed, picture.data())) ASSERT_LT(++failures, 2) << n;
+        EXPECT_LT(
+            testing::meanDifference(reference[std::size_t(n)], picture.data(), picture.size()), 1.0)
+            << n;
+    }
+    EXPECT_EQ(failures, 1);
+
+    Opened intra(clipPath(Clip::Mjpeg), 1);
+    const auto mjpeg = testing::ffmpegFrames(Clip::Mjpeg, 96, 64);
+    TestFeed dropping(intra.stream);
+    dropping.dropped_ = {3, 4};
+    const int32_t shows[] = {0, 1, 2, 2, 2, 5, 6};
+    for (int32_t n = 0; n < 7; ++n) {
+        ASSERT_TRUE(intra.decoder.decode(n, dropping, picture.data())) << n;
+        EXPECT_LT(
+            testing::meanDifference(mjpeg[std::size_t(shows[n])], picture.data(), picture.size()),
+            1.0)
+            << n;
+    }
+}
+
+TEST(Decoder, DescribesItself) {
+    Opened raw(clipPath(Clip::RawOddWidth));
+    EXPECT_EQ(raw.decoder.describe(), "uncompressed");
+    Opened mpeg4(clipPath(Clip::Mpeg4));
+    EXPECT_NE(mpeg4.decoder.describe().find("mpeg4"), std::string::npos);
+    Decoder none;
+    EXPECT_EQ(none.describe(), "unknown");
+    VideoStream stream;
+    ASSERT_TRUE(stream.open(clipPath(Clip::NoDecoder)));
+    EXPECT_FALSE(none.locate(stream));
+    EXPECT_FALSE(none.begin());
+}
+
+struct Colour {
+    const char* name;
+    std::string arguments;  // how the clip of colour (200, 100, 50) is made
+};
+
+class Colours : public ::testing::TestWithParam<Colour> {};
+
+// The clips are encoded with a known matrix and range; decoding with another
+// one shifts this colour by 10 to 30 levels.
+TEST_P(Colours, FollowTheStreamsMatrixAndRange) {
+    const Colour& c = GetParam();
+    const std::string path = testing::clipFolderFile(std::string("colour-") + c.name + ".avi");
+    ASSERT_TRUE(testing::makeWithFfmpeg(c.arguments, path));
+    Opened v(path, 1);
+    StreamFeed feed(v.stream);
+    std::vector<uint8_t> picture(v.pictureBytes);
+    ASSERT_TRUE(v.decoder.decode(0, feed, picture.data()));
+    const std::size_t middle =
+        (std::size_t(v.stream.info().height() / 2) * std::size_t(v.stream.info().width()) +
+         std::size_t(v.stream.info().width() / 2)) *
+        3;
+    const int expected[3] = {200, 100, 50};
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(picture[middle + std::size_t(k)], expected[k], 5) << k;
+}
+
+const std::string kColour = "-f lavfi -i color=c=0xC86432:rate=25:size=";
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, Colours,
+    ::testing::Values(
+        Colour{"untagged-576", kColour + "720x576 -frames:v 1 -c:v mpeg4 -q:v 2 "
+                                         "-vf scale=out_color_matrix=bt601:out_range=tv"},
+        Colour{"untagged-720", kColour + "1280x720 -frames:v 1 -c:v mpeg4 -q:v 2 "
+                                         "-vf scale=out_color_matrix=bt709:out_range=tv"},
+        Colour{"tagged-709-small", kColour + "320x240 -frames:v 1 -c:v libx264 -qp 10 "
+                                             "-vf scale=out_color_matrix=bt709:out_range=tv "
+                                             "-colorspace bt709 -pix_fmt yuv420p"},
+        Colour{"mjpeg-full-range", kColour + "320x240 -frames:v 1 -c:v mjpeg -q:v 2 "
+                                             "-pix_fmt yuvj420p"}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (ch == '-') ch = '_';
+        return name;
+    });
+
+}  // namespace
+}  // namespace quovis::media

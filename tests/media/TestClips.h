@@ -1,0 +1,45 @@
+#pragma once
+// Tiny video clips for the tests, made on first use with the ffmpeg program
+// and cached in the build folder. Every clip is a few dozen frames of a moving
+// test pattern, so neighbouring frames differ.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quovis::testing {
+
+enum class Clip {
+    Mpeg4,          // MPEG-4 part 2, no B-frames, key frame every 10, 96x64, 30 frames
+    Mpeg4BFrames,   // MPEG-4 part 2 with 2 B-frames, key frame every 12, 96x64, 30 frames
+    H264BFrames,    // H.264 with 3 B-frames, key frame every 12, 96x64, 30 frames
+    Mjpeg,          // MJPEG, 96x64, 20 frames
+    Ffv1,           // FFV1, 96x64, 20 frames
+    RawOddWidth,    // uncompressed BGR24, 35x21 (rows not a multiple of four bytes), 12 frames
+    AudioOnly,      // an AVI holding only a sound stream
+    NoDecoder,      // the MPEG-4 clip with a codec code no decoder knows
+    TruncatedHead,  // the MPEG-4 clip cut inside its header list
+    TruncatedHalf,  // the MPEG-4 B-frame clip cut in the middle of its frames (no index)
+    Garbage,        // random bytes named .avi
+    Long2500,       // 2500 frames of 16x16 uncompressed BGR24
+    Frames6MB,      // 4 frames of 2000x1000 uncompressed BGR24 (6,000,000 bytes each)
+    Frames11MB,     // 3 frames of 2400x1600 uncompressed BGR24 (11,520,000 bytes each)
+};
+
+// The clip's path, making it first if needed. Fails the test (and returns "")
+// when ffmpeg cannot make it.
+std::string clipPath(Clip clip);
+
+// Every frame of a clip as FFmpeg itself decodes it, 24-bit RGB, top-down rows.
+std::vector<std::vector<uint8_t>> ffmpegFrames(Clip clip, int width, int height);
+
+// Runs ffmpeg with arguments (the output path last) into `path` unless it exists.
+bool makeWithFfmpeg(const std::string& arguments, const std::string& path);
+
+// A file in the clip folder, for clips a test makes itself.
+std::string clipFolderFile(const std::string& name);
+
+// Mean absolute difference of two pictures of equal size; 255 when the sizes differ.
+double meanDifference(const std::vector<uint8_t>& a, const uint8_t* b, std::size_t size);
+
+}  // namespace quovis::testing

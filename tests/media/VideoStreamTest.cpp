@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "TestClips.h"
+#include "VideoStream.h"
+
+namespace quovis::media {
+namespace {
+
+using testing::Clip;
+using testing::clipPath;
+
+struct Figures {
+    Clip clip;
+    int32_t width, height, rate, scale, length;
+    std::string handler;
+};
+
+class StreamFigures : public ::testing::TestWithParam<Figures> {};
+
+TEST_P(StreamFigures, OpenGivesTheStreamHeaderFigures) {
+    const Figures& f = GetParam();
+    VideoStream stream;
+    std::string why;
+    ASSERT_TRUE(stream.open(clipPath(f.clip), &why)) << why;
+    const StreamInfo& info = stream.info();
+    EXPECT_EQ(info.width(), f.width);
+    EXPECT_EQ(info.height(), f.height);
+    EXPECT_EQ(double(info.rate) / info.scale, double(f.rate) / f.scale);
+    EXPECT_EQ(info.length, f.length);
+    EXPECT_EQ(stream.firstFrame(), 0);
+    EXPECT_EQ(stream.endFrame(), f.length);
+    EXPECT_EQ(fourCCText(info.handler), f.handler);
+    for (int32_t n = 0; n < f.length; ++n) EXPECT_GT(stream.sampleSize(n), 0) << n;
+    EXPECT_EQ(stream.sampleSize(f.length), -1);
+    EXPECT_EQ(stream.sampleSize(-1), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, StreamFigures,
+    ::testing::Values(Figures{Clip::Mpeg4, 96, 64, 25, 1, 30, "FMP4"},
+                      Figures{Clip::Mpeg4BFrames, 96, 64, 25, 1, 30, "FMP4"},
+                      Figures{Clip::H264BFrames, 96, 64, 25, 1, 30, "H264"},
+                      Figures{Clip::Mjpeg, 96, 64, 25, 1, 20, "MJPG"},
+                      Figures{Clip::Ffv1, 96, 64, 25, 1, 20, "FFV1"},
+                      // ffmpeg leaves the handler of raw video 0; the stream reports it as it is.
+                      Figures{Clip::RawOddWidth, 35, 21, 25, 1, 12, std::string(4, '\0')}));
+
+TEST(VideoStream, FilesWithoutAPlayableVideoStreamFailToOpen) {
+    for (Clip clip : {Clip::AudioOnly, Clip::TruncatedHead, Clip::Garbage}) {
+        VideoStream stream;
+        std::string why;
+        EXPECT_FALSE(stream.open(clipPath(clip), &why)) << int(clip);
+        EXPECT_FALSE(why.empty());
+        EXPECT_FALSE(stream.isOpen());
+        EXPECT_EQ(stream.readSample(0, nullptr, 0), -1);
+    }
+    VideoStream stream;
+    EXPECT_FALSE(stream.open(testing::clipFolderFile("does-not-exist.avi")));
+}
+
+TEST(VideoStream, KeyFramesAreFoundAtOrBefore) {
+    VideoStream stream;
+    ASSERT_TRUE(stream.open(clipPath(Clip::Mpeg4)));  // a key frame every 10 frames
+    const std::pair<int32_t, int32_t> cases[] = {{0, 0},   {1, 0},   {9, 0},   {10, 10},
+                                                 {15, 10}, {29, 20}, {30, -1}, {-1, -1}};
+    for (auto [n, key] : cases) EXPECT_EQ(stream.keyFrameAtOrBefore(n), key) << n;
+    EXPECT_TRUE(stream.isKeyFrame(20));
+    EXPECT_FALSE(stream.isKeyFrame(21));
+}
+
+TEST(VideoStream, SamplesReadInAnyOrderMatchSequentialReading) {
+    VideoStream stream;
+    ASSERT_TRUE(stream.open(clipPath(Clip::H264BFrames)));
+    std::vector<std::vector<uint8_t>> inOrder;
+    for (int32_t n = 0; n < stream.endFrame(); ++n) {
+        std::vector<uint8_t> bytes;
+        ASSERT_EQ(stream.readSample(n, bytes), stream.sampleSize(n)) << n;
+        bytes.resize(std::size_t(stream.sampleSize(n)));
+        inOrder.push_back(bytes);
+    }
+    std::vector<int32_t> order(inOrder.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = int32_t(i);
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    for (int32_t n : order) {
+        std::vector<uint8_t> bytes(inOrder[std::size_t(n)].size());
+        ASSERT_EQ(stream.readSample(n, bytes.data(), bytes.size()), int32_t(bytes.size())) << n;
+        EXPECT_EQ(bytes, inOrder[std::size_t(n)]) << n;
+    }
+    // Too small a buffer is a failure, not an overrun.
+    std::vector<uint8_t> small(1);
+    EXPECT_EQ(stream.readSample(0, small.data(), small.size()), -1);
+    EXPECT_EQ(stream.readSample(30, small), -1);
+}
+
+TEST(VideoStream, ATruncatedFileGivesTheFramesItHoldsAndFailsCleanlyPastThem) {
+    VideoStream stream;
+    if (!stream.open(clipPath(Clip::TruncatedHalf))) return;  // failing to open is clean too
+    EXPECT_LT(stream.endFrame(), 30);
+    std::vector<uint8_t> bytes;
+    for (int32_t n = stream.firstFrame(); n < stream.endFrame(); ++n)
+        EXPECT_GE(stream.readSample(n, bytes), 0) << n;
+    EXPECT_EQ(stream.readSample(stream.endFrame(), bytes), -1);
+}
+
+// Patches the stream header of a copy of the MPEG-4 clip.
+std::string patchedClip(const std::string& name, int offsetInStrh, const std::vector<char>& bytes) {
+    std::ifstream in(clipPath(Clip::Mpeg4), std::ios::binary);
+    std::vector<char> file((std::istreambuf_iterator<char>(in)), {});
+    const std::string tag = "strh";
+    auto at = std::search(file.begin(), file.end(), tag.begin(), tag.end());
+    EXPECT_NE(at, file.end());
+    std::copy(bytes.begin(), bytes.end(), at + 8 + offsetInStrh);
+    const std::string path = testing::clipFolderFile(name);
+    std::ofstream(path, std::ios::binary).write(file.data(), std::streamsize(file.size()));
+    return path;
+}
+
+TEST(VideoStream, AFrameRectangleWithRightBeforeLeftStillGivesAPositiveSize) {
+    // rcFrame left 96, top 64, right 0, bottom 0.
+    const std::string path =
+        patchedClip("rect-reversed.avi", 48, {char(96), 0, char(64), 0, 0, 0, 0, 0});
+    VideoStream stream;
+    ASSERT_TRUE(stream.open(path));
+    EXPECT_EQ(stream.info().width(), 96);
+    EXPECT_EQ(stream.info().height(), 64);
+}
+
+TEST(AviHeader, ReadsTheFirstVideoStreamHeaderAndRefusesOtherFiles) {
+    AviStreamHeader header;
+    ASSERT_TRUE(readAviStreamHeader(clipPath(Clip::Mjpeg), header));
+    EXPECT_EQ(header.handler, fourCC('M', 'J', 'P', 'G'));
+    EXPECT_EQ(header.compression, fourCC('M', 'J', 'P', 'G'));
+    EXPECT_EQ(header.rate, 25);
+    EXPECT_EQ(header.scale, 1);
+    EXPECT_EQ(header.length, 20);
+    EXPECT_EQ(header.formatWidth, 96);
+    for (Clip clip : {Clip::AudioOnly, Clip::Garbage})
+        EXPECT_FALSE(readAviStreamHeader(clipPath(clip), header)) << int(clip);
+}
+
+}  // namespace
+}  // namespace quovis::media
