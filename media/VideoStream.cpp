@@ -47,6 +47,7 @@ bool VideoStream::openFormat(std::string* why) {
     int ret = avformat_open_input(&format_, path_.c_str(), nullptr, nullptr);
     if (ret < 0) {
         format_ = nullptr;
+        failure_ = Failure::CannotOpen;
         if (why) {
             char text[AV_ERROR_MAX_STRING_SIZE] = {};
             av_strerror(ret, text, sizeof text);
@@ -55,6 +56,7 @@ bool VideoStream::openFormat(std::string* why) {
         return false;
     }
     if (avformat_find_stream_info(format_, nullptr) < 0) {
+        failure_ = Failure::CannotOpen;
         if (why) *why = "cannot read the file's streams";
         avformat_close_input(&format_);
         return false;
@@ -71,6 +73,7 @@ bool VideoStream::openFormat(std::string* why) {
         }
     }
     if (streamIndex_ < 0) {
+        failure_ = Failure::NoVideoStream;
         if (why) *why = "the file has no video stream";
         avformat_close_input(&format_);
         return false;
@@ -83,11 +86,13 @@ bool VideoStream::openFormat(std::string* why) {
 bool VideoStream::open(const std::string& path, std::string* why) {
     close();
     path_ = path;
+    failure_ = Failure::None;
     if (!openFormat(why)) return false;
     packet_ = av_packet_alloc();
     if (!packet_) {
         if (why) *why = "out of memory";
         close();
+        failure_ = Failure::OutOfMemory;
         return false;
     }
     AviStreamHeader avi;
@@ -127,6 +132,7 @@ bool VideoStream::open(const std::string& path, std::string* why) {
     if (!buildTableFromIndex() && !buildTableByScanning()) {
         if (why) *why = "the video stream holds no frames";
         close();
+        failure_ = Failure::NoFrames;
         return false;
     }
     int32_t length = int32_t(samples_.size());

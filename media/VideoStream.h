@@ -47,6 +47,8 @@ struct StreamInfo {
 
 class VideoStream {
 public:
+    enum class Failure { None, CannotOpen, NoVideoStream, NoFrames, OutOfMemory };
+
     VideoStream();
     ~VideoStream();
     VideoStream(const VideoStream&) = delete;
@@ -55,6 +57,8 @@ public:
     // Opens the first video stream. On failure `why` (if given) says why and
     // nothing stays open.
     bool open(const std::string& path, std::string* why = nullptr);
+    // Why the last open failed.
+    Failure failure() const { return failure_; }
     void close();
     bool isOpen() const { return format_ != nullptr; }
 
@@ -94,6 +98,7 @@ private:
     int32_t readLocked(int32_t n, uint8_t* buffer, std::size_t room, std::vector<uint8_t>* grow);
 
     std::string path_;
+    Failure failure_ = Failure::None;
     AVFormatContext* format_ = nullptr;
     AVPacket* packet_ = nullptr;  // guarded by mutex_
     int streamIndex_ = -1;

@@ -1,0 +1,21 @@
+#pragma once
+// The task manager's reading of a video's properties, over AviFrameReader.
+
+#include "Task.h"
+
+namespace quovis {
+
+class AviPropertiesReader : public VideoPropertiesReader {
+public:
+    // Opens the video with the frame reader and closes it again. When it cannot
+    // be opened: width, height and frame count 0, rate -1, scale 1, "none".
+    bool read(const std::string& path, VideoProperties& out) override;
+};
+
+// The stream handler's code as the task shows it: four bytes in file order,
+// each masked to 7 bits. A handler of 0, which some writers leave for
+// uncompressed video, shows the format's compression code instead, and
+// "DIB " when that is 0 too (uncompressed RGB).
+void maskedFourCC(uint32_t handler, uint32_t compression, char out[5]);
+
+}  // namespace quovis
