@@ -1,0 +1,179 @@
+// Result saving: where the file goes, what reaches the file system, and that
+// a failed write loses no answer.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "MethodRunner.h"
+#include "MethodTestSupport.h"
+#include "ScriptedMarkDialogs.h"
+
+namespace quovis {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScratchFolder;
+using testing::ScriptedMarkDialogs;
+
+// KEVCQE, all pairs of four videos but only two tests: (0,1) and (0,2) in
+// some order, so the fourth video is never shown.
+Task fourVideoTask(const std::string& name = "night") {
+    Task task;
+    task.method = TaskMethod::Kevcqe;
+    task.coverage = TaskCoverage::AllPairs;
+    task.setName(name);
+    task.setTestCount(2);
+    for (const char* p : {"clips/a.avi", "clips/b.avi", "clips/c.avi", "clips/d.avi"})
+        task.addVideo(std::string(p), false);
+    return task;
+}
+
+class ResultSaving : public ::testing::Test {
+protected:
+    void SetUp() override {
+        runner = CreateMethodRunnerFromTask(fourVideoTask(), dialogs, random);
+        ASSERT_TRUE(runner);
+        // Votes and decoder texts for test 0 only.
+        runner->StorePairDecoderInfo(0, 0, std::string("dec 0"));
+        runner->StorePairDecoderInfo(0, 1, std::string("dec 1"));
+        runner->RecordVote(0, 12, 0);
+        runner->RecordVote(0, 30, 1);
+        runner->SetExpertName("expert_07");
+    }
+    ScratchFolder folder;
+    ScriptedMarkDialogs dialogs;
+    SeededRandom random{5};
+    std::unique_ptr<MethodRunner> runner;
+};
+
+TEST_F(ResultSaving, ResultsGoBesideTheTaskFileInAFolderNamedAfterTheTask) {
+    ASSERT_TRUE(runner->SetTaskPath(folder.file("t1.tsk")));
+    EXPECT_FALSE(fs::exists(folder.file("night")));
+    EXPECT_FALSE(runner->Plan().ResultFileExists());
+    ASSERT_TRUE(runner->SaveResults(testing::fixedFooter()));
+    EXPECT_EQ(runner->ResultFilePath(), folder.file("night/expert_07.csv"));
+    EXPECT_TRUE(runner->Plan().ResultFileExists());
+
+    const std::string bytes = testing::readFile(runner->ResultFilePath());
+    EXPECT_NE(bytes.find("\r\nclips/d.avi,(null),\r\n"), std::string::npos);  // never shown
+    EXPECT_NE(bytes.find("\r\nclips/c.avi,(null),\r\n"), std::string::npos);  // no text stored
+    EXPECT_NE(bytes.find("left frames clicked,12,right frames clicked,30,\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(bytes.ends_with("\r\n\r\ntime of assessment, 9:5 3/2/2006\r\ncolor blindess test,none"));
+
+    // A second run under the same name sees the file; another name does not.
+    runner->SetExpertName("someone else");
+    EXPECT_FALSE(runner->Plan().ResultFileExists());
+    runner->SetExpertName("expert_07");
+    EXPECT_TRUE(runner->Plan().ResultFileExists());
+}
+
+TEST_F(ResultSaving, FailedWriteKeepsEveryAnswerAndASecondFolderWorks) {
+    // The task's folder is gone, so its results folder cannot be created.
+    const std::string lostTask = folder.file("gone/t1.tsk");
+    ASSERT_TRUE(runner->SetTaskPath(lostTask));
+    std::string error;
+    EXPECT_FALSE(runner->SaveResults(testing::fixedFooter(), &error));
+    const std::string failedPath = folder.file("gone/night/expert_07.csv");
+    EXPECT_EQ(runner->ResultFilePath(), failedPath);
+    EXPECT_NE(error.find(failedPath), std::string::npos) << error;
+
+    // A plain file where the results folder should be: the same.
+    testing::writeTaskFile(folder.file("night"), "in the way");
+    ASSERT_TRUE(runner->SetTaskPath(folder.file("t1.tsk")));
+    EXPECT_FALSE(runner->SaveResults(testing::fixedFooter(), &error));
+    EXPECT_EQ(runner->ResultFilePath(), folder.file("night/expert_07.csv"));
+
+    // Nothing was lost.
+    const TestPlan& plan = runner->Plan();
+    const int test0 = 0;
+    EXPECT_EQ(plan.GetMark(test0, 0), 1);
+    EXPECT_EQ(plan.GetMark(test0, 1), 1);
+    EXPECT_EQ(plan.Results()[0].frames[0], (std::vector<int>{12}));
+    EXPECT_EQ(plan.DecoderInfo(plan.VideoOf(0, 0)), "dec 0");
+
+    // Saving elsewhere succeeds with all the answers.
+    fs::create_directories(folder.file("elsewhere"));
+    ASSERT_TRUE(runner->SetTaskPath(folder.file("elsewhere/t1.tsk")));
+    ASSERT_TRUE(runner->SaveResults(testing::fixedFooter(), &error)) << error;
+    EXPECT_EQ(runner->ResultFilePath(), folder.file("elsewhere/night/expert_07.csv"));
+    const std::string bytes = testing::readFile(runner->ResultFilePath());
+    EXPECT_NE(bytes.find(",1,1,left frames clicked,12,right frames clicked,30,\r\n"),
+              std::string::npos);
+}
+
+TEST_F(ResultSaving, RefusedExpertNamesNeverReachTheFileSystem) {
+    ASSERT_TRUE(runner->SetTaskPath(folder.file("t1.tsk")));
+    for (const char* name : {"", "../escape", "average mark", "a/b", "x.y", "a\\b"}) {
+        EXPECT_FALSE(runner->SetExpertName(name)) << name;
+        EXPECT_FALSE(runner->Plan().ResultFileExists()) << name;
+        std::string error;
+        EXPECT_FALSE(runner->SaveResults(testing::fixedFooter(), &error)) << name;
+        EXPECT_FALSE(error.empty());
+    }
+    // Not even the results folder was created.
+    EXPECT_FALSE(fs::exists(folder.file("night")));
+    EXPECT_FALSE(fs::exists(folder.file("escape.csv")));
+}
+
+TEST(ResultSavingTaskName, TaskNameThatIsNoFolderNameIsRefused) {
+    ScriptedMarkDialogs dialogs;
+    SeededRandom random(1);
+    ScratchFolder folder;
+    auto runner = CreateMethodRunnerFromTask(fourVideoTask("../up"), dialogs, random);
+    ASSERT_TRUE(runner);
+    EXPECT_FALSE(runner->SetTaskPath(folder.file("t.tsk")));
+    runner->SetExpertName("expert");
+    EXPECT_FALSE(runner->SaveResults(testing::fixedFooter()));
+    EXPECT_FALSE(runner->Plan().ResultFileExists());
+    // An overlong task path is refused the same way.
+    auto fine = CreateMethodRunnerFromTask(fourVideoTask(), dialogs, random);
+    EXPECT_FALSE(fine->SetTaskPath(std::string(700, 'x') + "/t.tsk"));
+}
+
+TEST(ExpertNames, Rules) {
+    struct Case {
+        const char* name;
+        bool valid;
+    } cases[] = {
+        {"Duva Diziziz", true},
+        {"expert_07", true},
+        {"J (night shift)", true},
+        {"!\"#$'(),-@_{}~", true},
+        {"M\xC3\xBCller", true},                      // "Müller" in UTF-8
+        {"abcdefghijklmnopqrstuvwxyz0123", true},      // 30 characters
+        {"abcdefghijklmnopqrstuvwxyz01234", false},    // 31
+        {"", false},
+        {"average mark", false},
+        {"Average mark", true},  // letter case counts
+        {"a/b", false},
+        {"x.y", false},
+        {"a:b", false},
+        {"a\\b", false},
+        {"tab\there", false},
+        {"a*b", false},
+        {"\xFF", false},          // not UTF-8
+        {"\xC2\x85", false},      // a C1 control character
+        {"\xC3", false},          // cut short
+        {"\xC0\xAF", false},      // overlong '/'
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsValidExpertName(c.name), c.valid) << c.name;
+}
+
+TEST(ResultFooterLine, ScreeningWithoutAnswersEndsInTheComma) {
+    ScriptedMarkDialogs dialogs;
+    SeededRandom random(1);
+    ScratchFolder folder;
+    auto runner = CreateMethodRunnerFromTask(fourVideoTask(), dialogs, random);
+    ASSERT_TRUE(runner);
+    ResultFooter footer = testing::fixedFooter();
+    footer.screeningAnswers = std::vector<int>{};
+    footer.time = LocalTime{23, 59, 31, 12, 2026};
+    const std::string bytes = ComposeResultFile(*runner, runner->Plan(), footer);
+    EXPECT_TRUE(bytes.ends_with("\r\ntime of assessment, 23:59 31/12/2026\r\ncolor blindess test,"))
+        << bytes;
+}
+
+}  // namespace
+}  // namespace quovis
