@@ -129,7 +129,12 @@ bool VideoStream::open(const std::string& path, std::string* why) {
         info_.frame = FrameRect{0, 0, w < 0 ? -w : w, h < 0 ? -h : h};
     }
 
-    if (!buildTableFromIndex() && !buildTableByScanning()) {
+    // An index shorter than the header's length is what FFmpeg collected
+    // while probing a file that lost its index (a truncated AVI): count the
+    // frames the file really holds.
+    const int64_t declared = isAvi_ ? int64_t(avi.length) : st->nb_frames;
+    const bool indexed = buildTableFromIndex() && int64_t(samples_.size()) >= declared;
+    if (!indexed && !buildTableByScanning()) {
         if (why) *why = "the video stream holds no frames";
         close();
         failure_ = Failure::NoFrames;

@@ -137,15 +137,25 @@ TEST(AviFrameReader, AStreamStartingAtFrame10EndsAt110) {
     EXPECT_EQ(picture, ffmpeg[99]);
 }
 
-TEST(AviFrameReader, ATruncatedFileNeverCrashesOrHangs) {
+TEST(AviFrameReader, ATruncatedFileGivesTheFramesItHolds) {
+    // Cut in the middle of its frames, the file has lost its index.
     AviFrameReader reader;
-    if (reader.open(clipPath(Clip::TruncatedHalf)) != FrameReaderOk) return;
+    ASSERT_EQ(reader.open(clipPath(Clip::TruncatedHalf)), FrameReaderOk);
+    EXPECT_GE(reader.frameCount, 5);
+    EXPECT_LT(reader.frameCount, 30);
     std::vector<uint8_t> picture(std::size_t(reader.pictureBytes()));
     reader.setOutputBuffer(picture.data(), int32_t(picture.size()));
+    const auto ffmpeg = testing::ffmpegFrames(Clip::Mpeg4BFrames, 96, 64);
     int32_t frames = 0;
-    while (reader.readNextFrame()) ++frames;
-    EXPECT_LE(frames, reader.frameCount);
-    EXPECT_GT(frames, 0);
+    while (reader.readNextFrame()) {
+        EXPECT_LT(
+            testing::meanDifference(ffmpeg[std::size_t(frames)], picture.data(), picture.size()),
+            1.0)
+            << frames;
+        ++frames;
+    }
+    // The frame whose reference was cut off cannot come out; all before it do.
+    EXPECT_GE(frames, reader.frameCount - 2);
     for (int32_t n = reader.frameCount - 1; n >= 0; n -= 3) reader.readFrame(n);
 }
 
