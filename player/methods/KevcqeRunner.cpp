@@ -18,13 +18,17 @@ KevcqeRunner::KevcqeRunner(const Task& task, MarkDialogs& dialogs, RandomSource&
     BuildPlan(PlanShape::Pair, coverage_, true, false, random, 2);
 }
 
-void KevcqeRunner::RecordVote(int step, int frame, int side) { plan_.AddVote(step, frame, side); }
+void KevcqeRunner::RecordVote(int step, int frame, int side) {
+    plan_.AddVote(step, frame, side);
+}
 
 std::optional<std::string> KevcqeRunner::PairVideoPath(int step, int side) const {
     return PlanVideoPath(step, side);
 }
 
-std::string KevcqeRunner::Instructions(int) const { return Text(IdKevcqeInstructions); }
+std::string KevcqeRunner::Instructions(int) const {
+    return Text(IdKevcqeInstructions);
+}
 
 bool KevcqeRunner::ProgressText(char* buffer, int size, int step) const {
     return CopyText(buffer, size, Format("%i of %i", step + 1, testCount_));
@@ -46,7 +50,8 @@ void KevcqeRunner::WriteHeader(std::string& out) const {
     Line(out, "video 1, video 2, clicked on video 1, clicked on video 2");
 }
 
-bool KevcqeRunner::StorePairDecoderInfo(int step, int side, const std::optional<std::string>& text) {
+bool KevcqeRunner::StorePairDecoderInfo(int step, int side,
+                                        const std::optional<std::string>& text) {
     return StorePlanDecoderInfo(step, side, text);
 }
 

@@ -38,8 +38,8 @@ private:
     TaskCoverage coverage_;
     bool averageFramerate_;
     bool swapFramesEnabled_;
-    int maxSwaps_;         // kept from the task, not used by the player
-    int minSwapDistance_;  // kept from the task, not used by the player
+    int maxSwaps_;                 // kept from the task, not used by the player
+    int minSwapDistance_;          // kept from the task, not used by the player
     std::vector<int> swapFrames_;  // ascending; empty when swaps are off
 };
 

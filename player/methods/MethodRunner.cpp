@@ -31,7 +31,8 @@ bool MethodRunner::BuildPlan(PlanShape shape, TaskCoverage coverage, bool random
         Refuse();
         return false;
     }
-    plan_ = BuildTestPlan(videoCount_, testCount_, shape, coverage, randomOrder, fixedFirst, random);
+    plan_ =
+        BuildTestPlan(videoCount_, testCount_, shape, coverage, randomOrder, fixedFirst, random);
     if (plan_.Empty()) {
         Refuse();
         return false;
@@ -49,37 +50,63 @@ std::optional<std::string> MethodRunner::ResultPairVideoName(int test, int side)
     return PairVideoPath(test, side);
 }
 
-std::optional<std::string> MethodRunner::StepVideoPath(int) const { return std::nullopt; }
+std::optional<std::string> MethodRunner::StepVideoPath(int) const {
+    return std::nullopt;
+}
 
-std::optional<std::string> MethodRunner::PairVideoPath(int, int) const { return std::nullopt; }
+std::optional<std::string> MethodRunner::PairVideoPath(int, int) const {
+    return std::nullopt;
+}
 
 std::optional<std::string> MethodRunner::VideoPath(int video) const {
     if (video < 0 || video >= videoCount_) return std::nullopt;
     return paths_[static_cast<std::size_t>(video)];
 }
 
-int MethodRunner::VisibleAtStart() const { return SourceCount(); }
-bool MethodRunner::AdjacentLayout() const { return true; }
-bool MethodRunner::ConfirmRestartSequence() const { return false; }
-std::string MethodRunner::TaskName() const { return taskName_; }
-int MethodRunner::TestCount() const { return testCount_; }
-int MethodRunner::TestOfStep(int step) const { return step; }
+int MethodRunner::VisibleAtStart() const {
+    return SourceCount();
+}
+bool MethodRunner::AdjacentLayout() const {
+    return true;
+}
+bool MethodRunner::ConfirmRestartSequence() const {
+    return false;
+}
+std::string MethodRunner::TaskName() const {
+    return taskName_;
+}
+int MethodRunner::TestCount() const {
+    return testCount_;
+}
+int MethodRunner::TestOfStep(int step) const {
+    return step;
+}
 
 bool MethodRunner::SaveResults(const ResultFooter& footer, std::string* error) {
     return plan_.WriteResultFile(*this, footer, error);
 }
 
-std::optional<std::string> MethodRunner::Caption(int, bool, bool) const { return std::nullopt; }
-int MethodRunner::CaptionCount() const { return 1; }
+std::optional<std::string> MethodRunner::Caption(int, bool, bool) const {
+    return std::nullopt;
+}
+int MethodRunner::CaptionCount() const {
+    return 1;
+}
 
 bool MethodRunner::SequenceText(char* buffer, int size, int step) const {
     return CopyText(buffer, size, Format("%i", step + 1));
 }
 
-std::string MethodRunner::ResultFilePath() const { return plan_.ResultFilePath(); }
-int MethodRunner::FirstStep() const { return 0; }
+std::string MethodRunner::ResultFilePath() const {
+    return plan_.ResultFilePath();
+}
+int MethodRunner::FirstStep() const {
+    return 0;
+}
 
-bool MethodRunner::StoreDecoderInfo(int, const std::optional<std::string>&) { return true; }
+bool MethodRunner::StoreDecoderInfo(int, const std::optional<std::string>&) {
+    return true;
+}
 bool MethodRunner::StorePairDecoderInfo(int, int, const std::optional<std::string>&) {
     return true;
 }
@@ -104,20 +131,35 @@ void MethodRunner::RestartStep(int step) {
     plan_.ClearTest(TestOfStep(step));
 }
 
-void MethodRunner::RestartAll() { plan_.ClearAll(); }
+void MethodRunner::RestartAll() {
+    plan_.ClearAll();
+}
 
-bool MethodRunner::VotingEnabled() const { return false; }
-bool MethodRunner::SwitchingEnabled() const { return false; }
-bool MethodRunner::PauseAllowed() const { return true; }
-bool MethodRunner::RewindAllowed() const { return true; }
-bool MethodRunner::SwapFramesEnabled() const { return false; }
-bool MethodRunner::IsSwapFrame(int) const { return false; }
+bool MethodRunner::VotingEnabled() const {
+    return false;
+}
+bool MethodRunner::SwitchingEnabled() const {
+    return false;
+}
+bool MethodRunner::PauseAllowed() const {
+    return true;
+}
+bool MethodRunner::RewindAllowed() const {
+    return true;
+}
+bool MethodRunner::SwapFramesEnabled() const {
+    return false;
+}
+bool MethodRunner::IsSwapFrame(int) const {
+    return false;
+}
 
 std::optional<std::string> MethodRunner::PlanVideoPath(int test, int side) const {
     return VideoPath(plan_.VideoOf(test, side));
 }
 
-bool MethodRunner::StorePlanDecoderInfo(int test, int side, const std::optional<std::string>& text) {
+bool MethodRunner::StorePlanDecoderInfo(int test, int side,
+                                        const std::optional<std::string>& text) {
     return plan_.SetDecoderInfo(plan_.VideoOf(test, side), text);
 }
 

@@ -82,8 +82,7 @@ public:
     // 16. Instruction panel text before a step is played.
     virtual std::string Instructions(int step) const = 0;
     // 17. Caption above the video while it plays. Base: none.
-    virtual std::optional<std::string> Caption(int step, bool leftVisible,
-                                               bool rightVisible) const;
+    virtual std::optional<std::string> Caption(int step, bool leftVisible, bool rightVisible) const;
     // 18. 2: one caption per window, 1: one caption. Base: 1.
     virtual int CaptionCount() const;
     // 19. Text beside "Test number:", formatted into buffer (size bytes with

@@ -9,6 +9,8 @@ int SeededRandom::Next() {
     return static_cast<int>((state_ >> 16) & 0x7fffu);
 }
 
-uint32_t ClockSeed() { return static_cast<uint32_t>(std::time(nullptr)); }
+uint32_t ClockSeed() {
+    return static_cast<uint32_t>(std::time(nullptr));
+}
 
 }  // namespace quovis

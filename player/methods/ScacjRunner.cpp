@@ -29,7 +29,9 @@ std::optional<std::string> ScacjRunner::PairVideoPath(int step, int side) const 
     return PlanVideoPath(step, side);
 }
 
-std::string ScacjRunner::Instructions(int) const { return Text(IdScacjInstructions); }
+std::string ScacjRunner::Instructions(int) const {
+    return Text(IdScacjInstructions);
+}
 
 bool ScacjRunner::ProgressText(char* buffer, int size, int step) const {
     return CopyText(buffer, size, Format("%i of %i", step + 1, testCount_));

@@ -22,8 +22,9 @@ constexpr std::array kStrings{
     StringEntry{IdNameEmpty, "Name can't be empty!"},
     StringEntry{IdNameTooLong, "Name is too long!"},
     StringEntry{IdWrongExpertName, "Wrong expert name!"},
-    StringEntry{IdTaskUnreadableOpened,
-                "Failed to read task file!\nThis file is of incompatible version, or is corrupted."},
+    StringEntry{
+        IdTaskUnreadableOpened,
+        "Failed to read task file!\nThis file is of incompatible version, or is corrupted."},
     StringEntry{IdNotTskFile, "File is not .tsk! Can't open test."},
     StringEntry{IdConfirmQuitTask,
                 "Are you sure you want to quit task?\nYour current results will be discarded!"},
@@ -163,7 +164,9 @@ static_assert(ascending(), "string ids must be unique and ascending");
 
 }  // namespace
 
-std::span<const StringEntry> PlayerStrings() { return kStrings; }
+std::span<const StringEntry> PlayerStrings() {
+    return kStrings;
+}
 
 const char* PlayerString(int id) {
     auto it = std::lower_bound(kStrings.begin(), kStrings.end(), id,

@@ -97,20 +97,20 @@ enum StringId : int {
     IdSamviqFair,
     IdSamviqPoor,
     IdSamviqBad,
-    IdSamviqReferenceName,        // "Reference": cell text, cell button, sequence text
-    IdSamviqReferenceButton,      // "[Reference]"
-    IdSamviqLetterButton,         // "%c"
-    IdSamviqSelectedLetter,       // "[%c]"
-    IdSamviqMark,                 // "mark %i"
-    IdSamviqMarkNotSet,           // "mark not set"
-    IdSamviqNewMark,              // "new mark %i"
-    IdSamviqOldNewMark,           // "old mark %i\nnew mark %i"
-    IdSamviqReferenceCaption,     // "Reference video"
-    IdSamviqSequenceCaption,      // "Sequence %c     "
-    IdSamviqInternalError,        // "internal error  "
-    IdSamviqReferenceProgress,    // "reference video"
-    IdSamviqSequenceProgress,     // "sequence %c       "
-    IdSamviqSequenceText,         // "Sequence %c"
+    IdSamviqReferenceName,      // "Reference": cell text, cell button, sequence text
+    IdSamviqReferenceButton,    // "[Reference]"
+    IdSamviqLetterButton,       // "%c"
+    IdSamviqSelectedLetter,     // "[%c]"
+    IdSamviqMark,               // "mark %i"
+    IdSamviqMarkNotSet,         // "mark not set"
+    IdSamviqNewMark,            // "new mark %i"
+    IdSamviqOldNewMark,         // "old mark %i\nnew mark %i"
+    IdSamviqReferenceCaption,   // "Reference video"
+    IdSamviqSequenceCaption,    // "Sequence %c     "
+    IdSamviqInternalError,      // "internal error  "
+    IdSamviqReferenceProgress,  // "reference video"
+    IdSamviqSequenceProgress,   // "sequence %c       "
+    IdSamviqSequenceText,       // "Sequence %c"
 };
 
 struct StringEntry {

@@ -160,7 +160,8 @@ std::optional<std::string> TestPlan::ComposeResultFilePath(std::string* error) c
     if (!resultsFolder_ || resultsFolder_->empty()) return fail("no results folder");
     if (!expertName_) return fail("no expert name");
     if (!IsValidExpertName(*expertName_)) return fail("the expert name is not allowed");
-    if (resultsFolder_->size() > kMaxResultPathLength) return fail("the results folder is too long");
+    if (resultsFolder_->size() > kMaxResultPathLength)
+        return fail("the results folder is too long");
     std::string path = joinPath(*resultsFolder_, *expertName_ + ".csv");
     if (path.size() > kMaxResultPathLength) return fail("the result file path is too long");
     return path;

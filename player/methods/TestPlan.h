@@ -25,9 +25,9 @@ struct TestEntry {
 };
 
 struct TestResult {
-    int value[2] = {0, 0};          // mark, or for KEVCQE the votes against that side
-    std::vector<int> frames[2];     // distinct voted frames, in the order given
-    int marked = 0;                 // a mark has been stored for the test
+    int value[2] = {0, 0};       // mark, or for KEVCQE the votes against that side
+    std::vector<int> frames[2];  // distinct voted frames, in the order given
+    int marked = 0;              // a mark has been stored for the test
 };
 
 // Draws a permutation of 0..m-1 (Fisher-Yates with "r mod (m - i)"): one draw

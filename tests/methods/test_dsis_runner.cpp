@@ -20,10 +20,10 @@ protected:
         taskPath = folder.file("grades.tsk");
         // Coverage and average framerate lines 0: read and ignored. Pause
         // not allowed. Four videos, three tests.
-        testing::writeTaskFile(taskPath, testing::taskText({"99", "2", "0", "0", "0", "1", "grades",
-                                                            "4", "3", "clips/ref.avi",
-                                                            "clips/b.avi", "clips/c.avi",
-                                                            "clips/d.avi"}));
+        testing::writeTaskFile(
+            taskPath,
+            testing::taskText({"99", "2", "0", "0", "0", "1", "grades", "4", "3", "clips/ref.avi",
+                               "clips/b.avi", "clips/c.avi", "clips/d.avi"}));
         runner = CreateMethodRunner(taskPath, dialogs, random);
         ASSERT_TRUE(runner);
         ASSERT_TRUE(runner->SetTaskPath(taskPath));
@@ -39,9 +39,9 @@ protected:
 
 TEST_F(DsisRun, WholeRunWritesTheExpectedFile) {
     const std::vector<std::pair<int, std::string>> expectedSteps = {
-        {0, "clips/ref.avi"}, {1, "clips/d.avi"}, {0, "clips/ref.avi"}, {1, "clips/d.avi"},
-        {2, "clips/ref.avi"}, {3, "clips/c.avi"}, {3, "clips/c.avi"},   {4, "clips/ref.avi"},
-        {5, "clips/b.avi"}};
+        {0, "clips/ref.avi"}, {1, "clips/d.avi"},   {0, "clips/ref.avi"},
+        {1, "clips/d.avi"},   {2, "clips/ref.avi"}, {3, "clips/c.avi"},
+        {3, "clips/c.avi"},   {4, "clips/ref.avi"}, {5, "clips/b.avi"}};
     // Test 0: "Watch again" goes back to the reference, then the top grade.
     // Test 1: the sequence is restarted during the impaired video, then the
     // bottom position. Test 2: the middle.

@@ -23,7 +23,9 @@ std::string demoTask() {
 
 // Candidates (0,1) (0,2) (1,2) + (2,1); permutation [3,1,0,2]; the second
 // test exchanged: tests (2,1) (2,0) (0,1) (1,2). Worked out in the plan tests.
-std::vector<int> demoDraws() { return {2, 3, 0, 1, 0, 1, 2, 3, 5}; }
+std::vector<int> demoDraws() {
+    return {2, 3, 0, 1, 0, 1, 2, 3, 5};
+}
 
 class KevcqeRun : public ::testing::Test {
 protected:
@@ -164,7 +166,8 @@ TEST_F(KevcqeRun, SwapFramesAreSortedAndMatchedExactly) {
     EXPECT_EQ(kevcqe.MaxSwaps(), 3);
     EXPECT_EQ(kevcqe.MinSwapDistance(), 10);
     for (int frame : {100, 250, 400}) EXPECT_TRUE(runner->IsSwapFrame(frame)) << frame;
-    for (int frame : {0, 99, 101, 249, 399, 401, -100}) EXPECT_FALSE(runner->IsSwapFrame(frame)) << frame;
+    for (int frame : {0, 99, 101, 249, 399, 401, -100})
+        EXPECT_FALSE(runner->IsSwapFrame(frame)) << frame;
 }
 
 TEST(KevcqeSwaps, DisabledSwapsNeverSwap) {
@@ -187,8 +190,8 @@ TEST(KevcqeSwaps, DisabledSwapsNeverSwap) {
 TEST(KevcqeSwaps, EmptySwapListReadsAsNoFrames) {
     ScratchFolder folder;
     const std::string path = folder.file("t.tsk");
-    testing::writeTaskFile(path, testing::taskText({"99", "0", "1", "0", "1", "1", "1", "0", "0", "",
-                                                    "t", "2", "1", "a", "b"}));
+    testing::writeTaskFile(path, testing::taskText({"99", "0", "1", "0", "1", "1", "1", "0", "0",
+                                                    "", "t", "2", "1", "a", "b"}));
     ScriptedMarkDialogs dialogs;
     SeededRandom random(1);
     auto runner = CreateMethodRunner(path, dialogs, random);

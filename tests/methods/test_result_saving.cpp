@@ -58,9 +58,9 @@ TEST_F(ResultSaving, ResultsGoBesideTheTaskFileInAFolderNamedAfterTheTask) {
     const std::string bytes = testing::readFile(runner->ResultFilePath());
     EXPECT_NE(bytes.find("\r\nclips/d.avi,(null),\r\n"), std::string::npos);  // never shown
     EXPECT_NE(bytes.find("\r\nclips/c.avi,(null),\r\n"), std::string::npos);  // no text stored
-    EXPECT_NE(bytes.find("left frames clicked,12,right frames clicked,30,\r\n"),
-              std::string::npos);
-    EXPECT_TRUE(bytes.ends_with("\r\n\r\ntime of assessment, 9:5 3/2/2006\r\ncolor blindess test,none"));
+    EXPECT_NE(bytes.find("left frames clicked,12,right frames clicked,30,\r\n"), std::string::npos);
+    EXPECT_TRUE(
+        bytes.ends_with("\r\n\r\ntime of assessment, 9:5 3/2/2006\r\ncolor blindess test,none"));
 
     // A second run under the same name sees the file; another name does not.
     runner->SetExpertName("someone else");
@@ -141,9 +141,9 @@ TEST(ExpertNames, Rules) {
         {"expert_07", true},
         {"J (night shift)", true},
         {"!\"#$'(),-@_{}~", true},
-        {"M\xC3\xBCller", true},                      // "Müller" in UTF-8
-        {"abcdefghijklmnopqrstuvwxyz0123", true},      // 30 characters
-        {"abcdefghijklmnopqrstuvwxyz01234", false},    // 31
+        {"M\xC3\xBCller", true},                     // "Müller" in UTF-8
+        {"abcdefghijklmnopqrstuvwxyz0123", true},    // 30 characters
+        {"abcdefghijklmnopqrstuvwxyz01234", false},  // 31
         {"", false},
         {"average mark", false},
         {"Average mark", true},  // letter case counts
@@ -153,10 +153,10 @@ TEST(ExpertNames, Rules) {
         {"a\\b", false},
         {"tab\there", false},
         {"a*b", false},
-        {"\xFF", false},          // not UTF-8
-        {"\xC2\x85", false},      // a C1 control character
-        {"\xC3", false},          // cut short
-        {"\xC0\xAF", false},      // overlong '/'
+        {"\xFF", false},      // not UTF-8
+        {"\xC2\x85", false},  // a C1 control character
+        {"\xC3", false},      // cut short
+        {"\xC0\xAF", false},  // overlong '/'
     };
     for (const Case& c : cases) EXPECT_EQ(IsValidExpertName(c.name), c.valid) << c.name;
 }

@@ -82,7 +82,8 @@ TEST_F(Factory, RefusesEveryBadBody) {
         {"method -1", join(withLine(validTask(1), 1, "-1")), "(method)"},
         {"KEVCQE coverage 2", join(withLine(validTask(0), 2, "2")), "(coverage)"},
         {"SCACJ coverage 2", join(withLine(validTask(1), 2, "2")), "(coverage)"},
-        {"DSIS coverage 2 (ignored, still checked)", join(withLine(validTask(2), 2, "2")), "(coverage)"},
+        {"DSIS coverage 2 (ignored, still checked)", join(withLine(validTask(2), 2, "2")),
+         "(coverage)"},
         {"SAMVIQ average framerate 2", join(withLine(validTask(4), 3, "2")), "(average framerate)"},
         {"KEVCQE average framerate 2", join(withLine(validTask(0), 3, "2")), "(average framerate)"},
         {"SCACJ pause 2", join(withLine(validTask(1), 4, "2")), "(pause)"},
@@ -178,8 +179,9 @@ TEST_F(Factory, PerMethodAnswers) {
 }
 
 TEST(StringTableIds, NumberedTextsAreWhereTheCodeLooks) {
-    EXPECT_STREQ(PlayerString(IdTaskUnreadable),
-                 "Failed to read task file!\nThis file is of incompatible version or is corrupted.");
+    EXPECT_STREQ(
+        PlayerString(IdTaskUnreadable),
+        "Failed to read task file!\nThis file is of incompatible version or is corrupted.");
     EXPECT_EQ(IdTaskUnreadable, 134);
     EXPECT_STREQ(PlayerString(152),
                  "Results were saved to %s!\nThank you for participating in the test!");

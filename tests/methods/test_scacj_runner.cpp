@@ -18,9 +18,9 @@ TEST(ScacjRun, WholeRunWritesTheExpectedFile) {
     ScratchFolder folder;
     const std::string taskPath = folder.file("cmp.tsk");
     // Reference to all, average framerate 0, three videos, two tests.
-    testing::writeTaskFile(taskPath, testing::taskText({"99", "1", "1", "0", "1", "1", "cmp", "3",
-                                                        "2", "clips/a.avi", "clips/b.avi",
-                                                        "clips/c.avi"}));
+    testing::writeTaskFile(
+        taskPath, testing::taskText({"99", "1", "1", "0", "1", "1", "cmp", "3", "2", "clips/a.avi",
+                                     "clips/b.avi", "clips/c.avi"}));
     // Candidates (0,1) (0,2); permutation [1,0]; the first test exchanged:
     // tests (2,0) and (0,1).
     ScriptedRandom random({1, 0, 2, 1});

@@ -77,21 +77,41 @@ TEST(TestPlanBuild, CandidateListsOfEachShape) {
         bool fixedFirst;
         Pairs expected;  // as a multiset, order not considered
     } cases[] = {
-        {"reference to all", 4, 3, PlanShape::Pair, TaskCoverage::ReferenceToAll, false,
+        {"reference to all",
+         4,
+         3,
+         PlanShape::Pair,
+         TaskCoverage::ReferenceToAll,
+         false,
          {{0, 1}, {0, 2}, {0, 3}}},
-        {"all pairs", 4, 6, PlanShape::Pair, TaskCoverage::AllPairs, false,
+        {"all pairs",
+         4,
+         6,
+         PlanShape::Pair,
+         TaskCoverage::AllPairs,
+         false,
          {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}},
-        {"all pairs, fewer tests than pairs", 4, 2, PlanShape::Pair, TaskCoverage::AllPairs,
-         false, {{0, 1}, {0, 2}}},
-        {"single", 3, 3, PlanShape::Single, TaskCoverage::ReferenceToAll, false,
+        {"all pairs, fewer tests than pairs",
+         4,
+         2,
+         PlanShape::Pair,
+         TaskCoverage::AllPairs,
+         false,
+         {{0, 1}, {0, 2}}},
+        {"single",
+         3,
+         3,
+         PlanShape::Single,
+         TaskCoverage::ReferenceToAll,
+         false,
          {{0, -1}, {1, -1}, {2, -1}}},
     };
     for (const Case& c : cases) {
         for (uint32_t seed = 0; seed < 50; ++seed) {
             SeededRandom random(seed);
             // No random order: entries are exactly the candidates, permuted.
-            const TestPlan plan = BuildTestPlan(c.v, c.t, c.shape, c.coverage, false,
-                                                c.fixedFirst, random);
+            const TestPlan plan =
+                BuildTestPlan(c.v, c.t, c.shape, c.coverage, false, c.fixedFirst, random);
             ASSERT_EQ(sorted(entriesOf(plan)), sorted(c.expected)) << c.name << " seed " << seed;
         }
     }
@@ -167,8 +187,10 @@ TEST(TestPlanBuild, SamviqReferenceIsFixedFirstAndAmongTheSequences) {
 
 TEST(TestPlanBuild, SameSeedSameOrder) {
     SeededRandom a(12345), b(12345);
-    const TestPlan p1 = BuildTestPlan(6, 9, PlanShape::Pair, TaskCoverage::AllPairs, true, false, a);
-    const TestPlan p2 = BuildTestPlan(6, 9, PlanShape::Pair, TaskCoverage::AllPairs, true, false, b);
+    const TestPlan p1 =
+        BuildTestPlan(6, 9, PlanShape::Pair, TaskCoverage::AllPairs, true, false, a);
+    const TestPlan p2 =
+        BuildTestPlan(6, 9, PlanShape::Pair, TaskCoverage::AllPairs, true, false, b);
     EXPECT_EQ(entriesOf(p1), entriesOf(p2));
 }
 
@@ -182,15 +204,15 @@ protected:
 };
 
 TEST_F(TestPlanAnswers, VotesAreDistinctPositiveFramesAndCountEqualsList) {
-    plan.AddVote(0, 0, 0);    // no frame shown yet
-    plan.AddVote(0, -5, 0);   // nonsense
+    plan.AddVote(0, 0, 0);   // no frame shown yet
+    plan.AddVote(0, -5, 0);  // nonsense
     plan.AddVote(0, 40, 0);
-    plan.AddVote(0, 40, 0);   // same frame again: once
+    plan.AddVote(0, 40, 0);  // same frame again: once
     plan.AddVote(0, 40, 0);
     plan.AddVote(0, 12, 0);
-    plan.AddVote(0, 40, 1);   // the other side has its own list
-    plan.AddVote(0, 40, 2);   // no such side
-    plan.AddVote(3, 40, 0);   // no such test
+    plan.AddVote(0, 40, 1);  // the other side has its own list
+    plan.AddVote(0, 40, 2);  // no such side
+    plan.AddVote(3, 40, 0);  // no such test
     plan.AddVote(-1, 40, 0);
     const TestResult& r = plan.Results()[0];
     EXPECT_EQ(r.frames[0], (std::vector<int>{40, 12}));
@@ -273,7 +295,9 @@ double worstRelativeDeviation(const Counts& counts, int total) {
     return worst;
 }
 
-uint32_t spreadSeed(int i) { return static_cast<uint32_t>(i) * 2654435761u; }
+uint32_t spreadSeed(int i) {
+    return static_cast<uint32_t>(i) * 2654435761u;
+}
 
 Counts countPermutations(const std::function<std::vector<int>(int, RandomSource&)>& shuffle) {
     Counts counts(kPositions, std::vector<int>(kPositions, 0));
