@@ -1,9 +1,10 @@
 #include "ResultFileReader.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 
-#include "AtomicFile.h"
 #include "MarkNormalisation.h"
 #include "NumberText.h"
 
@@ -65,6 +66,22 @@ std::optional<std::string_view> headerField(std::string_view content) {
     return content.substr(comma + 1);
 }
 
+// The number of a test line field. Plain decimal digits, the form the player
+// writes, are read directly; any other form goes through the full "%i"
+// reading (blanks, signs, octal, hexadecimal, trailing text).
+std::optional<int32_t> fieldNumber(std::string_view field) {
+    if (!field.empty() && field.size() <= 9 && field[0] >= '1' && field[0] <= '9') {
+        int32_t value = 0;
+        std::size_t i = 0;
+        for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
+            value = value * 10 + (field[i] - '0');
+        }
+        if (i == field.size()) return value;
+    }
+    if (field == "0") return 0;
+    return scanInt32(field);
+}
+
 // Walks the comma-separated fields of a test line.
 class FieldCursor {
 public:
@@ -93,7 +110,7 @@ public:
     std::optional<int32_t> nextNumber() {
         const auto field = next();
         if (!field) return std::nullopt;
-        return scanInt32(*field);
+        return fieldNumber(*field);
     }
 
     // A film path; paths may themselves hold commas. -1 when no task film
@@ -352,6 +369,27 @@ private:
     ExpertResult& record_;
 };
 
+// Reads a whole file into buffer, reusing its storage.
+bool readFileInto(const std::string& path, std::string& buffer) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    buffer.clear();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > 0) {
+        // One read of the announced size; a file that grew meanwhile is
+        // read on below.
+        buffer.resize(static_cast<std::size_t>(size));
+        buffer.resize(std::fread(buffer.data(), 1, buffer.size(), file));
+    }
+    char chunk[65536];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) buffer.append(chunk, n);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
 }  // namespace
 
 int findFilm(std::string_view text, const Task& task, std::size_t& matchedLength) {
@@ -376,13 +414,13 @@ void readResultText(std::string_view text, const Task& task, ExpertResult& recor
     ResultReader(text, task, record).read();
 }
 
-void readResultFile(const std::string& path, const Task& task, ExpertResult& record) {
-    std::string text;
-    if (!readWholeFile(path, text)) {
+void readResultFile(const std::string& path, const Task& task, ExpertResult& record,
+                    std::string& buffer) {
+    if (!readFileInto(path, buffer)) {
         record.discard(DiscardReason::ResultsTooShort);
         return;
     }
-    readResultText(text, task, record);
+    readResultText(buffer, task, record);
 }
 
 }  // namespace quovis

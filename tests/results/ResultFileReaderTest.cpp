@@ -187,7 +187,8 @@ TEST_F(ResultFileReaderTest, AFileWithoutFooterIsAcceptedWithoutFooterTexts) {
 TEST_F(ResultFileReaderTest, AFileThatCannotBeOpenedIsDiscarded) {
     buildTask(task_, dsis());
     ExpertResult r(3);
-    readResultFile("/nonexistent-folder-quovis/Deda.csv", task_, r);
+    std::string buffer;
+    readResultFile("/nonexistent-folder-quovis/Deda.csv", task_, r, buffer);
     EXPECT_EQ(r.discardReason, DiscardReason::ResultsTooShort);
 }
 
