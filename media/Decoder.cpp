@@ -111,12 +111,16 @@ void Decoder::restart(int32_t n) {
     clearHeld();
     if (context_) avcodec_flush_buffers(context_);
     drained_ = false;
+    asked_ = n;
+    if (stream_ && n >= stream_->endFrame()) {
+        nextFeed_ = nextOut_ = n;  // nothing left to decode
+        return;
+    }
     const int32_t first = stream_ ? stream_->firstFrame() : firstFrame_;
     int32_t key = stream_ ? stream_->keyFrameAtOrBefore(n) : n;
     if (key < first) key = std::max(first, std::min(n, stream_ ? stream_->endFrame() : n));
     nextFeed_ = key;
     nextOut_ = key;
-    asked_ = n;
     if (reorders_ && key > first) {
         anchor_ = key;
         nextFeed_ = std::max(first, stream_->keyFrameAtOrBefore(key - 1));

@@ -1,0 +1,218 @@
+#include "AviVideoSource.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace quovis {
+namespace {
+
+// Pictures larger than 16384 x 16384 pixels are refused by Open.
+constexpr int64_t kMaxPictureBytes = int64_t(16384) * 16384 * 3;
+constexpr std::size_t kDescriptionLimit = 127;
+
+std::string nextSuffix() {
+    // The process-wide instance counter: the first source gets 001, the
+    // 1000th 000, the next 001 again.
+    static std::mutex mutex;
+    static int counter = 0;
+    std::lock_guard lock(mutex);
+    if (counter == 0) diskSemaphore();
+    counter = (counter + 1) % 1000;
+    char digits[4];
+    std::snprintf(digits, sizeof digits, "%03d", counter);
+    return digits;
+}
+
+}  // namespace
+
+AviVideoSource::AviVideoSource()
+    : suffix_(nextSuffix()),
+      canPlay_("CanPlay" + suffix_, 0, 1),
+      canRead_("CanRead" + suffix_, 1, 1),
+      finish_("Finish" + suffix_, 0, 1),
+      finished_("Finished" + suffix_, 0, 1) {}
+
+AviVideoSource::~AviVideoSource() {
+    Stop();
+    Close();
+}
+
+bool AviVideoSource::Open(const std::string& path, FrameSink* sink) {
+    Stop();
+    Close();
+    if (!stream_.open(path)) return false;
+    const media::StreamInfo& info = stream_.info();
+    width = info.width();
+    height = info.height();
+    frameCount = info.length;
+    firstFrame = info.start;
+    endFrame = firstFrame + frameCount;
+    position = firstFrame;
+    rateScale = info.scale;
+    rate = info.rate;
+    const int64_t bytes = int64_t(width) * 3 * int64_t(height);
+    if (bytes <= 0 || bytes > kMaxPictureBytes) return false;
+    picture_.assign(std::size_t(bytes), 0);
+    pictureValid_ = false;
+    window = sink;
+    return decoder_.locate(stream_);
+}
+
+bool AviVideoSource::SetPlacement(int32_t w, int32_t h) {
+    drawX = width > w ? (w - width) / 2 : 0;
+    drawY = height > h ? (h - height) / 2 : 0;
+    return true;
+}
+
+bool AviVideoSource::Start(int32_t offset) {
+    if (threadRunning_) Stop();  // Start is meant for a stopped source; never run two readers
+    const int64_t target = int64_t(firstFrame) + offset;
+    if (target < firstFrame || target > endFrame || !stream_.isOpen()) return false;
+    position = int32_t(target);
+
+    // Prime the decoder: decode from the key frame before position up to
+    // position - 1 without making pictures.
+    if (!decoder_.begun() && !decoder_.begin()) return false;
+    decoder_.restart(position);
+    media::StreamFeed priming(stream_);
+    if (!decoder_.skipTo(position, priming)) {
+        decoder_.end();
+        return false;
+    }
+
+    // Nothing waits on the semaphores now: set them to the protocol's start.
+    canRead_.reset(0);
+    canPlay_.reset(0);
+    finish_.reset(0);
+    finished_.reset(0);
+
+    view_ = ReaderView{&stream_, frameCount, position, firstFrame, endFrame};
+    for (FrameChunk& chunk : chunks_) {
+        chunk.count = 0;
+        chunk.first = 0;
+    }
+    fillChunk_->offsets.fill(0);
+    // The first chunk is read here, without the disk semaphore, so the first
+    // frame shows at once.
+    fillChunk(*fillChunk_, position, endFrame, stream_);
+    thread_ = std::thread([this] { readerLoop(); });
+    threadRunning_ = true;
+    return true;
+}
+
+void AviVideoSource::readerLoop() {
+    const ReaderView view = view_;  // written before the thread started
+    Semaphore& disk = diskSemaphore();
+    while (true) {
+        canPlay_.release();
+        canRead_.acquire();
+        if (finish_.tryAcquire()) break;
+        disk.acquire();
+        if (finish_.tryAcquire()) {
+            disk.release();
+            break;
+        }
+        // The pointers are read now, after the swap that released canRead_.
+        const FrameChunk& play = *playChunk_;
+        fillChunk(*fillChunk_, play.first + play.count, view.endFrame, *view.stream);
+        if (finish_.tryAcquire()) {
+            disk.release();
+            break;
+        }
+        disk.release();
+    }
+    finished_.release();
+}
+
+void AviVideoSource::swapChunks() {
+    canPlay_.acquire();
+    std::swap(fillChunk_, playChunk_);
+    canRead_.release();
+}
+
+media::SampleFeed::Status AviVideoSource::ChunkFeed::sample(int32_t n, const uint8_t*& data,
+                                                            int32_t& size) {
+    AviVideoSource& s = source_;
+    if (n >= s.endFrame) return Status::End;
+    if (n < s.playChunk_->first) {
+        // Behind the play chunk (a decoder started over after a failure): read
+        // it straight from the stream, which takes its own lock.
+        const int32_t got = s.stream_.readSample(n, direct_);
+        if (got < 0) return Status::Failed;
+        data = direct_.data();
+        size = got;
+        return Status::Ok;
+    }
+    if (n >= s.playChunk_->first + s.playChunk_->count) s.swapChunks();
+    const FrameChunk& play = *s.playChunk_;
+    // A chunk the reader could not fill (a read error) holds nothing: the
+    // frame fails now, and the next call asks the reader again.
+    if (!play.holds(n)) return Status::Failed;
+    data = play.frame(n - play.first);
+    size = play.frameSize(n - play.first);
+    return Status::Ok;
+}
+
+bool AviVideoSource::NextFrame(bool drawIt) {
+    if (position < firstFrame || position >= endFrame) return false;
+    if (!threadRunning_) return false;  // no Start succeeded: no reader to wait for
+    if (position < decoder_.reachableFrom()) {
+        decoder_.restart(position);
+        media::StreamFeed direct(stream_);
+        if (!decoder_.skipTo(position, direct)) return false;
+    }
+    if (!decoder_.decode(position, chunkFeed_, picture_.data())) return false;
+    pictureValid_ = true;
+    ++position;
+    return drawIt ? draw() : true;
+}
+
+Picture AviVideoSource::picture() const {
+    return Picture{picture_.data(), width, height, width * 3};
+}
+
+bool AviVideoSource::draw() {
+    if (!window) return true;
+    return window->drawFrame(picture(), drawX, drawY);
+}
+
+bool AviVideoSource::SeekAndShow(int32_t offset, bool drawIt) {
+    if (int64_t(firstFrame) + offset == position) return NextFrame(true);
+    Stop();
+    if (!Start(offset)) return false;
+    return NextFrame(drawIt);
+}
+
+bool AviVideoSource::Redraw() {
+    if (!window || !pictureValid_) return true;
+    return window->redrawLast(drawX, drawY);
+}
+
+void AviVideoSource::Stop() {
+    decoder_.end();
+    if (!threadRunning_) return;  // no reader: nothing to wait for
+    finish_.release();
+    canRead_.release();
+    finished_.acquire();
+    thread_.join();
+    threadRunning_ = false;
+}
+
+bool AviVideoSource::Close() {
+    Stop();  // the reader reads the stream: it must be gone first
+    decoder_.close();
+    stream_.close();
+    picture_.clear();
+    picture_.shrink_to_fit();
+    pictureValid_ = false;
+    window = nullptr;
+    return true;
+}
+
+void AviVideoSource::Describe(char* buffer, std::size_t size) {
+    std::string text = decoder_.located() ? decoder_.describe() : "uncompressed";
+    if (text.size() > kDescriptionLimit) text.resize(kDescriptionLimit);
+    copyText(text, buffer, size);
+}
+
+}  // namespace quovis

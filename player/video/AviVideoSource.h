@@ -1,0 +1,107 @@
+#pragma once
+// The player's video source: the first video stream of a file, read ahead in
+// chunks by a reading thread and decoded and drawn on the user-interface
+// thread, one frame per NextFrame.
+//
+// Threads and what they own:
+// - The user-interface thread calls every operation. It owns the stream's
+//   figures, position, the decoder and the picture buffer, and it is the only
+//   one that swaps fillChunk_ and playChunk_ - only between taking canPlay_
+//   and releasing canRead_, that is while the reader waits for canRead_.
+// - The reading thread (one per started source) fills *fillChunk_ after it
+//   took canRead_, reading both chunk pointers afresh each time; it reads the
+//   stream under the stream's own lock and the end of the stream from its view
+//   (ReaderView, set before it starts and never changed while it runs).
+//
+// Semaphores (maximum count 1): canPlay_ "the fill chunk is complete",
+// canRead_ "the reader may fill the new fill chunk, or wake up to finish",
+// finish_ "stop request", finished_ "the reader has ended"; and the process's
+// disk semaphore, held by a reader during each fill but the first, so that the
+// readers of the two sources on screen take turns at the disk.
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "Decoder.h"
+#include "FrameChunk.h"
+#include "Semaphore.h"
+#include "VideoSource.h"
+#include "VideoStream.h"
+
+namespace quovis {
+
+class AviVideoSource : public VideoSource {
+public:
+    AviVideoSource();
+    // Stops the reading thread and closes the stream if the owner has not.
+    ~AviVideoSource() override;
+    AviVideoSource(const AviVideoSource&) = delete;
+    AviVideoSource& operator=(const AviVideoSource&) = delete;
+
+    bool Open(const std::string& path, FrameSink* window) override;
+    bool SetPlacement(int32_t windowWidth, int32_t windowHeight) override;
+    bool Start(int32_t offset) override;
+    bool SeekAndShow(int32_t offset, bool draw) override;
+    bool NextFrame(bool draw) override;
+    bool Redraw() override;
+    void Stop() override;
+    bool Close() override;
+    void Describe(char* buffer, std::size_t size) override;
+
+    // The three digits that number this source's semaphores ("001" for the
+    // first source of the process, "000" for the 1000th).
+    const std::string& nameSuffix() const { return suffix_; }
+    const Semaphore& canPlaySemaphore() const { return canPlay_; }
+    // The chunk NextFrame decodes from (user-interface thread only).
+    const FrameChunk& playChunk() const { return *playChunk_; }
+    bool readerRunning() const { return threadRunning_; }
+    // The last decoded picture.
+    Picture picture() const;
+
+private:
+    // What the reading thread needs besides the semaphores and chunks.
+    struct ReaderView {
+        media::VideoStream* stream = nullptr;
+        int32_t frameCount = 0;
+        int32_t start = 0;
+        int32_t firstFrame = 0;
+        int32_t endFrame = 0;
+    };
+
+    // Gives the decoder its samples from the play chunk, swapping in the
+    // reader's next chunk when the decoder needs a sample past it.
+    class ChunkFeed : public media::SampleFeed {
+    public:
+        explicit ChunkFeed(AviVideoSource& source) : source_(source) {}
+        Status sample(int32_t n, const uint8_t*& data, int32_t& size) override;
+
+    private:
+        AviVideoSource& source_;
+        std::vector<uint8_t> direct_;  // a sample read straight from the stream
+    };
+
+    void readerLoop();
+    void swapChunks();
+    bool draw();
+
+    std::string suffix_;
+    Semaphore canPlay_;
+    Semaphore canRead_;
+    Semaphore finish_;
+    Semaphore finished_;
+    FrameChunk chunks_[2];
+    FrameChunk* fillChunk_ = &chunks_[0];
+    FrameChunk* playChunk_ = &chunks_[1];
+    ReaderView view_;
+    std::thread thread_;
+    bool threadRunning_ = false;  // user-interface thread only
+
+    media::VideoStream stream_;
+    media::Decoder decoder_;
+    ChunkFeed chunkFeed_{*this};
+    std::vector<uint8_t> picture_;  // width x 3 x height: the frame last decoded
+    bool pictureValid_ = false;
+};
+
+}  // namespace quovis

@@ -1,0 +1,28 @@
+#pragma once
+// Where a video source draws its frames: the player's window implements it
+// (the Qt shell), tests capture the pictures.
+
+#include <cstdint>
+
+namespace quovis {
+
+// A decoded picture: 24-bit RGB, R G B, rows top-down, stride bytes per row.
+// The bytes belong to the source and change with its next frame.
+struct Picture {
+    const uint8_t* pixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t stride = 0;
+};
+
+class FrameSink {
+public:
+    virtual ~FrameSink() = default;
+    // Draws the picture with its top-left corner at (x, y) of the window
+    // (negative when the picture is larger than the window: it is cropped).
+    virtual bool drawFrame(const Picture& picture, int32_t x, int32_t y) = 0;
+    // Draws the last picture again, at (x, y).
+    virtual bool redrawLast(int32_t x, int32_t y) = 0;
+};
+
+}  // namespace quovis

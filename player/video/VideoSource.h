@@ -1,0 +1,51 @@
+#pragma once
+// One playable video bound to one window. The player reads the fields
+// directly; all operations run on the user-interface thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "FrameSink.h"
+
+namespace quovis {
+
+class VideoSource {
+public:
+    virtual ~VideoSource() = default;
+
+    virtual bool Open(const std::string& path, FrameSink* window) = 0;
+    // Centres a frame larger than the window (cropping it equally on both
+    // sides); a smaller one sits at the top-left corner.
+    virtual bool SetPlacement(int32_t windowWidth, int32_t windowHeight);
+    // Offsets count frames from firstFrame.
+    virtual bool Start(int32_t offset) = 0;
+    virtual bool SeekAndShow(int32_t offset, bool draw) = 0;
+    virtual bool NextFrame(bool draw) = 0;
+    virtual bool Redraw();
+    virtual void Stop() = 0;
+    virtual bool Close() = 0;
+    // Writes a description of the decoder, cut to fit size bytes with its NUL.
+    virtual void Describe(char* buffer, std::size_t size);
+
+    int32_t firstFrame = 0;  // sample number of the stream's first frame
+    int32_t endFrame = 0;    // firstFrame + frameCount
+    int32_t frameCount = 0;
+    int32_t position = 0;  // sample number of the next frame NextFrame decodes
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t rateScale = 1;  // frames per second = rate / rateScale
+    int32_t rate = 0;
+    int32_t drawX = 0;
+    int32_t drawY = 0;
+    FrameSink* window = nullptr;  // not owned; may be null: frames are then decoded only
+};
+
+// Copies text into buffer, cut to size - 1 characters, NUL-terminated.
+void copyText(const std::string& text, char* buffer, std::size_t size);
+
+// An AviVideoSource opened on path, or null when it cannot be opened.
+std::unique_ptr<VideoSource> CreateVideoSource(const std::string& path, FrameSink* window);
+
+}  // namespace quovis

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "AviVideoSource.h"
+#include "CaptureSink.h"
+#include "TestClips.h"
+
+namespace quovis {
+namespace {
+
+using testing::CaptureSink;
+using testing::Clip;
+using testing::clipPath;
+
+TEST(AviVideoSource, OpenTakesTheStreamFigures) {
+    CaptureSink sink;
+    auto source = CreateVideoSource(clipPath(Clip::Mpeg4BFrames), &sink);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->width, 96);
+    EXPECT_EQ(source->height, 64);
+    EXPECT_EQ(source->frameCount, 30);
+    EXPECT_EQ(source->firstFrame, 0);
+    EXPECT_EQ(source->endFrame, 30);
+    EXPECT_EQ(source->position, 0);
+    EXPECT_EQ(source->rate, 25);
+    EXPECT_EQ(source->rateScale, 1);
+    EXPECT_EQ(source->window, &sink);
+    source->Stop();
+    EXPECT_TRUE(source->Close());
+}
+
+TEST(AviVideoSource, FilesThatCannotPlayGiveNoSource) {
+    for (Clip clip : {Clip::NoDecoder, Clip::AudioOnly, Clip::Garbage, Clip::TruncatedHead})
+        EXPECT_EQ(CreateVideoSource(clipPath(clip), nullptr), nullptr) << int(clip);
+    EXPECT_EQ(CreateVideoSource(testing::clipFolderFile("missing.avi"), nullptr), nullptr);
+}
+
+class Playback : public ::testing::TestWithParam<Clip> {};
+
+// Every frame comes out once and in order, the last ones of a delayed decoder
+// included, then NextFrame says the sequence is over.
+TEST_P(Playback, ShowsEveryFrameInOrder) {
+    CaptureSink sink;
+    auto source = CreateVideoSource(clipPath(GetParam()), &sink);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->Start(0));
+    while (source->NextFrame(true)) {
+    }
+    EXPECT_EQ(source->position, source->endFrame);
+    source->Stop();
+    source->Close();
+    const auto reference = testing::ffmpegFrames(GetParam(), source->width, source->height);
+    ASSERT_EQ(sink.pictures.size(), reference.size());
+    for (std::size_t n = 0; n < reference.size(); ++n) {
+        const auto& p = sink.pictures[n];
+        EXPECT_LT(testing::meanDifference(reference[n], p.data(), p.size()), 1.0) << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, Playback,
+                         ::testing::Values(Clip::Mpeg4BFrames, Clip::H264BFrames, Clip::Mjpeg,
+                                           Clip::Ffv1, Clip::RawOddWidth));
+
+struct Between {
+    Clip clip;
+    int32_t offset;
+};
+
+class StartBetweenKeyFrames : public ::testing::TestWithParam<Between> {};
+
+TEST_P(StartBetweenKeyFrames, ShowsTheSamePictureAsPlayingFromTheStart) {
+    const Between b = GetParam();
+    CaptureSink whole;
+    auto a = CreateVideoSource(clipPath(b.clip), &whole);
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->Start(0));
+    for (int32_t n = 0; n <= b.offset; ++n) ASSERT_TRUE(a->NextFrame(true));
+    a->Stop();
+
+    CaptureSink seek;
+    auto s = CreateVideoSource(clipPath(b.clip), &seek);
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->Start(b.offset));
+    EXPECT_TRUE(seek.pictures.empty());  // priming frames are not drawn
+    ASSERT_TRUE(s->NextFrame(true));
+    ASSERT_EQ(seek.pictures.size(), 1u);
+    EXPECT_EQ(seek.pictures[0], whole.pictures.back());
+    EXPECT_EQ(s->position, b.offset + 1);
+    s->Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, StartBetweenKeyFrames,
+                         ::testing::Values(Between{Clip::Mpeg4, 15},
+                                           Between{Clip::Mpeg4BFrames, 11},
+                                           Between{Clip::Mpeg4BFrames, 17},
+                                           Between{Clip::H264BFrames, 14},
+                                           Between{Clip::H264BFrames, 29}));
+
+TEST(AviVideoSource, StartChecksItsOffsetAndAFailedStartLeavesNothingToWaitFor) {
+    CaptureSink sink;
+    auto source = CreateVideoSource(clipPath(Clip::Mpeg4), &sink);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->Start(source->frameCount));
+    EXPECT_FALSE(source->NextFrame(true));
+    source->Stop();
+
+    for (int32_t offset : {source->frameCount + 1, -1}) {
+        EXPECT_FALSE(source->Start(offset)) << offset;
+        // None of these may wait for a reading thread that does not run.
+        EXPECT_FALSE(source->NextFrame(true));
+        source->Stop();
+        EXPECT_FALSE(source->SeekAndShow(offset, true));
+        source->Stop();
+    }
+    EXPECT_TRUE(sink.pictures.empty());
+    // A source never started behaves the same.
+    auto fresh = CreateVideoSource(clipPath(Clip::Mpeg4), &sink);
+    EXPECT_FALSE(fresh->NextFrame(true));
+    fresh->Stop();
+    EXPECT_TRUE(fresh->Close());
+}
+
+TEST(AviVideoSource, SeekAndShowRestartsElsewhereAndShowsTheCurrentFrameInPlace) {
+    const auto reference = testing::ffmpegFrames(Clip::Mpeg4BFrames, 96, 64);
+    CaptureSink sink;
+    auto source = CreateVideoSource(clipPath(Clip::Mpeg4BFrames), &sink);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->Start(0));
+    ASSERT_TRUE(source->NextFrame(false));
+    ASSERT_TRUE(source->NextFrame(false));
+    // At the current position the next frame is drawn even when not asked to.
+    ASSERT_TRUE(source->SeekAndShow(2, false));
+    ASSERT_EQ(sink.pictures.size(), 1u);
+    EXPECT_LT(
+        testing::meanDifference(reference[2], sink.pictures[0].data(), sink.pictures[0].size()),
+        1.0);
+    // Elsewhere: stop, start there and decode; drawn only when asked.
+    ASSERT_TRUE(source->SeekAndShow(20, true));
+    ASSERT_EQ(sink.pictures.size(), 2u);
+    EXPECT_LT(
+        testing::meanDifference(reference[20], sink.pictures[1].data(), sink.pictures[1].size()),
+        1.0);
+    ASSERT_TRUE(source->SeekAndShow(5, false));
+    EXPECT_EQ(sink.pictures.size(), 2u);
+    EXPECT_EQ(source->position, 6);
+    ASSERT_TRUE(source->NextFrame(true));
+    EXPECT_LT(
+        testing::meanDifference(reference[6], sink.pictures[2].data(), sink.pictures[2].size()),
+        1.0);
+    EXPECT_FALSE(source->SeekAndShow(31, true));
+    source->Stop();
+}
+
+TEST(AviVideoSource, PlacementCentresLargeFramesAndRedrawUsesIt) {
+    CaptureSink sink;
+    auto source = CreateVideoSource(clipPath(Clip::Mpeg4), &sink);  // 96 x 64
+    ASSERT_NE(source, nullptr);
+    struct Case {
+        int32_t w, h, x, y;
+    } cases[] = {
+        {200, 100, 0, 0}, {96, 64, 0, 0}, {50, 30, -23, -17}, {95, 200, 0, 0}, {45, 63, -25, 0}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(source->SetPlacement(c.w, c.h));
+        EXPECT_EQ(source->drawX, c.x) << c.w;
+        EXPECT_EQ(source->drawY, c.y) << c.h;
+    }
+    ASSERT_TRUE(source->Start(0));
+    ASSERT_TRUE(source->NextFrame(true));
+    EXPECT_EQ(sink.lastX, -25);
+    source->SetPlacement(50, 30);
+    EXPECT_TRUE(source->Redraw());
+    EXPECT_EQ(sink.redraws, 1);
+    EXPECT_EQ(sink.lastX, -23);
+    EXPECT_EQ(sink.lastY, -17);
+    source->Stop();
+}
+
+TEST(AviVideoSource, DescribeNamesTheDecoderWithinTheBuffer) {
+    auto raw = CreateVideoSource(clipPath(Clip::RawOddWidth), nullptr);
+    ASSERT_NE(raw, nullptr);
+    char text[1000];
+    raw->Describe(text, sizeof text);
+    EXPECT_STREQ(text, "uncompressed");
+    auto mpeg4 = CreateVideoSource(clipPath(Clip::Mpeg4), nullptr);
+    ASSERT_NE(mpeg4, nullptr);
+    mpeg4->Describe(text, sizeof text);
+    EXPECT_NE(std::string(text).find("MPEG-4"), std::string::npos);
+    char small[7];
+    mpeg4->Describe(small, sizeof small);
+    EXPECT_STREQ(small, "FFmpeg");
+    struct Plain : VideoSource {
+        bool Open(const std::string&, FrameSink*) override { return true; }
+        bool Start(int32_t) override { return true; }
+        bool SeekAndShow(int32_t, bool) override { return true; }
+        bool NextFrame(bool) override { return true; }
+        void Stop() override {}
+        bool Close() override { return true; }
+    } plain;
+    plain.Describe(text, sizeof text);
+    EXPECT_STREQ(text, "unknown");
+    EXPECT_EQ(plain.rateScale, 1);
+}
+
+TEST(AviVideoSource, ThousandSourcesInARowReuseTheirSuffixes) {
+    int previous = std::stoi(AviVideoSource().nameSuffix());
+    std::set<std::string> seen;
+    for (int i = 0; i < 1000; ++i) {
+        AviVideoSource source;
+        const int suffix = std::stoi(source.nameSuffix());
+        EXPECT_EQ(suffix, (previous + 1) % 1000);
+        EXPECT_EQ(source.nameSuffix().size(), 3u);
+        EXPECT_EQ(source.canPlaySemaphore().name(), "CanPlay" + source.nameSuffix());
+        seen.insert(source.nameSuffix());
+        previous = suffix;
+    }
+    EXPECT_EQ(seen.size(), 1000u);  // 000 to 999, each once
+}
+
+}  // namespace
+}  // namespace quovis

@@ -1,0 +1,144 @@
+// The reading thread, its chunks and semaphores. Run these under the tsan preset.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+
+#include "AviVideoSource.h"
+#include "CaptureSink.h"
+#include "TestClips.h"
+#include "VideoStream.h"
+
+namespace quovis {
+namespace {
+
+using testing::CaptureSink;
+using testing::Clip;
+using testing::clipPath;
+
+struct ChunkCase {
+    Clip clip;
+    std::vector<int32_t> counts;  // frames per fill, from the first frame on
+};
+
+class Chunks : public ::testing::TestWithParam<ChunkCase> {};
+
+// The fills as the reader makes them, and the chunks the player plays from.
+TEST_P(Chunks, HoldUpTo1024FramesAndAtLeastOneFrame) {
+    const ChunkCase& c = GetParam();
+    media::VideoStream stream;
+    ASSERT_TRUE(stream.open(clipPath(c.clip)));
+    FrameChunk chunk;
+    int32_t from = 0;
+    for (int32_t count : c.counts) {
+        fillChunk(chunk, from, stream.endFrame(), stream);
+        EXPECT_EQ(chunk.first, from);
+        ASSERT_EQ(chunk.count, count) << "fill from " << from;
+        std::vector<uint8_t> sample;
+        const int32_t last = chunk.count - 1;
+        ASSERT_EQ(stream.readSample(from + last, sample), chunk.frameSize(last));
+        EXPECT_TRUE(std::equal(sample.begin(), sample.end(), chunk.frame(last)));
+        from += count;
+    }
+    fillChunk(chunk, from, stream.endFrame(), stream);
+    EXPECT_EQ(chunk.count, 0);  // past the end: an empty chunk
+    EXPECT_EQ(chunk.first, from);
+
+    AviVideoSource source;
+    ASSERT_TRUE(source.Open(clipPath(c.clip), nullptr));
+    ASSERT_TRUE(source.Start(0));
+    std::vector<int32_t> played;
+    int32_t lastFirst = -1;
+    while (source.NextFrame(true)) {
+        if (source.playChunk().first != lastFirst) {
+            lastFirst = source.playChunk().first;
+            played.push_back(source.playChunk().count);
+        }
+    }
+    EXPECT_EQ(played, c.counts);
+    EXPECT_EQ(source.position, source.endFrame);
+    const auto reference = testing::ffmpegFrames(c.clip, source.width, source.height);
+    const Picture p = source.picture();
+    EXPECT_EQ(testing::meanDifference(reference.back(), p.pixels, std::size_t(p.stride) * p.height),
+              0.0);
+    source.Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, Chunks,
+    ::testing::Values(ChunkCase{Clip::Long2500, {1024, 1024, 452}},
+                      // 6,000,000-byte frames: one per chunk, NextFrame waits for every one.
+                      ChunkCase{Clip::Frames6MB, {1, 1, 1, 1}},
+                      // Frames of more than 10 MiB still play, one per chunk.
+                      ChunkCase{Clip::Frames11MB, {1, 1, 1}}));
+
+// The other source's reader is simulated by holding the disk semaphore.
+TEST(ReadingThread, StopWaitsForAReaderWaitingForTheDiskUntilTheDiskIsFree) {
+    AviVideoSource source;
+    ASSERT_TRUE(source.Open(clipPath(Clip::Long2500), nullptr));
+    Semaphore& disk = diskSemaphore();
+    disk.acquire();
+    ASSERT_TRUE(source.Start(0));
+    ASSERT_TRUE(source.NextFrame(false));  // takes the first chunk: the reader now wants the disk
+    auto stopped = std::async(std::launch::async, [&] { source.Stop(); });
+    EXPECT_EQ(stopped.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    disk.release();
+    stopped.get();
+    EXPECT_FALSE(source.readerRunning());
+    // The reader gave the disk back on its way out.
+    EXPECT_TRUE(disk.tryAcquire());
+    disk.release();
+    // It starts again from anywhere.
+    ASSERT_TRUE(source.Start(2000));
+    ASSERT_TRUE(source.NextFrame(false));
+    source.Stop();
+}
+
+// Two sources played together as the common clock does, one stopped while
+// the other reads: nothing waits forever, every frame of the other comes out.
+TEST(ReadingThread, StoppingOneOfTwoSourcesDuringTheOthersFills) {
+    for (int round = 0; round < 3; ++round) {
+        AviVideoSource a;
+        AviVideoSource b;
+        ASSERT_TRUE(a.Open(clipPath(Clip::Long2500), nullptr));
+        ASSERT_TRUE(b.Open(clipPath(Clip::Frames6MB), nullptr));
+        ASSERT_TRUE(a.Start(0));
+        ASSERT_TRUE(b.Start(0));
+        int32_t frames = 0;
+        while (a.NextFrame(false)) {
+            ++frames;
+            if (frames <= 3) {
+                ASSERT_TRUE(b.NextFrame(false));
+            }
+            if (frames == 3 + round) b.Stop();
+        }
+        EXPECT_EQ(frames, 2500);
+        a.Stop();
+        b.Stop();
+    }
+}
+
+TEST(ReadingThread, StopRightAfterStartAndRepeatedSeeksNeverHang) {
+    const auto reference = testing::ffmpegFrames(Clip::Long2500, 16, 16);
+    AviVideoSource source;
+    CaptureSink sink;
+    ASSERT_TRUE(source.Open(clipPath(Clip::Long2500), &sink));
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(source.Start(i * 120));
+        source.Stop();
+    }
+    ASSERT_TRUE(source.Start(0));
+    for (int32_t offset : {1500, 1020, 2499, 0, 1023}) {
+        ASSERT_TRUE(source.SeekAndShow(offset, true)) << offset;
+        // On across the next chunk boundary.
+        for (int k = 0; k < 30 && source.NextFrame(true); ++k) {
+        }
+        const int32_t shown = source.position - 1;
+        EXPECT_EQ(sink.pictures.back(), reference[std::size_t(shown)]) << offset;
+    }
+    source.Stop();
+}
+
+}  // namespace
+}  // namespace quovis
