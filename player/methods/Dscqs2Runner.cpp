@@ -23,7 +23,9 @@ std::optional<std::string> Dscqs2Runner::PairVideoPath(int step, int side) const
     return PlanVideoPath(step, side);
 }
 
-std::string Dscqs2Runner::Instructions(int) const { return shared_.Instructions(); }
+std::string Dscqs2Runner::Instructions(int) const {
+    return shared_.Instructions();
+}
 
 // The shell asks once per window: for the left one with rightVisible false,
 // for the right one with leftVisible false.

@@ -23,7 +23,9 @@ std::optional<std::string> DscqsRunner::PairVideoPath(int step, int side) const 
     return PlanVideoPath(step, side);
 }
 
-std::string DscqsRunner::Instructions(int) const { return shared_.Instructions(); }
+std::string DscqsRunner::Instructions(int) const {
+    return shared_.Instructions();
+}
 
 // One window: its caption names whichever sequence is visible.
 std::optional<std::string> DscqsRunner::Caption(int, bool leftVisible, bool) const {

@@ -12,7 +12,9 @@ constexpr int kTopPosition = 1;  // grade 5, "Imperceptible"
 constexpr int kBottomPosition = 5;
 
 // Trackbar position 1..5 (top first) to the grade it shows.
-int gradeOf(int position) { return 6 - std::clamp(position, kTopPosition, kBottomPosition); }
+int gradeOf(int position) {
+    return 6 - std::clamp(position, kTopPosition, kBottomPosition);
+}
 
 void headerLine(std::string& out, const char* caption, const std::string& value) {
     out += caption;

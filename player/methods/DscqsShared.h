@@ -14,11 +14,11 @@
 namespace quovis {
 
 struct DscqsTexts {
-    TaskMethod method;      // DscqsI or DscqsII
-    int instructionId;      // template with "%s" for the repetition word
-    int captionAId;         // "Sequence A"
-    int captionBId;         // "Sequence B"
-    const char* taskType;   // first header line's value
+    TaskMethod method;     // DscqsI or DscqsII
+    int instructionId;     // template with "%s" for the repetition word
+    int captionAId;        // "Sequence A"
+    int captionBId;        // "Sequence B"
+    const char* taskType;  // first header line's value
 };
 
 class DscqsShared {

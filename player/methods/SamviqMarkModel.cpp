@@ -9,7 +9,9 @@ namespace quovis {
 
 namespace {
 
-std::string markText(int mark) { return tableFormat(IdSamviqMark, mark); }
+std::string markText(int mark) {
+    return tableFormat(IdSamviqMark, mark);
+}
 
 }  // namespace
 
@@ -35,7 +37,8 @@ SamviqMarkModel::SamviqMarkModel(std::vector<SamviqCellMark> marks, int justWatc
     finishEnabled_ = true;
     for (int s = 1; s < cellCount(); ++s) {
         if (s != justWatched_ && !cells_[s].mark.marked) finishEnabled_ = false;
-        cells_[s].text = cells_[s].mark.marked ? markText(cells_[s].mark.mark) : tableText(IdSamviqMarkNotSet);
+        cells_[s].text =
+            cells_[s].mark.marked ? markText(cells_[s].mark.mark) : tableText(IdSamviqMarkNotSet);
     }
 
     if (isSequence(justWatched_)) {
@@ -67,11 +70,17 @@ std::string SamviqMarkModel::cellText(int k) const {
     return cells_[k].text;
 }
 
-bool SamviqMarkModel::isMarked(int k) const { return isMarkedSequence(k); }
+bool SamviqMarkModel::isMarked(int k) const {
+    return isMarkedSequence(k);
+}
 
-int SamviqMarkModel::markOf(int k) const { return isSequence(k) ? cells_[k].mark.mark : 0; }
+int SamviqMarkModel::markOf(int k) const {
+    return isSequence(k) ? cells_[k].mark.mark : 0;
+}
 
-bool SamviqMarkModel::storedHere(int k) const { return isSequence(k) && cells_[k].storedHere; }
+bool SamviqMarkModel::storedHere(int k) const {
+    return isSequence(k) && cells_[k].storedHere;
+}
 
 bool SamviqMarkModel::moveTrackbar(int position) {
     if (isClosed() || !trackbarEnabled_) return false;

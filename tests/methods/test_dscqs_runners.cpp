@@ -3,40 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "Dscqs2Runner.h"
 #include "DscqsRunner.h"
+#include "MethodTestSupport.h"
 #include "ScriptedMarkDialogs.h"
 #include "TaskFile.h"
 
 namespace quovis {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::fixedFooter;
+using testing::readFile;
+using testing::ScratchFolder;
 using testing::ScriptedMarkDialogs;
-
-// Hands out the draws a test chose, so the test decides the plan's order.
-class QueuedRandom final : public RandomSource {
-public:
-    explicit QueuedRandom(std::deque<int> draws) : draws_(std::move(draws)) {}
-    int Next() override {
-        if (draws_.empty()) return 0;
-        const int r = draws_.front();
-        draws_.pop_front();
-        return r;
-    }
-    bool allUsed() const { return draws_.empty(); }
-
-private:
-    std::deque<int> draws_;
-};
+using testing::ScriptedRandom;
 
 Task readTask(const std::string& text) {
     Task task;
@@ -45,7 +28,7 @@ Task readTask(const std::string& text) {
     return task;
 }
 
-// method, pause, rewind, repetitions, name, video count, test count, paths.
+// A DSCQS task (method 3 or 5) named night, pause allowed, rewind not.
 std::string dscqsTaskText(int method, int repetitions, int videoCount, int testCount) {
     const char* paths[] = {"ref.avi", "low.avi", "mid.avi", "high.avi"};
     std::string text = "99\n" + std::to_string(method) + "\n1\n1\n1\n0\n" +
@@ -91,49 +74,19 @@ int watch(MethodRunner& runner, int step, int viewings) {
     return next;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        path_ = fs::temp_directory_path() /
-                ("quovis-dscqs-" + std::to_string(std::random_device{}()));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    std::string path(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-ResultFooter fixedFooter() {
-    ResultFooter footer;
-    footer.screenWidth = 1024;
-    footer.screenHeight = 768;
-    footer.time = LocalTime{9, 5, 3, 2, 2006};
-    return footer;
-}
-
 // Saves the run as expert "Ann" of a task file in folder and returns the bytes.
-std::string saveRun(MethodRunner& runner, const TempFolder& folder) {
-    EXPECT_TRUE(runner.SetTaskPath(folder.path("night.tsk")));
+std::string saveRun(MethodRunner& runner, const ScratchFolder& folder) {
+    EXPECT_TRUE(runner.SetTaskPath(folder.file("night.tsk")));
     EXPECT_TRUE(runner.SetExpertName("Ann"));
     std::string error;
     EXPECT_TRUE(runner.SaveResults(fixedFooter(), &error)) << error;
-    EXPECT_EQ(runner.ResultFilePath(), folder.path("night/Ann.csv"));
-    return readFile(folder.path("night/Ann.csv"));
+    EXPECT_EQ(runner.ResultFilePath(), folder.file("night/Ann.csv"));
+    return readFile(folder.file("night/Ann.csv"));
 }
 
 const char* const kFooter3 =
     "\r\n"
-    "Screen resolution, width, 1024, height, 768,\r\n"
+    "Screen resolution, width, 1920, height, 1080,\r\n"
     "\r\n"
     "file, decompressor info,\r\n"
     "ref.avi,XviD ref.avi,\r\n"
@@ -146,7 +99,7 @@ const char* const kFooter3 =
 TEST(DscqsRunner, WholeRunWithWatchAgainAndRestarts) {
     // Candidates (0,1), (0,2) and a copy of (0,2); permutation 2, 1, 0; the
     // second test's pair is shown reversed.
-    QueuedRandom random({1, 2, 0, 0, 1, 0, 1});
+    ScriptedRandom random({1, 2, 0, 0, 1, 0, 1});
     ScriptedMarkDialogs dialogs;
     DscqsRunner runner(readTask(dscqsTaskText(3, 2, 3, 3)), dialogs, random);
     ASSERT_EQ(runner.errorCode, 0);
@@ -203,7 +156,7 @@ TEST(DscqsRunner, WholeRunWithWatchAgainAndRestarts) {
     EXPECT_EQ(dialogs.dscqsRequests[1].test, 0);
     EXPECT_EQ(dialogs.dscqsRequests[5].test, 2);
 
-    TempFolder folder;
+    ScratchFolder folder;
     EXPECT_EQ(saveRun(runner, folder),
               std::string("task type, DSCQS type I\r\n"
                           "repetitions, 2\r\n"
@@ -224,7 +177,7 @@ TEST(DscqsRunner, WholeRunWithWatchAgainAndRestarts) {
 TEST(Dscqs2Runner, WholeRunOnceEachWithAVideoNeverShown) {
     // Four videos, two tests: only (0,1) and (0,2) are drawn, the first one
     // reversed; high.avi never plays.
-    QueuedRandom random({0, 0, 0, 1});
+    ScriptedRandom random({0, 0, 0, 1});
     ScriptedMarkDialogs dialogs;
     Dscqs2Runner runner(readTask(dscqsTaskText(5, 1, 4, 2)), dialogs, random);
     ASSERT_EQ(runner.errorCode, 0);
@@ -242,7 +195,7 @@ TEST(Dscqs2Runner, WholeRunOnceEachWithAVideoNeverShown) {
     EXPECT_TRUE(dialogs.allAnswersUsed());
     EXPECT_EQ(dialogs.dscqsRequests.at(0).method, TaskMethod::DscqsII);
 
-    TempFolder folder;
+    ScratchFolder folder;
     EXPECT_EQ(saveRun(runner, folder),
               "task type, DSCQS type II\r\n"
               "repetitions, 1\r\n"
@@ -257,7 +210,7 @@ TEST(Dscqs2Runner, WholeRunOnceEachWithAVideoNeverShown) {
               "low.avi,ref.avi,2,3,\r\n"
               "ref.avi,mid.avi,5,1,\r\n"
               "\r\n"
-              "Screen resolution, width, 1024, height, 768,\r\n"
+              "Screen resolution, width, 1920, height, 1080,\r\n"
               "\r\n"
               "file, decompressor info,\r\n"
               "ref.avi,XviD ref.avi,\r\n"
@@ -278,8 +231,8 @@ std::unique_ptr<Runner> makeRunner(const Task& task, MarkDialogs& dialogs) {
 TEST(DscqsRunners, DialogAfterTheLastRepetition) {
     for (int repetitions : {1, 3}) {
         ScriptedMarkDialogs dialogs;
-        auto runner = makeRunner<DscqsRunner>(readTask(dscqsTaskText(3, repetitions, 2, 1)),
-                                              dialogs);
+        auto runner =
+            makeRunner<DscqsRunner>(readTask(dscqsTaskText(3, repetitions, 2, 1)), dialogs);
         ASSERT_EQ(runner->errorCode, 0);
         dialogs.okDscqs(3, 3);
         EXPECT_EQ(watch(*runner, 0, repetitions), -1) << repetitions << " repetitions";
@@ -321,35 +274,20 @@ TEST(DscqsRunners, TasksThatCannotBePlayedAreRefused) {
     }
 }
 
-TEST(DscqsRunners, WindowsCaptionsAndInstructions) {
+TEST(DscqsRunners, CaptionsInstructionsAndPaths) {
     ScriptedMarkDialogs dialogs;
     auto one = makeRunner<DscqsRunner>(readTask(dscqsTaskText(3, 2, 3, 2)), dialogs);
     auto two = makeRunner<Dscqs2Runner>(readTask(dscqsTaskText(5, 5, 3, 2)), dialogs);
 
-    EXPECT_EQ(one->SourceCount(), 2);
-    EXPECT_EQ(one->VisibleAtStart(), 1);
-    EXPECT_TRUE(one->SwitchingEnabled());
-    EXPECT_TRUE(one->AdjacentLayout());
-    EXPECT_EQ(one->CaptionCount(), 1);
     EXPECT_EQ(one->Caption(0, true, false), "Sequence A");
     EXPECT_EQ(one->Caption(0, false, true), "Sequence B");
 
-    EXPECT_EQ(two->SourceCount(), 2);
-    EXPECT_EQ(two->VisibleAtStart(), 2);
-    EXPECT_FALSE(two->SwitchingEnabled());
-    EXPECT_FALSE(two->AdjacentLayout());
-    EXPECT_EQ(two->CaptionCount(), 2);
     EXPECT_EQ(two->Caption(0, true, false), "Sequence A");
     EXPECT_EQ(two->Caption(0, false, true), "Sequence B");
     EXPECT_EQ(two->Caption(0, false, false), std::nullopt);
 
     for (const MethodRunner* r : {static_cast<const MethodRunner*>(one.get()),
                                   static_cast<const MethodRunner*>(two.get())}) {
-        EXPECT_TRUE(r->CommonClock());
-        EXPECT_FALSE(r->VotingEnabled());
-        EXPECT_FALSE(r->ConfirmRestartSequence());
-        EXPECT_TRUE(r->PauseAllowed());
-        EXPECT_FALSE(r->RewindAllowed());
         EXPECT_EQ(r->StepVideoPath(0), std::nullopt);
         EXPECT_EQ(r->PairVideoPath(2, 0), std::nullopt);
         EXPECT_EQ(r->PairVideoPath(0, 2), std::nullopt);

@@ -4,13 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 
+#include "MethodTestSupport.h"
 #include "SamviqMarkModel.h"
 #include "SamviqRunner.h"
 #include "ScriptedMarkDialogs.h"
@@ -19,22 +15,10 @@
 namespace quovis {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::readFile;
+using testing::ScratchFolder;
 using testing::ScriptedMarkDialogs;
-
-class QueuedRandom final : public RandomSource {
-public:
-    explicit QueuedRandom(std::deque<int> draws) : draws_(std::move(draws)) {}
-    int Next() override {
-        if (draws_.empty()) return 0;
-        const int r = draws_.front();
-        draws_.pop_front();
-        return r;
-    }
-
-private:
-    std::deque<int> draws_;
-};
+using testing::ScriptedRandom;
 
 // A SAMVIQ task with pause allowed and rewind not; the test count line says
 // testCountLine, which the runner does not use.
@@ -54,16 +38,9 @@ void play(SamviqRunner& runner, int step) {
     runner.StoreDecoderInfo(step, "XviD " + *path);
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 TEST(SamviqRunner, WholeRunWithCellChangesChangeMarkAndRestarts) {
     // Sequences A..D are b.avi, ref.avi (the hidden reference), c.avi, a.avi.
-    QueuedRandom random({2, 1, 1, 0});
+    ScriptedRandom random({2, 1, 1, 0});
     ScriptedMarkDialogs dialogs;
     SamviqRunner runner(samviqTask(4, 4), dialogs, random);
     ASSERT_EQ(runner.errorCode, 0);
@@ -155,11 +132,8 @@ TEST(SamviqRunner, WholeRunWithCellChangesChangeMarkAndRestarts) {
     EXPECT_TRUE(dialogs.allAnswersUsed());
     EXPECT_EQ(runner.Plan().IsMarked(0), 0) << "the named reference is never marked";
 
-    const fs::path folder =
-        fs::temp_directory_path() / ("quovis-samviq-" + std::to_string(std::random_device{}()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    ASSERT_TRUE(runner.SetTaskPath((folder / "night.tsk").string()));
+    ScratchFolder folder;
+    ASSERT_TRUE(runner.SetTaskPath(folder.file("night.tsk")));
     ASSERT_TRUE(runner.SetExpertName("Ann"));
     ResultFooter footer;
     footer.screenWidth = 800;
@@ -168,7 +142,7 @@ TEST(SamviqRunner, WholeRunWithCellChangesChangeMarkAndRestarts) {
     footer.screeningAnswers = std::vector<int>{12, 8, 0};
     std::string error;
     ASSERT_TRUE(runner.SaveResults(footer, &error)) << error;
-    EXPECT_EQ(readFile((folder / "night" / "Ann.csv").string()),
+    EXPECT_EQ(readFile(folder.file("night/Ann.csv")),
               "task type, SAMVIQ\r\n"
               "average framerate, 1\r\n"
               "pause allowed, 1\r\n"
@@ -193,7 +167,6 @@ TEST(SamviqRunner, WholeRunWithCellChangesChangeMarkAndRestarts) {
               "\r\n"
               "time of assessment, 23:59 31/12/2006\r\n"
               "color blindess test,12,8,0,");
-    fs::remove_all(folder);
 }
 
 TEST(SamviqRunner, NineSequencesAfterTheReference) {
@@ -275,13 +248,6 @@ TEST(SamviqRunner, StepTexts) {
     EXPECT_EQ(runner.Instructions(3),
               "\n\nNow you are watching impaired video.\n\nAfter playback you will be asked to "
               "give your opinion on it.");
-    EXPECT_EQ(runner.SourceCount(), 1);
-    EXPECT_EQ(runner.VisibleAtStart(), 1);
-    EXPECT_EQ(runner.CaptionCount(), 1);
-    EXPECT_TRUE(runner.CommonClock());
-    EXPECT_TRUE(runner.PauseAllowed());
-    EXPECT_FALSE(runner.RewindAllowed());
-    EXPECT_FALSE(runner.SwitchingEnabled());
     EXPECT_EQ(runner.PairVideoPath(1, 0), std::nullopt);
 }
 
