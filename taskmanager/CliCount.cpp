@@ -3,6 +3,13 @@
 #include "Cli.h"
 #include "CountResults.h"
 
+// The videos' lengths place the KEVCQE clicks in their bins; they come from
+// the task manager's video reader when the program is built with it.
+#if __has_include("AviPropertiesReader.h")
+#include "AviPropertiesReader.h"
+#define QUOVIS_COUNT_READS_VIDEOS 1
+#endif
+
 namespace quovis::cli {
 
 namespace {
@@ -42,9 +49,15 @@ int countResults(const Args& args) {
         std::fputs("Choose at least one averaging method!\n", stderr);
         return 1;
     }
-    // Without a video reader here the films' lengths stay unknown, so the
-    // click distribution has no bins to fill.
-    const CountOutcome outcome = countTaskResults(taskPath, choice);
+#ifdef QUOVIS_COUNT_READS_VIDEOS
+    AviPropertiesReader videos;
+    VideoPropertiesReader* reader = &videos;
+#else
+    // Without a video reader the films' lengths stay unknown, and the click
+    // distribution has no bins to fill.
+    VideoPropertiesReader* reader = nullptr;
+#endif
+    const CountOutcome outcome = countTaskResults(taskPath, choice, reader);
     std::FILE* out = outcome.reportWritten ? stdout : stderr;
     std::fprintf(out, "%s\n", outcome.message.c_str());
     return outcome.reportWritten ? 0 : 1;
