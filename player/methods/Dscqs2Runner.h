@@ -14,7 +14,6 @@ public:
 
     std::optional<std::string> PairVideoPath(int step, int side) const override;
     int SourceCount() const override { return 2; }
-    int VisibleAtStart() const override { return 2; }
     bool AdjacentLayout() const override { return false; }
     bool CommonClock() const override { return true; }
     std::string Instructions(int step) const override;

@@ -15,12 +15,10 @@ public:
     std::optional<std::string> PairVideoPath(int step, int side) const override;
     int SourceCount() const override { return 2; }
     int VisibleAtStart() const override { return 1; }
-    bool AdjacentLayout() const override { return true; }
     bool CommonClock() const override { return true; }
     std::string Instructions(int step) const override;
     std::optional<std::string> Caption(int step, bool leftVisible,
                                        bool rightVisible) const override;
-    int CaptionCount() const override { return 1; }
     bool ProgressText(char* buffer, int size, int step) const override;
     bool SequenceText(char* buffer, int size, int step) const override;
     int FinishStep(int step) override;

@@ -18,18 +18,15 @@ public:
     std::optional<std::string> ResultVideoName(int test) const override;
     std::optional<std::string> StepVideoPath(int step) const override;
     int SourceCount() const override { return 1; }
-    int VisibleAtStart() const override { return 1; }
     bool CommonClock() const override { return true; }
     std::string Instructions(int step) const override;
     std::optional<std::string> Caption(int step, bool leftVisible,
                                        bool rightVisible) const override;
-    int CaptionCount() const override { return 1; }
     bool ProgressText(char* buffer, int size, int step) const override;
     bool SequenceText(char* buffer, int size, int step) const override;
     // Opens the mark dialog for the step just played and returns the step
     // the expert chose to watch next, or -1 after "Finish task".
     int FinishStep(int step) override;
-    int FirstStep() const override { return 0; }
     void WriteHeader(std::string& out) const override;
     bool StoreDecoderInfo(int step, const std::optional<std::string>& text) override;
     bool PauseAllowed() const override { return pauseAllowed_; }
