@@ -13,7 +13,8 @@
 // builds its plan with the given generator and leaves errorCode at 0, or sets
 // it to IdTaskUnreadable (134), after which the factory discards it.
 // The dialogs must outlive the runner; the generator is used only while
-// constructing.
+// constructing. A runner and its plan are owned and used by the
+// user-interface thread only.
 
 #include <memory>
 #include <optional>
