@@ -54,17 +54,19 @@ public:
     }
 };
 
-std::string filmPath(int f) { return "D:\\assessment\\clips\\sequence_" + std::to_string(f) + ".avi"; }
+std::string filmPath(int f) {
+    return "D:\\assessment\\clips\\sequence_" + std::to_string(f) + ".avi";
+}
 
 // One expert's file as the player writes it: every pair once, `votes` votes
 // per test spread over both films.
 std::string resultFile(const quovis::Task& task, int votes, std::mt19937& random) {
     const int films = task.videoCount();
-    std::string out = "task type, KEVCQE\r\naverage framerate, 1\r\npause allowed, 1\r\n"
-                      "rewind allowed, 1\r\none to each, 0\r\nnumber of tests, " +
-                      std::to_string(task.testCount()) + "\r\nnumber of videos, " +
-                      std::to_string(films) +
-                      "\r\nvideo 1, video 2, clicked on video 1, clicked on video 2\r\n";
+    std::string out =
+        "task type, KEVCQE\r\naverage framerate, 1\r\npause allowed, 1\r\n"
+        "rewind allowed, 1\r\none to each, 0\r\nnumber of tests, " +
+        std::to_string(task.testCount()) + "\r\nnumber of videos, " + std::to_string(films) +
+        "\r\nvideo 1, video 2, clicked on video 1, clicked on video 2\r\n";
     std::uniform_int_distribution<int> frame(0, 1499);
     for (int i = 0; i < films; ++i) {
         for (int j = i + 1; j < films; ++j) {
@@ -86,12 +88,24 @@ std::string resultFile(const quovis::Task& task, int votes, std::mt19937& random
 
 }  // namespace
 
-void* operator new(std::size_t size) { return countedAlloc(size); }
-void* operator new[](std::size_t size) { return countedAlloc(size); }
-void operator delete(void* p) noexcept { countedFree(p); }
-void operator delete[](void* p) noexcept { countedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { countedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { countedFree(p); }
+void* operator new(std::size_t size) {
+    return countedAlloc(size);
+}
+void* operator new[](std::size_t size) {
+    return countedAlloc(size);
+}
+void operator delete(void* p) noexcept {
+    countedFree(p);
+}
+void operator delete[](void* p) noexcept {
+    countedFree(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    countedFree(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    countedFree(p);
+}
 
 int main(int argc, char** argv) {
     const int experts = argc > 1 ? std::atoi(argv[1]) : 1000;

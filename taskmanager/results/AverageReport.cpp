@@ -46,9 +46,13 @@ private:
 
 const std::string kNull = "(null)";
 
-const std::string& textOr(const std::optional<std::string>& text) { return text ? *text : kNull; }
+const std::string& textOr(const std::optional<std::string>& text) {
+    return text ? *text : kNull;
+}
 
-const std::string& filmPath(const Task& task, int32_t film) { return textOr(task.video(film).path); }
+const std::string& filmPath(const Task& task, int32_t film) {
+    return textOr(task.video(film).path);
+}
 
 void writeMethodBlock(ReportText& r, TaskMethod method) {
     switch (method) {
@@ -87,10 +91,12 @@ void writeMethodBlock(ReportText& r, TaskMethod method) {
             r.put("Task method, Double Stimulus Continuous Quality Scale (DSCQS) Type I\n");
             r.put(
                 "Method description, In one playback window expert is free to swith between two "
-                "videos. One of videos is the reference one but expert is not informed about it.\n");
+                "videos. One of videos is the reference one but expert is not informed about "
+                "it.\n");
             r.put(
                 "Mark description, In this protocol each film pair contains hidden reference and "
-                "original mark belogs from 1 to 5. Resulting mark for a sequence is 5.0 + (seq_mark "
+                "original mark belogs from 1 to 5. Resulting mark for a sequence is 5.0 + "
+                "(seq_mark "
                 "- another_seq_mark)*1.25, the higher the better,.\n\n");
             break;
         case TaskMethod::DscqsII:
@@ -105,7 +111,8 @@ void writeMethodBlock(ReportText& r, TaskMethod method) {
             break;
         case TaskMethod::Samviq:
             r.put(
-                "Task method, Subjective Assessment Method for Video Quality evaluation (SAMVIQ)\n");
+                "Task method, Subjective Assessment Method for Video Quality evaluation "
+                "(SAMVIQ)\n");
             r.put(
                 "Method desription, Expert is able to play any sequence from the test set and give "
                 "it mark plus he is able to play reference video.\n");
@@ -124,8 +131,9 @@ void writeAveragedMarks(ReportText& r, const Task& task, const AveragingChoice& 
     }
     if (choice.kevAveraging) r.put("KEV averaged mark,");
     if (choice.ituAveraging) {
-        r.put("ITU-R averaged mark,ITU-R left confidence border,ITU-R right confidence border,"
-              "ITU-R std dev,");
+        r.put(
+            "ITU-R averaged mark,ITU-R left confidence border,ITU-R right confidence border,"
+            "ITU-R std dev,");
     }
     r.put("\n");
     for (int32_t f = 0; f < task.videoCount(); ++f) {
@@ -166,7 +174,8 @@ void writeRawMarks(ReportText& r, const Task& task, const std::vector<ExpertResu
 void writeKevCommentaries(ReportText& r, const std::vector<ExpertResult>& records) {
     r.put("\nKEV METHOD COMMENTARIES\n\nexpert,mark,\n");
     for (const ExpertResult& record : records) {
-        if (record.accepted()) r.format("%s,%f,\n", textOr(record.expertName).c_str(), record.weight);
+        if (record.accepted())
+            r.format("%s,%f,\n", textOr(record.expertName).c_str(), record.weight);
     }
 }
 
@@ -203,7 +212,8 @@ void writeGeneralCommentaries(ReportText& r, const Task& task,
     bool anyDiscarded = false;
     for (const ExpertResult& record : records) {
         if (record.accepted()) continue;
-        if (!anyDiscarded) r.put("\ninformation about discarded files,\nSkipped file, Skipping reason\n");
+        if (!anyDiscarded)
+            r.put("\ninformation about discarded files,\nSkipped file, Skipping reason\n");
         anyDiscarded = true;
         r.format("%s.csv,", textOr(record.expertName).c_str());
         r.put(discardReasonText(record.discardReason));

@@ -65,9 +65,8 @@ void screenFilm(const std::vector<ExpertResult>& records, int32_t film, const Me
     const double s = simple.stdDev;
     if (m2 == 0.0 || s == 0.0) return;
     const double kurtosis = m4 / (m2 * m2);
-    const double k = kurtosis > kNormalKurtosisLow && kurtosis < kNormalKurtosisHigh
-                         ? kNormalSpread
-                         : kOtherSpread;
+    const double k = kurtosis > kNormalKurtosisLow && kurtosis < kNormalKurtosisHigh ? kNormalSpread
+                                                                                     : kOtherSpread;
     for (std::size_t e = 0; e < records.size(); ++e) {
         if (!records[e].accepted()) continue;
         const double x = markOf(records[e], film);

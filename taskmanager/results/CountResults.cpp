@@ -123,8 +123,8 @@ CountOutcome countTaskResults(const std::string& taskPath, const AveragingChoice
     }
     Task task(reader);
     if (!TaskFile::read(taskPath, task, TaskReadRules::TaskManager)) {
-        return message(false,
-                       "Failed to open \"" + taskPath + "\"!\nFile of incompatible version or corrupted.");
+        return message(false, "Failed to open \"" + taskPath +
+                                  "\"!\nFile of incompatible version or corrupted.");
     }
     return countResults(task, choice);
 }

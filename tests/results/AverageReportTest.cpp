@@ -117,9 +117,9 @@ TEST(AverageReport, DiscardedFilesKeepTheirPlaceInRawMarksAndPQ) {
               (std::vector<std::string>{"Tester name\\film name,a.avi,b.avi,c.avi,",
                                         "e0,1.000000,2.000000,3.000000,", "",
                                         "e2,7.000000,8.000000,9.000000,", ""}));
-    EXPECT_EQ(linesFrom(text, "expert,P, Q,", 5),
-              (std::vector<std::string>{"expert,P, Q,", "e0,0,0,", "e1,0,0,", "e2,0,0,",
-                                        "e3,0,0,"}));
+    EXPECT_EQ(
+        linesFrom(text, "expert,P, Q,", 5),
+        (std::vector<std::string>{"expert,P, Q,", "e0,0,0,", "e1,0,0,", "e2,0,0,", "e3,0,0,"}));
     EXPECT_NE(text.find("\ninformation about discarded files,\nSkipped file, Skipping reason\n"
                         "e1.csv,wrong number of films in results header\n"
                         "e3.csv,Internal error!,\n\nInformation about processed files,\n"

@@ -100,8 +100,9 @@ TEST_F(CountResultsTest, WholeReportOfAKevcqeTask) {
     ASSERT_TRUE(outcome.reportWritten) << outcome.message;
     EXPECT_TRUE(outcome.closeDialog);
     EXPECT_EQ(outcome.caption, "Succeeded!");
-    EXPECT_EQ(outcome.message, "Results for the task \"demo\" calculated!\nResults were saved to \"" +
-                                   shownFolder() + preferredSeparator() + "average mark.csv\"");
+    EXPECT_EQ(outcome.message,
+              "Results for the task \"demo\" calculated!\nResults were saved to \"" +
+                  shownFolder() + preferredSeparator() + "average mark.csv\"");
 
     // Anna: a gets 2.5 and 5.0, b 7.5 and 5.0; Deda: a 5.0 and 7.5, b 5.0
     // and 2.5. Both judged their pair twice with a variance of 3.125, which
@@ -192,8 +193,9 @@ TEST_F(CountResultsTest, FilesAreCountedInNameOrder) {
     ASSERT_TRUE(listResultFiles(folder_.string(), names));
     EXPECT_EQ(names, (std::vector<std::string>{"B.csv", "a b.csv", "a.csv", "ab.csv", "b.csv"}));
     ASSERT_TRUE(countResults(task_, {1, 0, 0}).reportWritten);
-    EXPECT_NE(readFile(reportPath()).find("\nB.csv,Processed!\na b.csv,Processed!\na.csv,"
-                                          "Processed!\nab.csv,Processed!\nb.csv,Processed!\n"),
+    EXPECT_NE(readFile(reportPath())
+                  .find("\nB.csv,Processed!\na b.csv,Processed!\na.csv,"
+                        "Processed!\nab.csv,Processed!\nb.csv,Processed!\n"),
               std::string::npos);
 }
 
@@ -246,8 +248,8 @@ TEST_F(CountResultsTest, AReportThatCannotBeWrittenLeavesTheOldOneAlone) {
     const CountOutcome blocked = countResults(task_, kAll);
     EXPECT_FALSE(blocked.closeDialog);
     EXPECT_FALSE(blocked.reportWritten);
-    EXPECT_EQ(blocked.message, "Failed to open file " + shownFolder() + preferredSeparator() +
-                                   "average mark.csv !");
+    EXPECT_EQ(blocked.message,
+              "Failed to open file " + shownFolder() + preferredSeparator() + "average mark.csv !");
     EXPECT_EQ(blocked.caption, "KEV Quovis tool 1.0 - task manager");
     EXPECT_TRUE(fs::is_directory(reportPath() / "keep"));
 }
@@ -257,8 +259,9 @@ TEST_F(CountResultsTest, AReadOnlyFolderKeepsTheOldReport) {
     put("Anna.csv", file({"/v/a.avi,/v/b.avi,0,0,", "/v/b.avi,/v/a.avi,0,0,"}));
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
     writeFile(reportPath(), "old report");
-    fs::permissions(folder_, fs::perms::owner_write | fs::perms::group_write |
-                                 fs::perms::others_write, fs::perm_options::remove);
+    fs::permissions(folder_,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
     const CountOutcome readOnly = countResults(task_, kAll);
     fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_FALSE(readOnly.reportWritten);

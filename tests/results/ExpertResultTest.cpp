@@ -154,8 +154,8 @@ TEST(MarkNormalisation, EveryMethodOnTheZeroToTenScale) {
         {TaskMethod::Samviq, 0, 0, 0.0, -1.0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "method " << static_cast<int>(c.method) << " x " << c.x
-                                          << " y " << c.y);
+        SCOPED_TRACE(::testing::Message()
+                     << "method " << static_cast<int>(c.method) << " x " << c.x << " y " << c.y);
         const TestMarks m = normaliseTestValues(c.method, c.x, c.y);
         EXPECT_EQ(m.first, c.first);
         EXPECT_EQ(m.second, c.second);

@@ -86,7 +86,8 @@ TEST_F(ResultFileReaderTest, SecondClickListCountsAgainstTheLinesSecondFilm) {
     // second film, whichever film that is.
     const TaskShape shape = kevcqe({"a.avi", "b.avi"}, 1);
     const ExpertResult r = read(
-        shape, fileFor(shape, {"b.avi,a.avi,1,2,left frames clicked,1000,right frames clicked,960,5,"}));
+        shape,
+        fileFor(shape, {"b.avi,a.avi,1,2,left frames clicked,1000,right frames clicked,960,5,"}));
     ASSERT_TRUE(r.accepted());
     EXPECT_EQ(r.clicksIn(1, 24), 1);  // 1000 / 41
     EXPECT_EQ(r.clicksIn(0, 24), 1);  // 960 / 40
@@ -123,7 +124,7 @@ TEST_F(ResultFileReaderTest, ALineLongerThanAnyBufferIsReadWhole) {
     int total = 0;
     for (int bin = 0; bin < kClickBinCount; ++bin) total += r.clicksIn(0, bin);
     EXPECT_EQ(total, 400);
-    EXPECT_EQ(r.clicksIn(0, 2), 20);  // frames 100..119
+    EXPECT_EQ(r.clicksIn(0, 2), 20);   // frames 100..119
     EXPECT_EQ(r.clicksIn(0, 12), 20);  // frames 480..499
     EXPECT_EQ(r.screenResolution, " width, 1024, height, 768,\n");
 }
@@ -133,7 +134,7 @@ TEST_F(ResultFileReaderTest, PathsWithCommasAreFoundWhole) {
     reader_.frameCounts["C:\\clips\\take 1, final.avi"] = 100;
     const TaskShape shape = kevcqe({"C:\\clips\\take 1, final.avi", "b.avi"}, 1);
     ResultText file = fileFor(shape, {"C:\\clips\\take 1, final.avi,b.avi,0,1,left frames clicked,"
-                                     "right frames clicked,10,"});
+                                      "right frames clicked,10,"});
     const ExpertResult r = read(shape, file);
     ASSERT_TRUE(r.accepted());
     EXPECT_DOUBLE_EQ(r.filmMarks[0], 10.0);
@@ -162,8 +163,7 @@ TEST_F(ResultFileReaderTest, SingleStimulusMarksAndReferenceToAllCoverage) {
     TaskShape samviq;
     samviq.method = TaskMethod::Samviq;
     samviq.films = {"a.avi", "b.avi", "c.avi"};
-    const ExpertResult s =
-        read(samviq, fileFor(samviq, {"b.avi,73,", "a.avi,100,", "c.avi,0,"}));
+    const ExpertResult s = read(samviq, fileFor(samviq, {"b.avi,73,", "a.avi,100,", "c.avi,0,"}));
     ASSERT_TRUE(s.accepted());
     EXPECT_DOUBLE_EQ(s.filmMarks[0], 10.0);
     EXPECT_DOUBLE_EQ(s.filmMarks[1], 73 * 0.1);
@@ -247,12 +247,12 @@ TEST_F(ResultFileReaderTest, EachBrokenRuleDiscardsTheFileWithItsReason) {
                                                 "a.avi,d.avi,0,0,", "b.avi,c.avi,0,0,",
                                                 "d.avi,c.avi,0,0,"};
     const DiscardCase cases[] = {
-        {"DSIS task, SAMVIQ file", dsis(), set(0, "task type, SAMVIQ"), DiscardReason::WrongTaskType},
+        {"DSIS task, SAMVIQ file", dsis(), set(0, "task type, SAMVIQ"),
+         DiscardReason::WrongTaskType},
         {"type named by none of the six", dsis(), set(0, "task type, DSIS2"),
          DiscardReason::Accepted},
         {"type with extra blanks", dsis(), set(0, "task type,   DSIS"), DiscardReason::Accepted},
-        {"type line without comma", dsis(), set(0, "task type DSIS"),
-         DiscardReason::WrongTaskType},
+        {"type line without comma", dsis(), set(0, "task type DSIS"), DiscardReason::WrongTaskType},
         {"KEVCQE averaged framerate 0", allPairs, set(1, "average framerate, 0"),
          DiscardReason::AverageFramerateMismatch},
         {"SCACJ averaged framerate 0", scacj, set(1, "average framerate, 0"),
@@ -287,14 +287,16 @@ TEST_F(ResultFileReaderTest, EachBrokenRuleDiscardsTheFileWithItsReason) {
         {"pair never shown, all pairs", allPairs4, [&](ResultText& f) { f.tests = missing13; },
          DiscardReason::ResultsTooShort},
         {"pair never shown, reference to all", toReference,
-         [&](ResultText& f) { f.tests = missing13; f.header.at(4) = "one to each, 1"; },
+         [&](ResultText& f) {
+             f.tests = missing13;
+             f.header.at(4) = "one to each, 1";
+         },
          DiscardReason::Accepted},
         {"test line missing", dsis(), [](ResultText& f) { f.tests.pop_back(); },
          DiscardReason::ResultsTooShort},
         {"empty test line", dsis(), test(1, ""), DiscardReason::ResultsTooShort},
         {"DSIS line without mark", dsis(), test(1, "c.avi,"), DiscardReason::ResultsTooShort},
-        {"DSIS mark not a number", dsis(), test(1, "c.avi,good,"),
-         DiscardReason::ResultsTooShort},
+        {"DSIS mark not a number", dsis(), test(1, "c.avi,good,"), DiscardReason::ResultsTooShort},
         {"pair line without values", scacj, test(1, "c.avi,a.avi,"),
          DiscardReason::ResultsTooShort},
         {"pair line with one value", scacj, test(1, "c.avi,a.avi,3,"),
@@ -326,7 +328,8 @@ TEST_F(ResultFileReaderTest, EachBrokenRuleDiscardsTheFileWithItsReason) {
 
 TEST_F(ResultFileReaderTest, HeaderCutShortMidFileAndEmptyFileAreDiscarded) {
     buildTask(task_, dsis());
-    for (const char* text : {"", "task type, DSIS\r\n", "task type, DSIS\r\naverage framerate, 1"}) {
+    for (const char* text :
+         {"", "task type, DSIS\r\n", "task type, DSIS\r\naverage framerate, 1"}) {
         SCOPED_TRACE(text);
         ExpertResult r(3);
         readResultText(text, task_, r);

@@ -61,7 +61,7 @@ inline void buildTask(Task& task, const TaskShape& shape) {
     }
     task.setVideoCount(static_cast<int32_t>(shape.films.size()));
     task.setTestCount(shape.method == TaskMethod::Samviq ? static_cast<int32_t>(shape.films.size())
-                                                        : shape.testCount);
+                                                         : shape.testCount);
 }
 
 // A result file as the player writes it: CR LF line ends, no line end after
