@@ -1,0 +1,134 @@
+// Decodes 1080p clips (MPEG-4, H.264, MJPEG, FFV1 at 25 and 60 frames per
+// second) through AviFrameReader and through two AviVideoSources advanced
+// together as the common clock does, and prints the frames per second next to
+// `ffmpeg -i clip -pix_fmt rgb24 -f null -` on the same file in the same run.
+//
+// Usage: bench_video [seconds of video per clip, default 4]
+// The clips are made with the ffmpeg program on first use and kept in the
+// build folder.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AviFrameReader.h"
+#include "AviVideoSource.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+struct Codec {
+    const char* name;
+    const char* options;
+};
+
+const Codec kCodecs[] = {
+    {"mpeg4", "-c:v mpeg4 -q:v 4 -bf 2 -g 50"},
+    {"h264", "-c:v libx264 -preset veryfast -bf 3 -g 50 -pix_fmt yuv420p"},
+    {"mjpeg", "-c:v mjpeg -q:v 4 -pix_fmt yuvj420p"},
+    {"ffv1", "-c:v ffv1 -pix_fmt yuv420p"},
+};
+
+std::string makeClip(const Codec& codec, int fps, int secondsOfVideo) {
+    fs::create_directories(QUOVIS_BENCH_DIR);
+    const std::string path = std::string(QUOVIS_BENCH_DIR) + "/" + codec.name + "-1080p" +
+                             std::to_string(fps) + "-" + std::to_string(secondsOfVideo) + "s.avi";
+    if (fs::exists(path)) return path;
+    const std::string temp = path + ".part.avi";
+    const std::string command =
+        "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=size=1920x1080:rate=" +
+        std::to_string(fps) + " -frames:v " + std::to_string(fps * secondsOfVideo) + " " +
+        codec.options + " \"" + temp + "\"";
+    std::fprintf(stderr, "making %s\n", path.c_str());
+    if (std::system(command.c_str()) != 0) return "";
+    fs::rename(temp, path);
+    return path;
+}
+
+// FFmpeg's own decoding to RGB24, timed by its -benchmark report (real time of
+// the whole run, start-up included).
+double ffmpegFps(const std::string& path, int frames) {
+    const std::string command = "ffmpeg -nostdin -hide_banner -nostats -benchmark -i \"" + path +
+                                "\" -pix_fmt rgb24 -f null - 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return 0;
+    double rtime = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+        const char* at = std::strstr(line, "rtime=");
+        if (at) rtime = std::atof(at + 6);
+    }
+    pclose(pipe);
+    return rtime > 0 ? frames / rtime : 0;
+}
+
+double readerFps(const std::string& path, int& frames) {
+    quovis::AviFrameReader reader;
+    if (reader.open(path) != quovis::FrameReaderOk) return 0;
+    std::vector<uint8_t> picture(std::size_t(reader.pictureBytes()));
+    reader.setOutputBuffer(picture.data(), int32_t(picture.size()));
+    const Clock::time_point begin = Clock::now();
+    frames = 0;
+    while (reader.readNextFrame()) ++frames;
+    const double elapsed = seconds(Clock::now() - begin);
+    reader.close();
+    return frames / elapsed;
+}
+
+// Two sources of the same clip, one frame each per tick; ticks per second.
+double twoSourcesFps(const std::string& path) {
+    quovis::AviVideoSource a;
+    quovis::AviVideoSource b;
+    if (!a.Open(path, nullptr) || !b.Open(path, nullptr)) return 0;
+    if (!a.Start(0) || !b.Start(0)) return 0;
+    const Clock::time_point begin = Clock::now();
+    int ticks = 0;
+    while (a.NextFrame(false) && b.NextFrame(false)) ++ticks;
+    const double elapsed = seconds(Clock::now() - begin);
+    a.Stop();
+    b.Stop();
+    a.Close();
+    b.Close();
+    return ticks / elapsed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int secondsOfVideo = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4;
+    std::printf("1080p clips of %d s, %u hardware threads\n", secondsOfVideo,
+                std::thread::hardware_concurrency());
+    std::printf("%-12s %6s | %9s %9s %6s | %9s %8s\n", "clip", "frames", "ffmpeg", "reader",
+                "ratio", "2 sources", "x real");
+    for (const Codec& codec : kCodecs) {
+        for (int fps : {25, 60}) {
+            const std::string path = makeClip(codec, fps, secondsOfVideo);
+            if (path.empty()) {
+                std::printf("%s %d: cannot make the clip\n", codec.name, fps);
+                continue;
+            }
+            int frames = 0;
+            const double reader = readerFps(path, frames);
+            const double ffmpeg = ffmpegFps(path, frames);
+            const double two = twoSourcesFps(path);
+            char name[32];
+            std::snprintf(name, sizeof name, "%s-%d", codec.name, fps);
+            std::printf("%-12s %6d | %9.1f %9.1f %6.2f | %9.1f %8.2f\n", name, frames, ffmpeg,
+                        reader, ffmpeg > 0 ? reader / ffmpeg : 0.0, two, two / fps);
+            std::fflush(stdout);
+        }
+    }
+    std::printf("ffmpeg, reader: frames per second decoded to RGB24; ratio = reader / ffmpeg.\n"
+                "2 sources: ticks per second with two AviVideoSources advanced together;\n"
+                "x real = that over the clip's frame rate (above 1: both play in real time).\n");
+    return 0;
+}
