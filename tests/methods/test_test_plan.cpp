@@ -68,6 +68,17 @@ TEST(TestPlanBuild, ScriptedDrawsGiveTheWorkedOrder) {
     EXPECT_EQ(entriesOf(plan), (Pairs{{2, 1}, {2, 0}, {0, 1}, {1, 2}}));
 }
 
+TEST(TestPlanBuild, ScriptedDrawsGiveTheWorkedSamviqOrder) {
+    // V=3, T=4, single with fixed first: candidates (0) (0) (1) (2), no
+    // copies; permutation of the last three with draws 1,1,0: [1,0,2] ->
+    // [1,2,0]. Entry i >= 1 is candidate p[i-1] + 1.
+    ScriptedRandom random({1, 1, 0});
+    const TestPlan plan =
+        BuildTestPlan(3, 4, PlanShape::Single, TaskCoverage::ReferenceToAll, false, true, random);
+    EXPECT_TRUE(random.allUsed());
+    EXPECT_EQ(entriesOf(plan), (Pairs{{0, -1}, {1, -1}, {2, -1}, {0, -1}}));
+}
+
 TEST(TestPlanBuild, CandidateListsOfEachShape) {
     struct Case {
         const char* name;
