@@ -12,6 +12,16 @@ namespace {
 
 constexpr const char* kLineEnd = "\r\n";
 
+// A decoder's own description may hold commas or line breaks, which would
+// split its field; they become a semicolon and blanks.
+std::string asFieldText(std::string text) {
+    for (char& c : text) {
+        if (c == ',') c = ';';
+        if (c == '\r' || c == '\n') c = ' ';
+    }
+    return text;
+}
+
 bool isAllowedAsciiNameChar(unsigned char c) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
     switch (c) {
@@ -139,7 +149,7 @@ std::string ComposeResultFile(const MethodRunner& runner, const TestPlan& plan,
     appendLine(out, "file, decompressor info,");
     for (int v = 0; v < runner.VideoCount(); ++v) {
         appendLine(out, runner.VideoPath(v).value_or("(null)") + "," +
-                            plan.DecoderInfo(v).value_or("(null)") + ",");
+                            asFieldText(plan.DecoderInfo(v).value_or("(null)")) + ",");
     }
     appendLine(out, "");
     const LocalTime& tm = footer.time;

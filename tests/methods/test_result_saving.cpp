@@ -69,6 +69,16 @@ TEST_F(ResultSaving, ResultsGoBesideTheTaskFileInAFolderNamedAfterTheTask) {
     EXPECT_TRUE(runner->Plan().ResultFileExists());
 }
 
+TEST_F(ResultSaving, DecoderTextNeverSplitsItsField) {
+    runner->StorePairDecoderInfo(0, 1, std::string("VP6 (Flash version, with alpha)\r\nx"));
+    ASSERT_TRUE(runner->SetTaskPath(folder.file("t1.tsk")));
+    ASSERT_TRUE(runner->SaveResults(testing::fixedFooter()));
+    const std::string bytes = testing::readFile(runner->ResultFilePath());
+    EXPECT_NE(bytes.find("\r\nclips/b.avi,VP6 (Flash version; with alpha)  x,\r\n"),
+              std::string::npos)
+        << bytes;
+}
+
 TEST_F(ResultSaving, FailedWriteKeepsEveryAnswerAndASecondFolderWorks) {
     // The task's folder is gone, so its results folder cannot be created.
     const std::string lostTask = folder.file("gone/t1.tsk");
