@@ -9,6 +9,11 @@
 
 #include <chrono>
 #include <cstdio>
+
+#ifdef _WIN32
+#define popen _popen
+#define pclose _pclose
+#endif
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,7 +29,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 struct Codec {
     const char* name;
@@ -45,7 +52,8 @@ std::string makeClip(const Codec& codec, int fps, int secondsOfVideo) {
     if (fs::exists(path)) return path;
     const std::string temp = path + ".part.avi";
     const std::string command =
-        "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=size=1920x1080:rate=" +
+        "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
+        "testsrc2=size=1920x1080:rate=" +
         std::to_string(fps) + " -frames:v " + std::to_string(fps * secondsOfVideo) + " " +
         codec.options + " \"" + temp + "\"";
     std::fprintf(stderr, "making %s\n", path.c_str());
@@ -127,8 +135,9 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
-    std::printf("ffmpeg, reader: frames per second decoded to RGB24; ratio = reader / ffmpeg.\n"
-                "2 sources: ticks per second with two AviVideoSources advanced together;\n"
-                "x real = that over the clip's frame rate (above 1: both play in real time).\n");
+    std::printf(
+        "ffmpeg, reader: frames per second decoded to RGB24; ratio = reader / ffmpeg.\n"
+        "2 sources: ticks per second with two AviVideoSources advanced together;\n"
+        "x real = that over the clip's frame rate (above 1: both play in real time).\n");
     return 0;
 }
