@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
     const int experts = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int films = argc > 2 ? std::atoi(argv[2]) : 20;
     const int votes = argc > 3 ? std::atoi(argv[3]) : 100;
+    // Counting the same folder again measures reading from a warm cache.
+    const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
     namespace fs = std::filesystem;
 
     const fs::path root = fs::temp_directory_path() / "quovis-count-bench";
@@ -138,24 +140,29 @@ int main(int argc, char** argv) {
             << text;
     }
 
-    const std::size_t heapBefore = gInUse.load();
-    gPeak.store(heapBefore);
-    const std::clock_t cpuStart = std::clock();
-    const auto start = std::chrono::steady_clock::now();
-    const quovis::CountOutcome outcome = quovis::countResults(task, {1, 1, 1});
-    const auto stop = std::chrono::steady_clock::now();
-    const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    const double seconds = std::chrono::duration<double>(stop - start).count();
-
     std::printf("%d experts, %d films, %d tests of %d votes each\n", experts, films,
                 task.testCount(), votes);
     std::printf("result files: %.1f MB in all, the biggest %.1f kB\n", totalBytes / 1e6,
                 biggest / 1e3);
-    std::printf("count: %s\n", outcome.reportWritten ? "report written" : outcome.message.c_str());
-    std::printf("time: %.3f s wall clock (%.1f MB/s), %.3f s processor\n", seconds,
-                totalBytes / 1e6 / seconds, cpuSeconds);
-    std::printf("peak heap during the count: %.2f MB above the %.2f MB in use before it\n",
-                (gPeak.load() - heapBefore) / 1e6, heapBefore / 1e6);
+    bool written = true;
+    for (int round = 1; round <= rounds; ++round) {
+        const std::size_t heapBefore = gInUse.load();
+        gPeak.store(heapBefore);
+        const std::clock_t cpuStart = std::clock();
+        const auto start = std::chrono::steady_clock::now();
+        const quovis::CountOutcome outcome = quovis::countResults(task, {1, 1, 1});
+        const auto stop = std::chrono::steady_clock::now();
+        const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        const double seconds = std::chrono::duration<double>(stop - start).count();
+        written = written && outcome.reportWritten;
+
+        std::printf("count %d: %s\n", round,
+                    outcome.reportWritten ? "report written" : outcome.message.c_str());
+        std::printf("  time: %.3f s wall clock (%.1f MB/s), %.3f s processor\n", seconds,
+                    totalBytes / 1e6 / seconds, cpuSeconds);
+        std::printf("  peak heap during the count: %.2f MB above the %.2f MB in use before it\n",
+                    (gPeak.load() - heapBefore) / 1e6, heapBefore / 1e6);
+    }
     fs::remove_all(root);
-    return outcome.reportWritten ? 0 : 1;
+    return written ? 0 : 1;
 }

@@ -38,14 +38,25 @@ bool listResultFiles(const std::string& resultsFolder, std::vector<std::string>&
     std::error_code ec;
     fs::directory_iterator it(fs::path(resultsFolder), ec);
     if (ec) return false;
-    for (const fs::directory_entry& entry : it) {
-        std::error_code typeError;
-        if (!entry.is_regular_file(typeError)) continue;
-        std::string name = entry.path().filename().string();
-        if (name.size() >= kResultSuffix.size() &&
-            std::string_view(name).substr(name.size() - kResultSuffix.size()) == kResultSuffix) {
-            names.push_back(std::move(name));
+    try {
+        for (; it != fs::directory_iterator(); it.increment(ec)) {
+            std::error_code typeError;
+            if (!it->is_regular_file(typeError)) continue;
+            std::string name = it->path().filename().string();
+            if (name.size() >= kResultSuffix.size() &&
+                std::string_view(name).substr(name.size() - kResultSuffix.size()) ==
+                    kResultSuffix) {
+                names.push_back(std::move(name));
+            }
         }
+    } catch (const std::exception&) {
+        // A name the narrow character set cannot hold, or no memory: the
+        // folder cannot be listed as a whole.
+        ec = std::make_error_code(std::errc::illegal_byte_sequence);
+    }
+    if (ec) {
+        names.clear();
+        return false;
     }
     // directory_iterator gives no order of its own; sorting keeps the records
     // and the report in the same order on every count and every platform.

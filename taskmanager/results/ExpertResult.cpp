@@ -74,11 +74,6 @@ void ExpertResult::addMarks(int32_t i, int32_t j, double a, double b) {
     }
 }
 
-void ExpertResult::addClick(int32_t film, int32_t bin) {
-    if (clickBins.empty() || !inRange(film) || bin < 0 || bin >= kClickBinCount) return;
-    ++clickBins[static_cast<std::size_t>(film)][static_cast<std::size_t>(bin)];
-}
-
 int32_t ExpertResult::clicksIn(int32_t film, int32_t bin) const {
     if (bin < 0 || bin >= kClickBinCount) return 0;
     return clickBinsOf(film)[static_cast<std::size_t>(bin)];

@@ -54,7 +54,10 @@ public:
     // negative mark means "no mark" and is not recorded. Films out of range
     // are ignored.
     void addMarks(int32_t i, int32_t j, double a, double b);
-    void addClick(int32_t film, int32_t bin);
+    void addClick(int32_t film, int32_t bin) {
+        if (clickBins.empty() || !inRange(film) || bin < 0 || bin >= kClickBinCount) return;
+        ++clickBins[static_cast<std::size_t>(film)][static_cast<std::size_t>(bin)];
+    }
     int32_t clicksIn(int32_t film, int32_t bin) const;
     void setDecompressor(int32_t film, const std::optional<std::string>& text);
     void setScreenResolution(const std::string& text) { screenResolution = text; }

@@ -108,6 +108,21 @@ public:
     }
 
     std::optional<int32_t> nextNumber() {
+        if (done_) return std::nullopt;
+        // Most fields are frame numbers in plain decimal: read the digits and
+        // their comma in one pass.
+        std::size_t i = 0;
+        int32_t value = 0;
+        if (!rest_.empty() && rest_[0] >= '1' && rest_[0] <= '9') {
+            for (; i < rest_.size() && i < 9 && rest_[i] >= '0' && rest_[i] <= '9'; ++i) {
+                value = value * 10 + (rest_[i] - '0');
+            }
+            if (i == rest_.size() || rest_[i] == ',') {
+                rest_.remove_prefix(i == rest_.size() ? i : i + 1);
+                if (rest_.empty()) done_ = true;
+                return value;
+            }
+        }
         const auto field = next();
         if (!field) return std::nullopt;
         return fieldNumber(*field);

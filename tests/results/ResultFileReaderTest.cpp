@@ -170,6 +170,29 @@ TEST_F(ResultFileReaderTest, SingleStimulusMarksAndReferenceToAllCoverage) {
     EXPECT_DOUBLE_EQ(s.filmMarks[2], 0.0);
 }
 
+TEST_F(ResultFileReaderTest, NumbersAreReadInEveryFormOfTheIntegerConversion) {
+    // Marks: blanks, sign, octal, hexadecimal and trailing text all read as 4.
+    for (const char* mark : {"4", " 4", "+4", "04", "0x4", "4 points"}) {
+        SCOPED_TRACE(mark);
+        const ExpertResult r =
+            read(dsis(), fileFor(dsis(), {"b.avi," + std::string(mark) + ",", "c.avi,1,"}));
+        ASSERT_TRUE(r.accepted());
+        EXPECT_DOUBLE_EQ(r.filmMarks[1], 7.5);
+    }
+    // Click frames 40 in four forms, then 39 and 1000000000 (past the film):
+    // bins 1, 1, 1, 1, 0 and none.
+    const TaskShape shape = kevcqe({"a.avi", "b.avi"}, 1);
+    const ExpertResult r =
+        read(shape, fileFor(shape, {"a.avi,b.avi,6,0,left frames clicked,40,0x28,050,40x,39,"
+                                    "1000000000,right frames clicked,"}));
+    ASSERT_TRUE(r.accepted());
+    EXPECT_EQ(r.clicksIn(0, 1), 4);
+    EXPECT_EQ(r.clicksIn(0, 0), 1);
+    int total = 0;
+    for (int bin = 0; bin < kClickBinCount; ++bin) total += r.clicksIn(0, bin);
+    EXPECT_EQ(total, 5);
+}
+
 TEST_F(ResultFileReaderTest, AFileWithoutFooterIsAcceptedWithoutFooterTexts) {
     const TaskShape shape = kevcqe({"a.avi", "b.avi"}, 1);
     buildTask(task_, shape);
