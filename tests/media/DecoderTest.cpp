@@ -75,12 +75,14 @@ TEST_P(EveryFrame, ComesOutInOrderAsFfmpegDecodesIt) {
     EXPECT_FALSE(v.decoder.decode(v.stream.endFrame(), feed, picture.data()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clips, EveryFrame,
-    ::testing::Values(Sequence{Clip::Mpeg4, 1}, Sequence{Clip::Mpeg4BFrames, 1},
-                      Sequence{Clip::Mpeg4BFrames, 3}, Sequence{Clip::H264BFrames, 1},
-                      Sequence{Clip::H264BFrames, 3}, Sequence{Clip::Mjpeg, 3},
-                      Sequence{Clip::Ffv1, 3}, Sequence{Clip::RawOddWidth, 1}));
+INSTANTIATE_TEST_SUITE_P(Clips, EveryFrame,
+                         ::testing::Values(Sequence{Clip::Mpeg4, 1},
+                                           Sequence{Clip::Mpeg4BFrames, 1},
+                                           Sequence{Clip::Mpeg4BFrames, 3},
+                                           Sequence{Clip::H264BFrames, 1},
+                                           Sequence{Clip::H264BFrames, 3}, Sequence{Clip::Mjpeg, 3},
+                                           Sequence{Clip::Ffv1, 3}, Sequence{Clip::RawOddWidth, 1},
+                                           Sequence{Clip::Mp4H264, 3}));
 
 struct Between {
     Clip clip;
@@ -118,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Between{Clip::Mpeg4, 15}, Between{Clip::Mpeg4BFrames, 10},
                       Between{Clip::Mpeg4BFrames, 11}, Between{Clip::Mpeg4BFrames, 12},
                       Between{Clip::Mpeg4BFrames, 17}, Between{Clip::H264BFrames, 14},
-                      Between{Clip::H264BFrames, 29}));
+                      Between{Clip::H264BFrames, 29}, Between{Clip::Mp4H264, 17}));
 
 TEST(Decoder, AFailedReadCanBeRetriedAndADroppedFrameRepeatsThePictureBeforeIt) {
     Opened v(clipPath(Clip::Mpeg4BFrames), 3);

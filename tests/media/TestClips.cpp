@@ -51,6 +51,9 @@ Recipe recipe(Clip clip) {
         case Clip::Frames11MB:
             return {"frames-11mb.avi",
                     p + "2400x1600:rate=25 -frames:v 3 -c:v rawvideo -pix_fmt bgr24"};
+        case Clip::Mp4H264:
+            return {"h264-bframes.mp4", p + "96x64:rate=25 -frames:v 30 -c:v libx264 -g 12 -bf 3 "
+                                            "-pix_fmt yuv420p -preset fast"};
         case Clip::NoDecoder:
             return {"no-decoder.avi", ""};
         case Clip::TruncatedHead:

@@ -24,6 +24,7 @@ enum class Clip {
     Long2500,       // 2500 frames of 16x16 uncompressed BGR24
     Frames6MB,      // 4 frames of 2000x1000 uncompressed BGR24 (6,000,000 bytes each)
     Frames11MB,     // 3 frames of 2400x1600 uncompressed BGR24 (11,520,000 bytes each)
+    Mp4H264,        // H.264 with 3 B-frames in an MP4 file, key frame every 12, 96x64, 30 frames
 };
 
 // The clip's path, making it first if needed. Fails the test (and returns "")
