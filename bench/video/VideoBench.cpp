@@ -79,17 +79,17 @@ double ffmpegFps(const std::string& path, int frames) {
     return rtime > 0 ? frames / rtime : 0;
 }
 
+// Timed from open to close, as ffmpeg's figure covers its whole run.
 double readerFps(const std::string& path, int& frames) {
+    const Clock::time_point begin = Clock::now();
     quovis::AviFrameReader reader;
     if (reader.open(path) != quovis::FrameReaderOk) return 0;
     std::vector<uint8_t> picture(std::size_t(reader.pictureBytes()));
     reader.setOutputBuffer(picture.data(), int32_t(picture.size()));
-    const Clock::time_point begin = Clock::now();
     frames = 0;
     while (reader.readNextFrame()) ++frames;
-    const double elapsed = seconds(Clock::now() - begin);
     reader.close();
-    return frames / elapsed;
+    return frames / seconds(Clock::now() - begin);
 }
 
 // Two sources of the same clip, one frame each per tick; ticks per second.
