@@ -56,7 +56,7 @@ bool VideoStream::openFormat(std::string* why) {
         return false;
     }
     if (avformat_find_stream_info(format_, nullptr) < 0) {
-        failure_ = Failure::CannotOpen;
+        failure_ = Failure::UnreadableStreams;
         if (why) *why = "cannot read the file's streams";
         avformat_close_input(&format_);
         return false;

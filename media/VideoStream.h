@@ -47,7 +47,14 @@ struct StreamInfo {
 
 class VideoStream {
 public:
-    enum class Failure { None, CannotOpen, NoVideoStream, NoFrames, OutOfMemory };
+    enum class Failure {
+        None,
+        CannotOpen,
+        UnreadableStreams,
+        NoVideoStream,
+        NoFrames,
+        OutOfMemory
+    };
 
     VideoStream();
     ~VideoStream();

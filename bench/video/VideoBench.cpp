@@ -7,6 +7,7 @@
 // The clips are made with the ffmpeg program on first use and kept in the
 // build folder.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -124,10 +125,15 @@ int main(int argc, char** argv) {
                 std::printf("%s %d: cannot make the clip\n", codec.name, fps);
                 continue;
             }
+            // Best of three, alternating, so that a passing load on the
+            // machine hurts neither side more than the other.
             int frames = 0;
-            const double reader = readerFps(path, frames);
-            const double ffmpeg = ffmpegFps(path, frames);
-            const double two = twoSourcesFps(path);
+            double reader = 0, ffmpeg = 0, two = 0;
+            for (int run = 0; run < 3; ++run) {
+                reader = std::max(reader, readerFps(path, frames));
+                ffmpeg = std::max(ffmpeg, ffmpegFps(path, frames));
+                two = std::max(two, twoSourcesFps(path));
+            }
             char name[32];
             std::snprintf(name, sizeof name, "%s-%d", codec.name, fps);
             std::printf("%-12s %6d | %9.1f %9.1f %6.2f | %9.1f %8.2f\n", name, frames, ffmpeg,

@@ -1,6 +1,5 @@
 #include "AviVideoSource.h"
 
-#include <cstdio>
 #include <mutex>
 
 namespace quovis {
@@ -18,9 +17,8 @@ std::string nextSuffix() {
     std::lock_guard lock(mutex);
     if (counter == 0) diskSemaphore();
     counter = (counter + 1) % 1000;
-    char digits[4];
-    std::snprintf(digits, sizeof digits, "%03d", counter);
-    return digits;
+    const std::string digits = std::to_string(counter);
+    return std::string(3 - digits.size(), '0') + digits;
 }
 
 }  // namespace

@@ -51,6 +51,8 @@ int32_t AviFrameReader::open(const std::string& filePath) {
         switch (stream.failure()) {
             case media::VideoStream::Failure::NoFrames:
                 return fail(FrameReaderEmptyStream, why);
+            case media::VideoStream::Failure::UnreadableStreams:
+                return fail(FrameReaderUnreadableFormat, why);
             case media::VideoStream::Failure::OutOfMemory:
                 return fail(FrameReaderOutOfMemory, why);
             default:
