@@ -133,6 +133,10 @@ bool makeDerived(Clip clip, const std::string& path) {
 
 }  // namespace
 
+std::string clipName(Clip clip) {
+    return recipe(clip).name;
+}
+
 std::string clipFolderFile(const std::string& name) {
     fs::create_directories(QUOVIS_CLIP_DIR);
     return (fs::path(QUOVIS_CLIP_DIR) / name).string();

@@ -4,6 +4,7 @@
 // test pattern, so neighbouring frames differ.
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ enum class Clip {
     Frames11MB,     // 3 frames of 2400x1600 uncompressed BGR24 (11,520,000 bytes each)
     Mp4H264,        // H.264 with 3 B-frames in an MP4 file, key frame every 12, 96x64, 30 frames
 };
+
+// The clip's file name; tests print clips by it.
+std::string clipName(Clip clip);
+inline void PrintTo(Clip clip, std::ostream* os) {
+    *os << clipName(clip);
+}
 
 // The clip's path, making it first if needed. Fails the test (and returns "")
 // when ffmpeg cannot make it.
