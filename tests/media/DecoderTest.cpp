@@ -48,6 +48,10 @@ struct Sequence {
     int threads;
 };
 
+void PrintTo(const Sequence& s, std::ostream* os) {
+    *os << testing::clipName(s.clip) << " with " << s.threads << " threads";
+}
+
 class EveryFrame : public ::testing::TestWithParam<Sequence> {};
 
 // The n-th picture must be FFmpeg's own n-th picture: this catches frames lost
@@ -88,6 +92,10 @@ struct Between {
     Clip clip;
     int32_t frame;
 };
+
+void PrintTo(const Between& b, std::ostream* os) {
+    *os << testing::clipName(b.clip) << " frame " << b.frame;
+}
 
 class FromKeyFrame : public ::testing::TestWithParam<Between> {};
 

@@ -20,6 +20,10 @@ struct Figures {
     std::string handler;
 };
 
+void PrintTo(const Figures& f, std::ostream* os) {
+    *os << testing::clipName(f.clip);
+}
+
 class StreamFigures : public ::testing::TestWithParam<Figures> {};
 
 TEST_P(StreamFigures, OpenGivesTheStreamHeaderFigures) {

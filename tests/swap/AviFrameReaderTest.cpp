@@ -19,6 +19,10 @@ struct OpenCase {
     int32_t result;
 };
 
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    *os << testing::clipName(c.clip);
+}
+
 class OpenResult : public ::testing::TestWithParam<OpenCase> {};
 
 TEST_P(OpenResult, IsTheDocumentedCodeAndAFailureLeavesNothingOpen) {

@@ -17,6 +17,10 @@ struct Expected {
     std::string fourcc;
 };
 
+void PrintTo(const Expected& e, std::ostream* os) {
+    *os << testing::clipName(e.clip);
+}
+
 class Properties : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(Properties, AreReadFromTheStreamOrGetTheCannotBeOpenedFigures) {

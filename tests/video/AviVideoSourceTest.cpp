@@ -67,6 +67,10 @@ struct Between {
     int32_t offset;
 };
 
+void PrintTo(const Between& b, std::ostream* os) {
+    *os << testing::clipName(b.clip) << " offset " << b.offset;
+}
+
 class StartBetweenKeyFrames : public ::testing::TestWithParam<Between> {};
 
 TEST_P(StartBetweenKeyFrames, ShowsTheSamePictureAsPlayingFromTheStart) {

@@ -22,6 +22,10 @@ struct ChunkCase {
     std::vector<int32_t> counts;  // frames per fill, from the first frame on
 };
 
+void PrintTo(const ChunkCase& c, std::ostream* os) {
+    *os << testing::clipName(c.clip);
+}
+
 class Chunks : public ::testing::TestWithParam<ChunkCase> {};
 
 // The fills as the reader makes them, and the chunks the player plays from.
