@@ -274,8 +274,10 @@ bool Decoder::decode(int32_t n, SampleFeed& feed, uint8_t* picture) {
         if (drained_ || !feedOne(feed)) return false;
         dropBefore(n);
     }
-    const bool ok =
-        ready_.front().number == n && (!picture || convert(ready_.front().frame, picture));
+    // The decoder lost frame n (it dropped a picture it could not make):
+    // keep the later picture for its own number.
+    if (ready_.front().number != n) return false;
+    const bool ok = !picture || convert(ready_.front().frame, picture);
     av_frame_free(&ready_.front().frame);
     ready_.pop_front();
     return ok;
