@@ -194,16 +194,3 @@ double meanDifference(const std::vector<uint8_t>& a, const uint8_t* b, std::size
 }
 
 }  // namespace quovis::testing
-
-// FFmpeg's libraries are not built with ThreadSanitizer: their decoding threads
-// hand frame buffers to the caller through atomics ThreadSanitizer cannot see,
-// so it reports races inside them (a buffer allocated by a decoding thread and
-// freed by ours). Reports whose stacks run through FFmpeg are about FFmpeg's
-// own synchronisation and are left out; our threads never share an FFmpeg
-// object without the stream's lock or the chunk semaphores.
-extern "C" const char* __tsan_default_suppressions() {
-    return "race:libavcodec.so\n"
-           "race:libavutil.so\n"
-           "race:libavformat.so\n"
-           "race:libswscale.so\n";
-}
