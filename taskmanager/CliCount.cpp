@@ -1,14 +1,8 @@
 #include <cstdio>
 
+#include "AviPropertiesReader.h"
 #include "Cli.h"
 #include "CountResults.h"
-
-// The videos' lengths place the KEVCQE clicks in their bins; they come from
-// the task manager's video reader when the program is built with it.
-#if __has_include("AviPropertiesReader.h")
-#include "AviPropertiesReader.h"
-#define QUOVIS_COUNT_READS_VIDEOS 1
-#endif
 
 namespace quovis::cli {
 
@@ -49,15 +43,9 @@ int countResults(const Args& args) {
         std::fputs("Choose at least one averaging method!\n", stderr);
         return 1;
     }
-#ifdef QUOVIS_COUNT_READS_VIDEOS
+    // The videos' lengths place the KEVCQE clicks in their bins.
     AviPropertiesReader videos;
-    VideoPropertiesReader* reader = &videos;
-#else
-    // Without a video reader the films' lengths stay unknown, and the click
-    // distribution has no bins to fill.
-    VideoPropertiesReader* reader = nullptr;
-#endif
-    const CountOutcome outcome = countTaskResults(taskPath, choice, reader);
+    const CountOutcome outcome = countTaskResults(taskPath, choice, &videos);
     std::FILE* out = outcome.reportWritten ? stdout : stderr;
     std::fprintf(out, "%s\n", outcome.message.c_str());
     return outcome.reportWritten ? 0 : 1;

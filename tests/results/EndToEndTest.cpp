@@ -2,8 +2,6 @@
 // player's method runners with scripted answers, their result files written
 // by the player's writer, then counted into the report.
 
-#ifdef QUOVIS_HAVE_METHODS
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -312,4 +310,3 @@ TEST_F(EndToEnd, EveryMarkMethod) {
 }  // namespace
 }  // namespace quovis
 
-#endif  // QUOVIS_HAVE_METHODS

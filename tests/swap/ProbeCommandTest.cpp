@@ -12,8 +12,6 @@ using testing::Clip;
 using testing::clipPath;
 
 TEST(ProbeCommand, PrintsThePanelFiguresOrWhyAFileCannotBeOpened) {
-    if (!std::filesystem::exists(QUOVIS_TASKMANAGER_EXE))
-        GTEST_SKIP() << "ruxtaskmanager not built";
     const std::string good = clipPath(Clip::Mpeg4);
     const std::string bad = clipPath(Clip::NoDecoder);
     auto run =

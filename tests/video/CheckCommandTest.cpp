@@ -30,7 +30,6 @@ std::string writeTask(const std::string& name, TaskMethod method,
 }
 
 TEST(CheckCommand, DecodesEveryVideoAndTimesEachPairOfATwoVideoTask) {
-    if (!std::filesystem::exists(QUOVIS_PLAYER_EXE)) GTEST_SKIP() << "ruxplayer not built";
     const std::string task = writeTask(
         "check-pairs", TaskMethod::Kevcqe,
         {clipPath(Clip::Mpeg4BFrames), clipPath(Clip::H264BFrames), clipPath(Clip::Mjpeg)});
@@ -45,7 +44,6 @@ TEST(CheckCommand, DecodesEveryVideoAndTimesEachPairOfATwoVideoTask) {
 }
 
 TEST(CheckCommand, FailsWhenAVideoCannotBeOpenedAndChecksNoPairsForOneVideoMethods) {
-    if (!std::filesystem::exists(QUOVIS_PLAYER_EXE)) GTEST_SKIP() << "ruxplayer not built";
     const std::string task = writeTask("check-missing", TaskMethod::Dsis,
                                        {clipPath(Clip::Mpeg4), clipPath(Clip::NoDecoder)});
     const auto run =
