@@ -88,6 +88,7 @@ void Decoder::close() {
         sws_ = nullptr;
     }
     swsColourKey_ = -1;
+    swsFormat_ = -1;
     if (parameters_) avcodec_parameters_free(&parameters_);
     codec_ = nullptr;
     stream_ = nullptr;
@@ -304,17 +305,30 @@ int swsMatrix(const AVFrame* frame, int height) {
     }
 }
 
-bool isFullRange(const AVFrame* frame) {
-    switch (frame->format) {
+// The "J" pixel formats are their plain counterparts in full range. swscale
+// rewrites them to the plain format inside its context, so a cached context
+// asked for a "J" format never matches and is made afresh for every frame,
+// with default colours. The plain format is asked for instead, and the range
+// set with the matrix.
+AVPixelFormat plainFormat(int format) {
+    switch (format) {
         case AV_PIX_FMT_YUVJ420P:
+            return AV_PIX_FMT_YUV420P;
         case AV_PIX_FMT_YUVJ422P:
+            return AV_PIX_FMT_YUV422P;
         case AV_PIX_FMT_YUVJ444P:
+            return AV_PIX_FMT_YUV444P;
         case AV_PIX_FMT_YUVJ440P:
+            return AV_PIX_FMT_YUV440P;
         case AV_PIX_FMT_YUVJ411P:
-            return true;
+            return AV_PIX_FMT_YUV411P;
         default:
-            return frame->color_range == AVCOL_RANGE_JPEG;
+            return AVPixelFormat(format);
     }
+}
+
+bool isFullRange(const AVFrame* frame) {
+    return plainFormat(frame->format) != frame->format || frame->color_range == AVCOL_RANGE_JPEG;
 }
 
 }  // namespace
@@ -327,9 +341,18 @@ bool Decoder::convert(const AVFrame* frame, uint8_t* picture) {
     }
     const int w = frame->width;
     const int h = frame->height;
-    sws_ = sws_getCachedContext(sws_, w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_RGB24,
-                                SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!sws_) return false;
+    const AVPixelFormat format = plainFormat(frame->format);
+    // A context made afresh (another size or format) has default colours.
+    if (w != swsWidth_ || h != swsHeight_ || format != swsFormat_) swsColourKey_ = -1;
+    sws_ = sws_getCachedContext(sws_, w, h, format, w, h, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr,
+                                nullptr, nullptr);
+    if (!sws_) {
+        swsColourKey_ = -1;
+        return false;
+    }
+    swsWidth_ = w;
+    swsHeight_ = h;
+    swsFormat_ = format;
     const int matrix = swsMatrix(frame, h);
     const int full = isFullRange(frame) ? 1 : 0;
     const int key = matrix * 2 + full;

@@ -134,7 +134,10 @@ private:
     AVPacket* packet_ = nullptr;
     AVFrame* received_ = nullptr;
     SwsContext* sws_ = nullptr;
-    int swsColourKey_ = -1;               // matrix and range the sws context was set up for
+    int swsColourKey_ = -1;  // matrix and range the sws context was set up for
+    int swsWidth_ = 0;       // size and pixel format it converts
+    int swsHeight_ = 0;
+    int swsFormat_ = -1;
     std::vector<uint8_t> convertBuffer_;  // for a frame whose size differs from the stream's
     int32_t width_ = 0;
     int32_t height_ = 0;

@@ -132,8 +132,11 @@ bool VideoStream::open(const std::string& path, std::string* why) {
     // An index shorter than the header's length is what FFmpeg collected
     // while probing a file that lost its index (a truncated AVI): count the
     // frames the file really holds.
+    // Other containers may index their key frames only (Matroska's cues): their
+    // index is used only when the container says how many frames it holds.
     const int64_t declared = isAvi_ ? int64_t(avi.length) : st->nb_frames;
-    const bool indexed = buildTableFromIndex() && int64_t(samples_.size()) >= declared;
+    const bool indexed =
+        (isAvi_ || declared > 0) && buildTableFromIndex() && int64_t(samples_.size()) >= declared;
     if (!indexed && !buildTableByScanning()) {
         if (why) *why = "the video stream holds no frames";
         close();
@@ -202,7 +205,15 @@ bool VideoStream::buildTableByScanning() {
     while (av_read_frame(format_, packet_) >= 0) {
         if (packet_->stream_index == streamIndex_) {
             Sample s;
-            s.timestamp = packet_->dts != AV_NOPTS_VALUE ? packet_->dts : int64_t(samples_.size());
+            // A packet without a decoding time (the first ones of a stream with
+            // B-frames in Matroska) is found by its position; it is sought from
+            // the time of the sample before it.
+            s.timestamp = packet_->dts;
+            if (s.timestamp == AV_NOPTS_VALUE)
+                s.timestamp = !samples_.empty()                ? samples_.back().timestamp
+                              : packet_->pts != AV_NOPTS_VALUE ? packet_->pts
+                                                               : 0;
+            s.pos = packet_->pos;
             s.size = packet_->size;
             s.key = (packet_->flags & AV_PKT_FLAG_KEY) != 0;
             s.present = packet_->size > 0;
@@ -292,13 +303,23 @@ int32_t VideoStream::readLocked(int32_t n, uint8_t* buffer, std::size_t room,
             }
             held_ = true;
         }
-        const int64_t dts = packet_->dts;
-        if (dts != AV_NOPTS_VALUE && dts < want.timestamp) {
+        // Packets are matched by position where the scan noted one (every
+        // packet has its own), otherwise by decoding time.
+        bool before = false;
+        bool after = false;
+        if (want.pos >= 0 && packet_->pos >= 0) {
+            before = packet_->pos < want.pos;
+            after = packet_->pos > want.pos;
+        } else if (packet_->dts != AV_NOPTS_VALUE) {
+            before = packet_->dts < want.timestamp;
+            after = packet_->dts > want.timestamp;
+        }
+        if (before) {
             av_packet_unref(packet_);  // an earlier sample, left behind by a seek
             held_ = false;
             continue;
         }
-        if (dts != AV_NOPTS_VALUE && dts > want.timestamp) {
+        if (after) {
             nextRead_ = -1;  // the sample is not where the index said; keep the packet
             return -1;
         }

@@ -91,6 +91,7 @@ public:
 private:
     struct Sample {
         int64_t timestamp = 0;  // the demuxer's decoding timestamp of the sample
+        int64_t pos = -1;       // its byte position, when found by scanning; -1 unknown
         int32_t size = 0;       // 0: nothing stored (a dropped frame)
         int32_t keyAtOrBefore = -1;
         bool key = false;

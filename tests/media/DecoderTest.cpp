@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Clips, EveryFrame,
                                            Sequence{Clip::H264BFrames, 1},
                                            Sequence{Clip::H264BFrames, 3}, Sequence{Clip::Mjpeg, 3},
                                            Sequence{Clip::Ffv1, 3}, Sequence{Clip::RawOddWidth, 1},
-                                           Sequence{Clip::Mp4H264, 3}));
+                                           Sequence{Clip::Mp4H264, 3}, Sequence{Clip::MkvH264, 3}));
 
 struct Between {
     Clip clip;
@@ -128,7 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Between{Clip::Mpeg4, 15}, Between{Clip::Mpeg4BFrames, 10},
                       Between{Clip::Mpeg4BFrames, 11}, Between{Clip::Mpeg4BFrames, 12},
                       Between{Clip::Mpeg4BFrames, 17}, Between{Clip::H264BFrames, 14},
-                      Between{Clip::H264BFrames, 29}, Between{Clip::Mp4H264, 17}));
+                      Between{Clip::H264BFrames, 29}, Between{Clip::Mp4H264, 17},
+                      Between{Clip::MkvH264, 17},
+                      // Packed B-frames: the placeholder stored at 14 is marked a key frame.
+                      Between{Clip::XvidPacked, 13}, Between{Clip::XvidPacked, 14},
+                      Between{Clip::XvidPacked, 15}));
 
 TEST(Decoder, AFailedReadCanBeRetriedAndADroppedFrameRepeatsThePictureBeforeIt) {
     Opened v(clipPath(Clip::Mpeg4BFrames), 3);
@@ -180,7 +184,8 @@ struct Colour {
 class Colours : public ::testing::TestWithParam<Colour> {};
 
 // The clips are encoded with a known matrix and range; decoding with another
-// one shifts this colour by 10 to 30 levels.
+// one shifts this colour by 10 to 30 levels. Every frame is checked, not only
+// the first: the conversion must keep its colours from frame to frame.
 TEST_P(Colours, FollowTheStreamsMatrixAndRange) {
     const Colour& c = GetParam();
     const std::string path = testing::clipFolderFile(std::string("colour-") + c.name + ".avi");
@@ -188,13 +193,17 @@ TEST_P(Colours, FollowTheStreamsMatrixAndRange) {
     Opened v(path, 1);
     StreamFeed feed(v.stream);
     std::vector<uint8_t> picture(v.pictureBytes);
-    ASSERT_TRUE(v.decoder.decode(0, feed, picture.data()));
     const std::size_t middle =
         (std::size_t(v.stream.info().height() / 2) * std::size_t(v.stream.info().width()) +
          std::size_t(v.stream.info().width() / 2)) *
         3;
     const int expected[3] = {200, 100, 50};
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(picture[middle + std::size_t(k)], expected[k], 5) << k;
+    for (int32_t n = 0; n < v.stream.endFrame(); ++n) {
+        ASSERT_TRUE(v.decoder.decode(n, feed, picture.data())) << n;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(picture[middle + std::size_t(k)], expected[k], 5)
+                << "frame " << n << " channel " << k;
+    }
 }
 
 const std::string kColour = "-f lavfi -i color=c=0xC86432:rate=25:size=";
@@ -210,7 +219,12 @@ INSTANTIATE_TEST_SUITE_P(
                                              "-vf scale=out_color_matrix=bt709:out_range=tv "
                                              "-colorspace bt709 -pix_fmt yuv420p"},
         Colour{"mjpeg-full-range", kColour + "320x240 -frames:v 1 -c:v mjpeg -q:v 2 "
-                                             "-pix_fmt yuvj420p"}),
+                                             "-pix_fmt yuvj420p"},
+        // Decoded as a full-range ("J") pixel format with the BT.709 matrix.
+        Colour{"h264-full-range-709", kColour + "320x240 -frames:v 3 -c:v libx264 -qp 10 "
+                                                "-vf scale=out_color_matrix=bt709:out_range=pc "
+                                                "-colorspace bt709 -color_range pc "
+                                                "-pix_fmt yuvj420p"}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)

@@ -54,6 +54,12 @@ Recipe recipe(Clip clip) {
         case Clip::Mp4H264:
             return {"h264-bframes.mp4", p + "96x64:rate=25 -frames:v 30 -c:v libx264 -g 12 -bf 3 "
                                             "-pix_fmt yuv420p -preset fast"};
+        case Clip::MkvH264:
+            return {"h264-bframes.mkv", p + "96x64:rate=25 -frames:v 30 -c:v libx264 -g 12 -bf 3 "
+                                            "-pix_fmt yuv420p -preset fast"};
+        case Clip::XvidPacked:
+            return {"xvid-packed.avi",
+                    p + "96x64:rate=25 -frames:v 30 -c:v libxvid -g 12 -bf 2 -q:v 4"};
         case Clip::NoDecoder:
             return {"no-decoder.avi", ""};
         case Clip::TruncatedHead:

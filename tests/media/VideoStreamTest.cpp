@@ -77,9 +77,12 @@ TEST(VideoStream, KeyFramesAreFoundAtOrBefore) {
     EXPECT_FALSE(stream.isKeyFrame(21));
 }
 
-TEST(VideoStream, SamplesReadInAnyOrderMatchSequentialReading) {
+class AnyOrder : public ::testing::TestWithParam<Clip> {};
+
+TEST_P(AnyOrder, SamplesReadInAnyOrderMatchSequentialReading) {
     VideoStream stream;
-    ASSERT_TRUE(stream.open(clipPath(Clip::H264BFrames)));
+    ASSERT_TRUE(stream.open(clipPath(GetParam())));
+    ASSERT_EQ(stream.info().length, 30);
     std::vector<std::vector<uint8_t>> inOrder;
     for (int32_t n = 0; n < stream.endFrame(); ++n) {
         std::vector<uint8_t> bytes;
@@ -100,6 +103,9 @@ TEST(VideoStream, SamplesReadInAnyOrderMatchSequentialReading) {
     EXPECT_EQ(stream.readSample(0, small.data(), small.size()), -1);
     EXPECT_EQ(stream.readSample(30, small), -1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Clips, AnyOrder,
+                         ::testing::Values(Clip::H264BFrames, Clip::Mp4H264, Clip::MkvH264));
 
 TEST(VideoStream, ATruncatedFileGivesTheFramesItHoldsAndFailsCleanlyPastThem) {
     VideoStream stream;

@@ -90,7 +90,8 @@ TEST_P(Reading, ReadFrameEqualsSequentialReading) {
 
 INSTANTIATE_TEST_SUITE_P(Clips, Reading,
                          ::testing::Values(Clip::Mpeg4, Clip::Mpeg4BFrames, Clip::H264BFrames,
-                                           Clip::Mjpeg, Clip::Ffv1, Clip::RawOddWidth));
+                                           Clip::Mjpeg, Clip::Ffv1, Clip::RawOddWidth,
+                                           Clip::MkvH264));
 
 TEST(AviFrameReader, PicturesHaveExactlyThreeBytesPerPixelAndNeedABigEnoughBuffer) {
     AviFrameReader reader;
