@@ -1,6 +1,9 @@
 #include "AviVideoSource.h"
 
+#include <algorithm>
+#include <climits>
 #include <mutex>
+#include <system_error>
 
 namespace quovis {
 namespace {
@@ -65,8 +68,10 @@ bool AviVideoSource::SetPlacement(int32_t w, int32_t h) {
 bool AviVideoSource::Start(int32_t offset) {
     if (threadRunning_) Stop();  // Start is meant for a stopped source; never run two readers
     const int64_t target = int64_t(firstFrame) + offset;
+    // position moves even when the offset is refused: the player counts the
+    // frames shown from it, and NextFrame then says the sequence is over.
+    position = int32_t(std::clamp<int64_t>(target, INT32_MIN, INT32_MAX));
     if (target < firstFrame || target > endFrame || !stream_.isOpen()) return false;
-    position = int32_t(target);
 
     // Prime the decoder: decode from the key frame before position up to
     // position - 1 without making pictures.
@@ -93,7 +98,12 @@ bool AviVideoSource::Start(int32_t offset) {
     // The first chunk is read here, without the disk semaphore, so the first
     // frame shows at once.
     fillChunk(*fillChunk_, position, endFrame, stream_);
-    thread_ = std::thread([this] { readerLoop(); });
+    try {
+        thread_ = std::thread([this] { readerLoop(); });
+    } catch (const std::system_error&) {  // no thread to be had: Start fails
+        decoder_.end();
+        return false;
+    }
     threadRunning_ = true;
     return true;
 }

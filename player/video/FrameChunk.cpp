@@ -1,5 +1,7 @@
 #include "FrameChunk.h"
 
+#include <new>
+
 #include "VideoStream.h"
 
 namespace quovis {
@@ -20,7 +22,8 @@ void fillChunk(FrameChunk& chunk, int32_t from, int32_t to, media::VideoStream& 
         const int64_t start = chunk.offsets[std::size_t(k)];
         if (k > 0 && start + size >= FrameChunk::kDataBytes) break;
         if (k == 0 && size > chunk.capacity) {
-            auto bigger = std::make_unique_for_overwrite<uint8_t[]>(std::size_t(size));
+            // The reading thread runs this: no exception may leave it.
+            std::unique_ptr<uint8_t[]> bigger(new (std::nothrow) uint8_t[std::size_t(size)]);
             if (!bigger) break;
             chunk.data = std::move(bigger);
             chunk.capacity = size;

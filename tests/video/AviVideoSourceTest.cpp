@@ -111,6 +111,8 @@ TEST(AviVideoSource, StartChecksItsOffsetAndAFailedStartLeavesNothingToWaitFor) 
 
     for (int32_t offset : {source->frameCount + 1, -1}) {
         EXPECT_FALSE(source->Start(offset)) << offset;
+        // The position moves there all the same, past either end of the stream.
+        EXPECT_EQ(source->position, source->firstFrame + offset);
         // None of these may wait for a reading thread that does not run.
         EXPECT_FALSE(source->NextFrame(true));
         source->Stop();
@@ -152,7 +154,10 @@ TEST(AviVideoSource, SeekAndShowRestartsElsewhereAndShowsTheCurrentFrameInPlace)
     EXPECT_LT(
         testing::meanDifference(reference[6], sink.pictures[2].data(), sink.pictures[2].size()),
         1.0);
+    // Past the end: refused, and the frames shown so far count up to there.
     EXPECT_FALSE(source->SeekAndShow(31, true));
+    EXPECT_EQ(source->position, 31);
+    EXPECT_FALSE(source->NextFrame(true));
     source->Stop();
 }
 
