@@ -50,7 +50,8 @@ std::unique_ptr<MethodRunner> CreateMethodRunner(const std::string& taskPath, Ma
     }
     auto runner = CreateMethodRunnerFromTask(task, dialogs, random);
     if (!runner && failedRule)
-        *failedRule = "the task does not fit its method (too few videos or no test)";
+        *failedRule =
+            "the task does not fit its method (too few videos, no test or too many tests)";
     return runner;
 }
 

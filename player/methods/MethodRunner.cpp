@@ -27,7 +27,7 @@ MethodRunner::~MethodRunner() = default;
 
 bool MethodRunner::BuildPlan(PlanShape shape, TaskCoverage coverage, bool randomOrder,
                              bool fixedFirst, RandomSource& random, int minVideos) {
-    if (errorCode != 0 || videoCount_ < minVideos || testCount_ < 1) {
+    if (errorCode != 0 || videoCount_ < minVideos || testCount_ < 1 || testCount_ > kMaxTestCount) {
         Refuse();
         return false;
     }

@@ -37,6 +37,11 @@
 
 namespace quovis {
 
+// The most tests a runner takes on. The editor never writes more than every
+// pair of twenty videos and ten more; a task file asking for more is refused
+// like a corrupt one instead of having its plan allocated.
+constexpr int kMaxTestCount = 10000;
+
 class MethodRunner {
 public:
     MethodRunner(const MethodRunner&) = delete;
@@ -140,7 +145,8 @@ protected:
     MethodRunner(const Task& task, MarkDialogs& dialogs);
 
     // Builds the plan; sets errorCode to IdTaskUnreadable (and returns false)
-    // when the task has fewer than minVideos videos or no test.
+    // when the task has fewer than minVideos videos, no test or more than
+    // kMaxTestCount tests.
     bool BuildPlan(PlanShape shape, TaskCoverage coverage, bool randomOrder, bool fixedFirst,
                    RandomSource& random, int minVideos);
     void Refuse() { errorCode = IdTaskUnreadable; }

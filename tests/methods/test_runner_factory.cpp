@@ -108,6 +108,10 @@ TEST_F(Factory, RefusesEveryBadBody) {
         {"KEVCQE without tests", join(withVideos(0, 2, 0)), "does not fit its method"},
         {"DSIS without tests", join(withVideos(2, 2, 0)), "does not fit its method"},
         {"DSCQS I without tests", join(withVideos(3, 2, 0)), "does not fit its method"},
+        {"SCACJ with more tests than a plan holds", join(withVideos(1, 2, kMaxTestCount + 1)),
+         "too many tests"},
+        {"KEVCQE with the largest test count", join(withVideos(0, 3, 2147483647)),
+         "too many tests"},
         {"empty file", "", "ends early"},
     };
     for (const Case& c : cases) {
@@ -126,6 +130,7 @@ TEST_F(Factory, AcceptsEachMethodAndTwentyVideos) {
         EXPECT_NE(create(join(validTask(method))), nullptr) << method;
     for (int method = 0; method <= 5; ++method)
         EXPECT_NE(create(join(withVideos(method, 20, 5))), nullptr) << method;
+    EXPECT_NE(create(join(withVideos(1, 2, kMaxTestCount))), nullptr);
     // DSIS reads its coverage and average framerate lines and ignores them.
     auto dsis = create(join(withLine(withLine(validTask(2), 2, "0"), 3, "0")));
     ASSERT_NE(dsis, nullptr);
@@ -139,6 +144,10 @@ TEST_F(Factory, SamviqDerivesItsOwnTestCount) {
     auto noTestLine = create(join(withVideos(4, 2, 0)));
     ASSERT_NE(noTestLine, nullptr);
     EXPECT_EQ(noTestLine->Plan().TestCount(), 3);
+    // The line is not used, so no count in it is too large.
+    auto hugeTestLine = create(join(withVideos(4, 2, 2147483647)));
+    ASSERT_NE(hugeTestLine, nullptr);
+    EXPECT_EQ(hugeTestLine->Plan().TestCount(), 3);
 }
 
 TEST_F(Factory, PerMethodAnswers) {
@@ -188,6 +197,28 @@ TEST(StringTableIds, NumberedTextsAreWhereTheCodeLooks) {
     EXPECT_STREQ(PlayerString(153), "Failed to save results to file %s!");
     EXPECT_EQ(PlayerString(121), nullptr);
     EXPECT_EQ(PlayerString(162), nullptr);
+}
+
+// Texts the expert has always seen with their slips and stray blanks; they
+// are shown as they stand and must not be tidied up.
+TEST(StringTableIds, TextsKeepTheirOddities) {
+    struct Case {
+        int id;
+        const char* piece;
+    } cases[] = {
+        {IdUnhandledException, "Unhandled exception occured!"},
+        {IdDsisQuestion, "vote on the impared video"},
+        {IdDsisQuestion, "\n\n Impairments are:"},
+        {IdDscqsQuestion, "\n\n Impairments are:"},
+        {IdKevcqeInstructions, "to start test. \n\nDuring test"},
+        {IdTaskUnreadableOpened, "incompatible version, or is corrupted."},
+        {IdTaskUnreadable, "incompatible version or is corrupted."},
+    };
+    for (const Case& c : cases) {
+        const char* text = PlayerString(c.id);
+        ASSERT_NE(text, nullptr) << c.id;
+        EXPECT_NE(std::string(text).find(c.piece), std::string::npos) << c.id << ": " << text;
+    }
 }
 
 }  // namespace
