@@ -11,11 +11,15 @@ constexpr int32_t kSeed = 0x2F6B1A3D;
 constexpr int32_t kMask = 0x5A3C96E1;
 constexpr int32_t kModulus = 2147483647;  // 2^31 - 1
 constexpr int32_t kMultiplier = 16807;
-constexpr int32_t kQ = 127800;
+constexpr int32_t kQ = 127770;
 constexpr int32_t kR = 2900;
 
-// One step of the generator in Schrage's form; with these Q and R every
-// intermediate value stays within 32 signed bits.
+// One step of the generator in Schrage's form. lo is below Q, so the product
+// 16807 * lo must fit in 32 signed bits for every state, and R * hi must stay
+// below the modulus so that one addition makes a negative result positive.
+static_assert(int64_t(kMultiplier) * (kQ - 1) <= INT32_MAX, "16807 * lo overflows");
+static_assert(int64_t(kR) * (INT32_MAX / kQ) < kModulus, "R * hi overflows");
+
 int32_t nextState(int32_t state) {
     state ^= kMask;
     const int32_t hi = state / kQ;

@@ -112,6 +112,51 @@ TEST_F(TaskFileTest, ReferenceIsWrittenFirstAndReadBackAtPositionZero) {
     EXPECT_EQ(back.coverage, TaskCoverage::ReferenceToAll);
 }
 
+TEST_F(TaskFileTest, ALargeTaskIsWrittenAndReadBackWhole) {
+    // Long enough for the key stream to pass through every kind of generator
+    // state (several thousand bytes).
+    Task t;
+    t.swapFramesEnabled = 1;
+    for (int32_t f = 3000; f > 0; f -= 3) t.swapFrames.push_back(f);
+    t.setName("large");
+    for (int i = 0; i < kMaxTaskVideos; ++i) {
+        t.addVideo(std::string(300, char('a' + i)) + ".avi", false);
+    }
+    t.setTestCount(200);
+    ASSERT_TRUE(TaskFile::write(path("large.tsk"), t));
+    ASSERT_GT(fs::file_size(path("large.tsk")), 10000u);
+    for (TaskReadRules rules : {TaskReadRules::TaskManager, TaskReadRules::Player}) {
+        Task back;
+        ASSERT_TRUE(TaskFile::read(path("large.tsk"), back, rules)) << int(rules);
+        EXPECT_EQ(back.swapFrames, t.swapFrames);
+        EXPECT_EQ(back.videoCount(), kMaxTaskVideos);
+        for (int i = 0; i < kMaxTaskVideos; ++i) EXPECT_EQ(back.pathAt(i), t.pathAt(i));
+        EXPECT_EQ(back.testCount(), 200);
+    }
+}
+
+TEST_F(TaskFileTest, AnUnopenableFirstVideoLeavesTheTaskWithoutReference) {
+    class OpensOnly : public VideoPropertiesReader {
+    public:
+        bool read(const std::string& path, VideoProperties& out) override {
+            if (path != "fine.avi") return false;
+            out.width = 320;
+            out.rate = 25;
+            return true;
+        }
+    } reader;
+    const std::string file = writeScrambled("99\n2\n1\n1\n1\n1\nd\n2\n1\nmissing codec.avi\nfine.avi\n");
+    Task t(&reader);
+    ASSERT_TRUE(TaskFile::read(file, t)) << "a video that cannot be opened is no read failure";
+    EXPECT_FALSE(t.hasReference());
+    EXPECT_EQ(t.pathAt(0), "missing codec.avi");
+    EXPECT_EQ(t.video(0).propertiesKnown, 0);
+    EXPECT_EQ(t.video(0).rate, -1);
+    EXPECT_STREQ(t.video(0).fourcc, "none");
+    EXPECT_EQ(t.video(1).propertiesKnown, 1);
+    EXPECT_EQ(t.video(1).width, 320);
+}
+
 TEST_F(TaskFileTest, WritingSortsTheSwapListInTheRecord) {
     Task t;
     t.swapFramesEnabled = 1;
@@ -188,6 +233,9 @@ TEST_F(TaskFileTest, EveryBrokenRuleIsRefusedWithItsReason) {
         {"video count 21", kevText("1", "100,", "demo", "21\n5"), true, true, "video count"},
         {"negative test count", kevText("1", "100,", "demo", "3\n-1"), true, true, "test count"},
         {"negative max swaps", kevText("0", "", "demo", "3\n5", "-4"), true, false, "maximum swaps"},
+        {"negative min swap distance", withLine(kevText("0", ""), 9, "-1"), true, false,
+         "minimum swap distance"},
+        {"video count -1", kevText("0", "", "demo", "-1\n5"), true, true, "video count"},
         {"no videos", kevText("0", "", "demo", "0\n5"), true, false, "no videos"},
         {"no tests", kevText("0", "", "demo", "3\n0"), true, false, "no tests"},
         {"name with a full stop", kevText("0", "", "../up"), true, true, "'.'"},
@@ -202,6 +250,12 @@ TEST_F(TaskFileTest, EveryBrokenRuleIsRefusedWithItsReason) {
          "1023"},
         {"number line without a number", withLine(kevText(), 5, "yes"), true, true, "no number"},
         {"empty number line", withLine(kevText(), 2, ""), true, true, "no number"},
+        {"method past 64 bits", withLine(kevText(), 2, "92233720368547758080"), true, true,
+         "(method): number outside 32 bits"},
+        {"test count past 32 bits", kevText("0", "", "demo", "3\n0x100000000"), true, true,
+         "(test count): number outside 32 bits"},
+        {"swap frame past 32 bits", kevText("1", "100,4294967296,"), true, true,
+         "piece 2 is outside 32 bits"},
         {"empty piece in swap list", kevText("1", "100,,250,"), true, true, "piece 2"},
         {"word in swap list", kevText("1", "100,x,"), true, true, "piece 2"},
         {"ends before the paths", "99\n0\n0\n1\n1\n1\n0\n0\n0\nn\n3\n5\na\nb\n", true, true,
@@ -219,6 +273,21 @@ TEST_F(TaskFileTest, EveryBrokenRuleIsRefusedWithItsReason) {
         if (!refused.ok) {
             EXPECT_NE(refused.failedRule.find(c.ruleFragment), std::string::npos)
                 << c.label << ": " << refused.failedRule;
+        }
+    }
+}
+
+TEST_F(TaskFileTest, NumberLinesAreReadLikeFormattedInput) {
+    // Version 0x63 and 0143 are 99; " +01" is method 1; "010" tests are 8; a
+    // number stops at the first character that does not fit.
+    const std::string text = "0x63\n +01\n0\n1\n1\n1\nn\n2 videos\n010\na\nb\n";
+    for (const char* version : {"0x63", "0143", "99th"}) {
+        for (TaskReadRules rules : {TaskReadRules::TaskManager, TaskReadRules::Player}) {
+            Task t;
+            ASSERT_TRUE(TaskFile::readText(withLine(text, 1, version), t, rules)) << version;
+            EXPECT_EQ(t.method, TaskMethod::Scacj);
+            EXPECT_EQ(t.videoCount(), 2);
+            EXPECT_EQ(t.testCount(), 8);
         }
     }
 }
@@ -242,12 +311,15 @@ TEST_F(TaskFileTest, FixedReferenceMethodsIgnoreCoverageAndFramerateLines) {
     EXPECT_EQ(dsis.isReferenceAt(0), 1);
     EXPECT_EQ(dsis.repetitions, 0);
 
-    const std::string samviq = "99\n4\n1\n1\n1\n1\nsam\n5\n3\na\nb\nc\nd\ne\n";
-    Task manager, player;
-    ASSERT_TRUE(TaskFile::readText(samviq, manager, TaskReadRules::TaskManager));
-    EXPECT_EQ(manager.testCount(), 5) << "the test count of a SAMVIQ task is its video count";
-    ASSERT_TRUE(TaskFile::readText(samviq, player, TaskReadRules::Player));
-    EXPECT_EQ(player.videoCount(), 5);
+    for (const char* count : {"3", "0"}) {
+        const std::string samviq =
+            std::string("99\n4\n1\n1\n1\n1\nsam\n5\n") + count + "\na\nb\nc\nd\ne\n";
+        Task manager, player;
+        ASSERT_TRUE(TaskFile::readText(samviq, manager, TaskReadRules::TaskManager)) << count;
+        EXPECT_EQ(manager.testCount(), 5) << "the test count of a SAMVIQ task is its video count";
+        ASSERT_TRUE(TaskFile::readText(samviq, player, TaskReadRules::Player)) << count;
+        EXPECT_EQ(player.videoCount(), 5);
+    }
 }
 
 TEST_F(TaskFileTest, PlayerAcceptsWhatOnlyTheTaskManagerRefuses) {
