@@ -42,10 +42,11 @@ std::optional<ParsedInt> scanInt(std::string_view text) {
     bool saturated = false;
     constexpr uint64_t kLimit = uint64_t(std::numeric_limits<int64_t>::max()) + 1;
     while (i < text.size() && digitValue(text[i]) < base) {
-        if (!saturated) {
-            magnitude = magnitude * uint64_t(base) + uint64_t(digitValue(text[i]));
-            if (magnitude > kLimit) saturated = true;
-        }
+        const auto digit = uint64_t(digitValue(text[i]));
+        // Checked before multiplying: a product past 64 bits would wrap to a
+        // small number (2^63 followed by a 0 wraps to exactly 0).
+        if (!saturated && magnitude > (kLimit - digit) / uint64_t(base)) saturated = true;
+        if (!saturated) magnitude = magnitude * uint64_t(base) + digit;
         ++i;
     }
     if (i == firstDigit) return std::nullopt;

@@ -76,7 +76,10 @@ private:
         std::string_view line;
         if (!takeLine(what, kNumberLineLimit, line)) return false;
         const auto value = scanInt32(line);
-        if (!value) return failWith(lineLabel(what) + ": no number");
+        if (!value) {
+            return failWith(lineLabel(what) +
+                            (scanInt(line) ? ": number outside 32 bits" : ": no number"));
+        }
         out = *value;
         return true;
     }
@@ -132,7 +135,8 @@ bool TaskReader::takeSwapList() {
         const auto value = scanInt32(piece);
         if (!value) {
             return failWith(lineLabel("swap frames") + ": piece " +
-                            std::to_string(task_.swapFrames.size() + 1) + " holds no number");
+                            std::to_string(task_.swapFrames.size() + 1) +
+                            (scanInt(piece) ? " is outside 32 bits" : " holds no number"));
         }
         task_.swapFrames.push_back(*value);
         if (comma == std::string_view::npos) break;

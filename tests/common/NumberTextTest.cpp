@@ -20,9 +20,33 @@ TEST(NumberText, ReadsLikeFormattedInput) {
         {"abc", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt}, {" ,", std::nullopt},
         {"2147483647", 2147483647}, {"2147483648", std::nullopt},
         {"-2147483648", INT32_MIN}, {"99999999999999999999999", std::nullopt},
+        // Past 64 bits: must not wrap around to a small number.
+        {"92233720368547758080", std::nullopt}, {"0x100000000000000000", std::nullopt},
+        {"-0x80000000000000000", std::nullopt}, {"01000000000000000000000000", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(scanInt32(c.text), c.value) << "text \"" << c.text << "\"";
+    }
+}
+
+TEST(NumberText, SixtyFourBitEdges) {
+    struct Case {
+        const char* text;
+        int64_t value;
+    };
+    const Case cases[] = {
+        {"9223372036854775807", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"9223372036854775808", INT64_MAX},
+        {"92233720368547758080", INT64_MAX},
+        {"-92233720368547758080", INT64_MIN},
+        {"0x100000000000000000", INT64_MAX},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = scanInt(c.text);
+        ASSERT_TRUE(parsed) << c.text;
+        EXPECT_EQ(parsed->value, c.value) << c.text;
+        EXPECT_EQ(parsed->consumed, std::string_view(c.text).size()) << c.text;
     }
 }
 
