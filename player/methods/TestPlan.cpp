@@ -24,7 +24,7 @@ std::vector<int> ShufflePermutation(int m, RandomSource& random) {
 TestPlan BuildTestPlan(int videoCount, int testCount, PlanShape shape, TaskCoverage coverage,
                        bool randomOrder, bool fixedFirst, RandomSource& random) {
     TestPlan plan;
-    if (videoCount < 1 || testCount < 1) return plan;
+    if (videoCount < 1 || testCount < 1 || testCount > kMaxPlanTests) return plan;
     if (shape != PlanShape::Single && shape != PlanShape::Pair) return plan;
     // A pair plan over one video has no candidate to draw copies from.
     if (shape == PlanShape::Pair && videoCount < 2) return plan;

@@ -109,8 +109,14 @@ private:
     std::string resultFilePath_;
 };
 
-// Builds the plan. V < 1, T < 1 or an unknown shape give the empty plan, and
-// so does a Pair shape over fewer than two videos (no pair to draw from).
+// More tests than any expert could sit through. A task file may ask for any
+// number of tests; a plan of more than this many is refused (left empty)
+// rather than allocated, so a hand-made file cannot exhaust the memory.
+constexpr int kMaxPlanTests = 100000;
+
+// Builds the plan. V < 1, T < 1, T > kMaxPlanTests or an unknown shape give
+// the empty plan, and so does a Pair shape over fewer than two videos (no pair
+// to draw from).
 // Draws: candidates, then the permutation, then (Pair with random order) one
 // draw per test for the order within the pair.
 TestPlan BuildTestPlan(int videoCount, int testCount, PlanShape shape, TaskCoverage coverage,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <utility>
@@ -43,7 +44,10 @@ TEST(TestPlanBuild, EmptyPlanForNoVideosNoTestsUnknownShapeOrSinglePairVideo) {
                  {3, 0, PlanShape::Pair},
                  {-1, 3, PlanShape::Single},
                  {3, 3, static_cast<PlanShape>(7)},
-                 {1, 3, PlanShape::Pair}};
+                 {1, 3, PlanShape::Pair},
+                 // A hand-made task file may ask for any number of tests.
+                 {3, kMaxPlanTests + 1, PlanShape::Pair},
+                 {2, INT32_MAX, PlanShape::Pair}};
     for (const Case& c : cases) {
         const TestPlan plan =
             BuildTestPlan(c.v, c.t, c.shape, TaskCoverage::AllPairs, true, false, random);
@@ -53,6 +57,12 @@ TEST(TestPlanBuild, EmptyPlanForNoVideosNoTestsUnknownShapeOrSinglePairVideo) {
         EXPECT_EQ(plan.IsMarked(0), 0);
         EXPECT_FALSE(plan.DecoderInfo(0).has_value());
     }
+}
+
+TEST(TestPlanBuild, SeededDrawsFollowTheDesktopRand) {
+    // The first draws after seeding that rand with 1.
+    SeededRandom random(1);
+    for (int expected : {41, 18467, 6334, 26500, 19169, 15724}) EXPECT_EQ(random.Next(), expected);
 }
 
 // Exact draws, worked out by hand: candidates, copies, permutation, order.
