@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 #include "TaskFile.h"
@@ -46,7 +47,13 @@ protected:
     fs::path dir_;
 };
 
+std::string fileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 TEST_F(TaskCommands, MakeThenDumpGivesTheLinesBack) {
+    // Lines as the editor writes them: --make gives the bytes the writer makes.
     const std::string lines[] = {
         "99\n0\n0\n1\n1\n1\n1\n0\n0\n100,250,\ndemo\n3\n5\nvideo 1.avi\nvideo 2.avi\nvideo 3.avi\n",
         "99\n5\n1\n1\n0\n1\n3\nstudy\n4\n6\nref.avi\nfirst.avi\nthird.avi\nfourth.avi\n",
@@ -57,6 +64,37 @@ TEST_F(TaskCommands, MakeThenDumpGivesTheLinesBack) {
         const CommandRun dump = run("--dump " + path("t.tsk"));
         EXPECT_EQ(dump.exitCode, 0);
         EXPECT_EQ(dump.out, text + "task manager: accepted; player: accepted\n");
+
+        Task task;
+        ASSERT_TRUE(TaskFile::readText(text, task, TaskReadRules::TaskManager));
+        ASSERT_TRUE(TaskFile::write((dir_ / "w.tsk").string(), task));
+        EXPECT_EQ(fileBytes(dir_ / "t.tsk"), fileBytes(dir_ / "w.tsk")) << text;
+    }
+}
+
+TEST_F(TaskCommands, MakeWritesAcceptedLinesAsTheTaskManagerSavesThem) {
+    // --make saves the record the lines describe, so lines the reader accepts
+    // in another form come back as the task manager writes them.
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string dumped;
+    };
+    const Case cases[] = {
+        {"unsorted swap list", "99\n0\n0\n1\n1\n1\n1\n0\n0\n400,100\nk\n2\n1\na\nb\n",
+         "99\n0\n0\n1\n1\n1\n1\n0\n0\n100,400,\nk\n2\n1\na\nb\n"},
+        {"hexadecimal test count", "99\n1\n0\n1\n1\n1\nh\n2\n0x1A\na\nb",
+         "99\n1\n0\n1\n1\n1\nh\n2\n26\na\nb\n"},
+        {"SAMVIQ test count unlike its video count", "99\n4\n1\n1\n1\n1\ns\n2\n7\na\nb\n",
+         "99\n4\n1\n1\n1\n1\ns\n2\n2\na\nb\n"},
+        {"DSIS coverage and framerate lines 0", "99\n2\n0\n0\n1\n1\nd\n2\n1\nr\nx\n",
+         "99\n2\n1\n1\n1\n1\nd\n2\n1\nr\nx\n"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(run("--make " + path("t.tsk"), c.text).exitCode, 0) << c.what;
+        const CommandRun dump = run("--dump " + path("t.tsk"));
+        EXPECT_EQ(dump.exitCode, 0) << c.what;
+        EXPECT_EQ(dump.out, c.dumped + "task manager: accepted; player: accepted\n") << c.what;
     }
 }
 
