@@ -104,6 +104,20 @@ TEST(Averaging, SixExpertsWithOneOutlierUseTheWideSpread) {
     }
 }
 
+TEST(Averaging, AKurtosisOfExactlyFourStillUsesTheWideSpread) {
+    // 0, 0, 2, 2, 2, 2, 2, 6: m = 2, m2 = 3, m4 = 36, so b is exactly 4.0 and
+    // k the square root of 20. The 6 lies 2.16 s above the mean: it would be
+    // counted with k = 2.
+    auto records = experts({{0.0}, {0.0}, {2.0}, {2.0}, {2.0}, {2.0}, {2.0}, {6.0}});
+    const AverageFigures f = computeAverages(records, 1);
+    EXPECT_DOUBLE_EQ(f.films[0].simple.mean, 2.0);
+    EXPECT_GT(6.0, 2.0 + 2.0 * f.films[0].simple.stdDev);
+    for (std::size_t e = 0; e < records.size(); ++e) {
+        EXPECT_EQ(f.p[e], 0) << e;
+        EXPECT_EQ(f.q[e], 0) << e;
+    }
+}
+
 TEST(Averaging, NormallySpreadFilmCountsTheMarkBeyondTwoDeviations) {
     auto records = experts(tenExperts(10, {kHigh}));
     const AverageFigures f = computeAverages(records, 10);
@@ -129,6 +143,10 @@ TEST(Averaging, RejectionNeedsManyAndBalancedOutlyingMarks) {
         {"P = Q = 1 of 39 films", 39, {kHigh, kLow}, true},
         {"P = 2, Q = 1 of 10 films: 1/3 is not below 0.3", 10, {kHigh, kHigh, kLow}, false},
         {"P = 3, Q = 2 of 10 films: 0.2 is", 10, {kHigh, kHigh, kHigh, kLow, kLow}, true},
+        {"P = 13, Q = 7 of 40 films: 0.3 is not below 0.3", 40,
+         {kHigh, kHigh, kHigh, kHigh, kHigh, kHigh, kHigh, kHigh, kHigh, kHigh, kHigh, kHigh, kHigh,
+          kLow, kLow, kLow, kLow, kLow, kLow, kLow},
+         false},
         {"nobody outside", 10, {}, false},
     };
     for (const RejectionCase& c : cases) {
