@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 
 #include "AviVideoSource.h"
 #include "CaptureSink.h"
@@ -120,6 +121,27 @@ TEST(ReadingThread, StoppingOneOfTwoSourcesDuringTheOthersFills) {
         EXPECT_EQ(frames, 2500);
         a.Stop();
         b.Stop();
+    }
+}
+
+// The owner is meant to call Stop first; Close and destruction without it
+// must still end the reader before the stream and chunks it reads go away.
+TEST(ReadingThread, CloseOrDestructionWhileTheReaderFillsEndsItFirst) {
+    for (Clip clip : {Clip::Long2500, Clip::Frames6MB}) {
+        for (bool destroy : {false, true}) {
+            auto source = std::make_unique<AviVideoSource>();
+            ASSERT_TRUE(source->Open(clipPath(clip), nullptr));
+            ASSERT_TRUE(source->Start(0));
+            ASSERT_TRUE(source->NextFrame(false));  // the reader now fills the next chunk
+            if (destroy) {
+                source.reset();
+                continue;
+            }
+            EXPECT_TRUE(source->Close());
+            EXPECT_FALSE(source->readerRunning());
+            EXPECT_FALSE(source->NextFrame(false));
+            EXPECT_FALSE(source->Start(0));
+        }
     }
 }
 
