@@ -20,6 +20,18 @@ std::string fourCCText(uint32_t code) {
     return text;
 }
 
+namespace {
+
+bool isFourCharacterCode(uint32_t code) {
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t c = (code >> (8 * i)) & 0xFF;
+        if (c < 0x20 || c > 0x7E) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 VideoStream::VideoStream() {
     quietFfmpegLog();
 }
@@ -108,7 +120,9 @@ bool VideoStream::open(const std::string& path, std::string* why) {
         info_.start = avi.start;
         info_.frame = avi.frame;
     } else {
-        info_.compression = par->codec_tag;
+        // The container's own code when it is four characters (MP4's "avc1");
+        // otherwise (an MPEG-TS stream type) the code AVI files use for the codec.
+        info_.compression = isFourCharacterCode(par->codec_tag) ? par->codec_tag : 0;
         if (!info_.compression) {
             const AVCodecTag* const tables[] = {avformat_get_riff_video_tags(), nullptr};
             info_.compression = av_codec_get_tag(tables, par->codec_id);

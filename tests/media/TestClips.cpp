@@ -57,6 +57,9 @@ Recipe recipe(Clip clip) {
         case Clip::MkvH264:
             return {"h264-bframes.mkv", p + "96x64:rate=25 -frames:v 30 -c:v libx264 -g 12 -bf 3 "
                                             "-pix_fmt yuv420p -preset fast"};
+        case Clip::TsMpeg2:
+            return {"mpeg2-bframes.ts",
+                    p + "96x64:rate=25 -frames:v 30 -c:v mpeg2video -g 12 -bf 2 -q:v 4"};
         case Clip::XvidPacked:
             return {"xvid-packed.avi",
                     p + "96x64:rate=25 -frames:v 30 -c:v libxvid -g 12 -bf 2 -q:v 4"};

@@ -51,6 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Figures{Clip::H264BFrames, 96, 64, 25, 1, 30, "H264"},
                       Figures{Clip::Mjpeg, 96, 64, 25, 1, 20, "MJPG"},
                       Figures{Clip::Ffv1, 96, 64, 25, 1, 20, "FFV1"},
+                      // Other containers: their own code, or the AVI code for the codec.
+                      Figures{Clip::Mp4H264, 96, 64, 25, 1, 30, "avc1"},
+                      Figures{Clip::MkvH264, 96, 64, 25, 1, 30, "H264"},
+                      Figures{Clip::TsMpeg2, 96, 64, 25, 1, 30, "mpg2"},
                       // ffmpeg leaves the handler of raw video 0; the stream reports it as it is.
                       Figures{Clip::RawOddWidth, 35, 21, 25, 1, 12, std::string(4, '\0')}));
 
@@ -105,7 +109,8 @@ TEST_P(AnyOrder, SamplesReadInAnyOrderMatchSequentialReading) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, AnyOrder,
-                         ::testing::Values(Clip::H264BFrames, Clip::Mp4H264, Clip::MkvH264));
+                         ::testing::Values(Clip::H264BFrames, Clip::Mp4H264, Clip::MkvH264,
+                                           Clip::TsMpeg2));
 
 TEST(VideoStream, ATruncatedFileGivesTheFramesItHoldsAndFailsCleanlyPastThem) {
     VideoStream stream;
