@@ -27,9 +27,9 @@ enum class Clip {
     Frames11MB,     // 3 frames of 2400x1600 uncompressed BGR24 (11,520,000 bytes each)
     Mp4H264,        // H.264 with 3 B-frames in an MP4 file, key frame every 12, 96x64, 30 frames
     MkvH264,        // the same H.264 in a Matroska file, whose index lists key frames only
-    TsMpeg2,     // MPEG-2 with 2 B-frames in an MPEG transport stream (no index), 96x64, 30 frames
-    XvidPacked,  // Xvid with 2 B-frames packed into the frame before them, as AVI writers
-                 // store them (placeholder frames follow), key frame every 12, 96x64, 30 frames
+    TsMpeg2,        // MPEG-2 with 2 B-frames in an MPEG-TS file (no index), 96x64, 30 frames
+    XvidPacked,     // Xvid with 2 B-frames packed into the frame before them, as AVI writers
+                    // store them (placeholder frames follow), key frame every 12, 96x64, 30 frames
 };
 
 // The clip's file name; tests print clips by it.
