@@ -109,6 +109,10 @@ int checkTask(const std::vector<std::string>& args) {
         std::fputs("Usage: ruxplayer --check TASK.tsk\n", stderr);
         return 2;
     }
+    if (!hasTaskSuffix(args[0])) {
+        std::fputs("File is not .tsk! Can't open test.\n", stderr);
+        return 1;
+    }
     Task task;
     const TaskReadResult read = TaskFile::read(args[0], task, TaskReadRules::Player);
     if (!read) {

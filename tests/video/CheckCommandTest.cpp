@@ -52,6 +52,14 @@ TEST(CheckCommand, FailsWhenAVideoCannotBeOpenedAndChecksNoPairsForOneVideoMetho
     EXPECT_NE(run.output.find("cannot be opened"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("pair"), std::string::npos) << run.output;
     EXPECT_EQ(testing::runProgram(std::string(QUOVIS_PLAYER_EXE) + " --check").exitCode, 2);
+    // A task file under an upper-case suffix is refused before it is read.
+    const std::string upper = task.substr(0, task.size() - 4) + ".TSK";
+    std::filesystem::copy_file(task, upper, std::filesystem::copy_options::overwrite_existing);
+    const auto refused =
+        testing::runProgram(std::string(QUOVIS_PLAYER_EXE) + " --check \"" + upper + "\"");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.output.find("File is not .tsk! Can't open test."), std::string::npos)
+        << refused.output;
     EXPECT_EQ(testing::runProgram(std::string(QUOVIS_PLAYER_EXE) + " --check \"" +
                                   testing::clipFolderFile("missing.tsk") + "\"")
                   .exitCode,
