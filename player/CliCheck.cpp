@@ -41,29 +41,29 @@ bool commonClock(const Task& task) {
 Checked checkVideo(int index, const std::string& path) {
     Checked c{path, false, 0.0};
     std::printf("video %d: %s\n", index + 1, path.c_str());
-    std::unique_ptr<VideoSource> source = CreateVideoSource(path, nullptr);
+    std::unique_ptr<VideoSource> source = createVideoSource(path, nullptr);
     if (!source) {
         std::printf("  cannot be opened (no video stream, or no decoder for its format)\n");
         return c;
     }
     char decoder[1000];
-    source->Describe(decoder, sizeof decoder);
+    source->describe(decoder, sizeof decoder);
     c.fps = source->rateScale != 0 ? double(source->rate) / double(source->rateScale) : 0.0;
     std::printf("  decoder: %s\n  %d x %d, %.3f frames per second, %d frames\n", decoder,
                 int(source->width), int(source->height), c.fps, int(source->frameCount));
-    if (!source->Start(0)) {
+    if (!source->start(0)) {
         std::printf("  cannot start decoding\n");
-        source->Stop();
-        source->Close();
+        source->stop();
+        source->close();
         return c;
     }
     const Clock::time_point begin = Clock::now();
     int32_t frames = 0;
-    while (source->NextFrame(false)) ++frames;
+    while (source->nextFrame(false)) ++frames;
     const double elapsed = seconds(Clock::now() - begin);
     const bool complete = source->position == source->endFrame;
-    source->Stop();
-    source->Close();
+    source->stop();
+    source->close();
     const double speed = elapsed > 0 && c.fps > 0 ? frames / elapsed / c.fps : 0.0;
     std::printf("  decoded %d of %d frames in %.2f s: %.2f x real time\n", int(frames),
                 int(source->frameCount), elapsed, speed);
@@ -75,20 +75,20 @@ Checked checkVideo(int index, const std::string& path) {
 // Both videos advanced together, one frame each per tick, as long as both
 // have frames: the speed is measured against the clock the player would run.
 void checkPair(int a, int b, const Checked& first, const Checked& second, bool common) {
-    auto sa = CreateVideoSource(first.path, nullptr);
-    auto sb = CreateVideoSource(second.path, nullptr);
-    if (!sa || !sb || !sa->Start(0) || !sb->Start(0)) {
+    auto sa = createVideoSource(first.path, nullptr);
+    auto sb = createVideoSource(second.path, nullptr);
+    if (!sa || !sb || !sa->start(0) || !sb->start(0)) {
         std::printf("pair %d + %d: cannot be started together\n", a + 1, b + 1);
         return;
     }
     const Clock::time_point begin = Clock::now();
     int32_t ticks = 0;
-    while (sa->NextFrame(false) && sb->NextFrame(false)) ++ticks;
+    while (sa->nextFrame(false) && sb->nextFrame(false)) ++ticks;
     const double elapsed = seconds(Clock::now() - begin);
-    sa->Stop();
-    sb->Stop();
-    sa->Close();
-    sb->Close();
+    sa->stop();
+    sb->stop();
+    sa->close();
+    sb->close();
     // A common clock ticks at the mean rate; two clocks need the faster rate
     // from the slower decoder side too.
     const double rate = common ? (first.fps + second.fps) / 2 : std::max(first.fps, second.fps);

@@ -97,16 +97,16 @@ double readerFps(const std::string& path, int& frames) {
 double twoSourcesFps(const std::string& path) {
     quovis::AviVideoSource a;
     quovis::AviVideoSource b;
-    if (!a.Open(path, nullptr) || !b.Open(path, nullptr)) return 0;
-    if (!a.Start(0) || !b.Start(0)) return 0;
+    if (!a.open(path, nullptr) || !b.open(path, nullptr)) return 0;
+    if (!a.start(0) || !b.start(0)) return 0;
     const Clock::time_point begin = Clock::now();
     int ticks = 0;
-    while (a.NextFrame(false) && b.NextFrame(false)) ++ticks;
+    while (a.nextFrame(false) && b.nextFrame(false)) ++ticks;
     const double elapsed = seconds(Clock::now() - begin);
-    a.Stop();
-    b.Stop();
-    a.Close();
-    b.Close();
+    a.stop();
+    b.stop();
+    a.close();
+    b.close();
     return ticks / elapsed;
 }
 

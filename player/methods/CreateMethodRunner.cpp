@@ -11,7 +11,7 @@
 
 namespace quovis {
 
-std::unique_ptr<MethodRunner> CreateMethodRunnerFromTask(const Task& task, MarkDialogs& dialogs,
+std::unique_ptr<MethodRunner> createMethodRunnerFromTask(const Task& task, MarkDialogs& dialogs,
                                                          RandomSource& random) {
     std::unique_ptr<MethodRunner> runner;
     switch (task.method) {
@@ -40,7 +40,7 @@ std::unique_ptr<MethodRunner> CreateMethodRunnerFromTask(const Task& task, MarkD
     return runner;
 }
 
-std::unique_ptr<MethodRunner> CreateMethodRunner(const std::string& taskPath, MarkDialogs& dialogs,
+std::unique_ptr<MethodRunner> createMethodRunner(const std::string& taskPath, MarkDialogs& dialogs,
                                                  RandomSource& random, std::string* failedRule) {
     Task task;
     const TaskReadResult read = TaskFile::read(taskPath, task, TaskReadRules::Player);
@@ -48,7 +48,7 @@ std::unique_ptr<MethodRunner> CreateMethodRunner(const std::string& taskPath, Ma
         if (failedRule) *failedRule = read.failedRule;
         return nullptr;
     }
-    auto runner = CreateMethodRunnerFromTask(task, dialogs, random);
+    auto runner = createMethodRunnerFromTask(task, dialogs, random);
     if (!runner && failedRule)
         *failedRule =
             "the task does not fit its method (too few videos, no test or too many tests)";

@@ -12,25 +12,25 @@ class Dscqs2Runner final : public MethodRunner {
 public:
     Dscqs2Runner(const Task& task, MarkDialogs& dialogs, RandomSource& random);
 
-    std::optional<std::string> PairVideoPath(int step, int side) const override;
-    int SourceCount() const override { return 2; }
-    bool AdjacentLayout() const override { return false; }
-    bool CommonClock() const override { return true; }
-    std::string Instructions(int step) const override;
-    std::optional<std::string> Caption(int step, bool leftVisible,
+    std::optional<std::string> pairVideoPath(int step, int side) const override;
+    int sourceCount() const override { return 2; }
+    bool adjacentLayout() const override { return false; }
+    bool commonClock() const override { return true; }
+    std::string instructions(int step) const override;
+    std::optional<std::string> caption(int step, bool leftVisible,
                                        bool rightVisible) const override;
-    int CaptionCount() const override { return 2; }
-    bool ProgressText(char* buffer, int size, int step) const override;
-    bool SequenceText(char* buffer, int size, int step) const override;
-    int FinishStep(int step) override;
-    void WriteHeader(std::string& out) const override;
-    bool StorePairDecoderInfo(int step, int side, const std::optional<std::string>& text) override;
-    void RestartAll() override;
-    bool PauseAllowed() const override { return pauseAllowed_; }
-    bool RewindAllowed() const override { return rewindAllowed_; }
+    int captionCount() const override { return 2; }
+    bool progressText(char* buffer, int size, int step) const override;
+    bool sequenceText(char* buffer, int size, int step) const override;
+    int finishStep(int step) override;
+    void writeHeader(std::string& out) const override;
+    bool storePairDecoderInfo(int step, int side, const std::optional<std::string>& text) override;
+    void restartAll() override;
+    bool pauseAllowed() const override { return pauseAllowed_; }
+    bool rewindAllowed() const override { return rewindAllowed_; }
 
-    int Repetitions() const { return shared_.Repetitions(); }
-    int RepetitionsDone() const { return shared_.RepetitionsDone(); }
+    int repetitions() const { return shared_.repetitions(); }
+    int repetitionsDone() const { return shared_.repetitionsDone(); }
 
 private:
     DscqsShared shared_;

@@ -11,51 +11,51 @@ const DscqsTexts kTypeITexts{TaskMethod::DscqsI, IdDscqsInstructions, IdDscqsCap
 
 DscqsRunner::DscqsRunner(const Task& task, MarkDialogs& dialogs, RandomSource& random)
     : MethodRunner(task, dialogs), shared_(task, kTypeITexts) {
-    if (!shared_.Valid()) {
-        Refuse();
+    if (!shared_.valid()) {
+        refuse();
         return;
     }
     // Either sequence may be the hidden reference: random order within the pair.
-    BuildPlan(PlanShape::Pair, TaskCoverage::ReferenceToAll, true, false, random, 2);
+    buildPlan(PlanShape::Pair, TaskCoverage::ReferenceToAll, true, false, random, 2);
 }
 
-std::optional<std::string> DscqsRunner::PairVideoPath(int step, int side) const {
-    return PlanVideoPath(step, side);
+std::optional<std::string> DscqsRunner::pairVideoPath(int step, int side) const {
+    return planVideoPath(step, side);
 }
 
-std::string DscqsRunner::Instructions(int) const {
-    return shared_.Instructions();
+std::string DscqsRunner::instructions(int) const {
+    return shared_.instructions();
 }
 
 // One window: its caption names whichever sequence is visible.
-std::optional<std::string> DscqsRunner::Caption(int, bool leftVisible, bool) const {
-    return leftVisible ? shared_.CaptionA() : shared_.CaptionB();
+std::optional<std::string> DscqsRunner::caption(int, bool leftVisible, bool) const {
+    return leftVisible ? shared_.captionA() : shared_.captionB();
 }
 
-bool DscqsRunner::ProgressText(char* buffer, int size, int step) const {
-    return CopyText(buffer, size, shared_.ProgressText(step, testCount_));
+bool DscqsRunner::progressText(char* buffer, int size, int step) const {
+    return copyText(buffer, size, shared_.progressText(step, testCount_));
 }
 
-bool DscqsRunner::SequenceText(char* buffer, int size, int step) const {
-    return CopyText(buffer, size, shared_.SequenceText(step));
+bool DscqsRunner::sequenceText(char* buffer, int size, int step) const {
+    return copyText(buffer, size, shared_.sequenceText(step));
 }
 
-int DscqsRunner::FinishStep(int step) {
-    return shared_.FinishStep(step, testCount_, plan_, dialogs_);
+int DscqsRunner::finishStep(int step) {
+    return shared_.finishStep(step, testCount_, plan_, dialogs_);
 }
 
-void DscqsRunner::WriteHeader(std::string& out) const {
-    shared_.WriteHeader(out, pauseAllowed_, rewindAllowed_, testCount_, videoCount_,
+void DscqsRunner::writeHeader(std::string& out) const {
+    shared_.writeHeader(out, pauseAllowed_, rewindAllowed_, testCount_, videoCount_,
                         paths_.empty() ? std::string() : paths_[0]);
 }
 
-bool DscqsRunner::StorePairDecoderInfo(int step, int side, const std::optional<std::string>& text) {
-    return StorePlanDecoderInfo(step, side, text);
+bool DscqsRunner::storePairDecoderInfo(int step, int side, const std::optional<std::string>& text) {
+    return storePlanDecoderInfo(step, side, text);
 }
 
-void DscqsRunner::RestartAll() {
-    MethodRunner::RestartAll();
-    shared_.RestartAll();
+void DscqsRunner::restartAll() {
+    MethodRunner::restartAll();
+    shared_.restartAll();
 }
 
 }  // namespace quovis

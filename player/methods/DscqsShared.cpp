@@ -36,7 +36,7 @@ DscqsShared::DscqsShared(const Task& task, const DscqsTexts& texts)
       captionA_(tableText(texts.captionAId)),
       captionB_(tableText(texts.captionBId)) {}
 
-int DscqsShared::FinishStep(int step, int testCount, TestPlan& plan, MarkDialogs& dialogs) {
+int DscqsShared::finishStep(int step, int testCount, TestPlan& plan, MarkDialogs& dialogs) {
     if (!counter_.viewingEnded()) return step;
     if (step < 0 || step >= testCount) return -1;
 
@@ -50,13 +50,13 @@ int DscqsShared::FinishStep(int step, int testCount, TestPlan& plan, MarkDialogs
     // back after one more complete viewing.
     if (answer.action != MarkAction::Ok) return step;
 
-    plan.SetMark(step, 0, gradeOf(answer.positionA));
-    plan.SetMark(step, 1, gradeOf(answer.positionB));
+    plan.setMark(step, 0, gradeOf(answer.positionA));
+    plan.setMark(step, 1, gradeOf(answer.positionB));
     counter_.marksGiven();
     return step + 1 == testCount ? -1 : step + 1;
 }
 
-void DscqsShared::WriteHeader(std::string& out, bool pauseAllowed, bool rewindAllowed,
+void DscqsShared::writeHeader(std::string& out, bool pauseAllowed, bool rewindAllowed,
                               int testCount, int videoCount,
                               const std::string& referencePath) const {
     headerLine(out, "task type", texts_.taskType);

@@ -26,29 +26,29 @@ public:
     DscqsShared(const Task& task, const DscqsTexts& texts);
 
     // The task needs at least one repetition.
-    bool Valid() const { return counter_.repetitions() >= 1; }
-    int Repetitions() const { return counter_.repetitions(); }
-    int RepetitionsDone() const { return counter_.repetitionsDone(); }
+    bool valid() const { return counter_.repetitions() >= 1; }
+    int repetitions() const { return counter_.repetitions(); }
+    int repetitionsDone() const { return counter_.repetitionsDone(); }
 
-    const std::string& Instructions() const { return instructions_; }
-    const std::string& CaptionA() const { return captionA_; }
-    const std::string& CaptionB() const { return captionB_; }
+    const std::string& instructions() const { return instructions_; }
+    const std::string& captionA() const { return captionA_; }
+    const std::string& captionB() const { return captionB_; }
 
     // Playback of test `step` has ended: asks for the marks once the pair has
     // been watched often enough. Returns the next step, or -1 after the last
     // test's marks.
-    int FinishStep(int step, int testCount, TestPlan& plan, MarkDialogs& dialogs);
+    int finishStep(int step, int testCount, TestPlan& plan, MarkDialogs& dialogs);
 
     // Restarting the task starts its first test from its first viewing again.
-    void RestartAll() { counter_.marksGiven(); }
+    void restartAll() { counter_.marksGiven(); }
 
-    std::string ProgressText(int step, int testCount) const {
+    std::string progressText(int step, int testCount) const {
         return counter_.progressText(step, testCount);
     }
-    std::string SequenceText(int step) const { return counter_.sequenceText(step); }
+    std::string sequenceText(int step) const { return counter_.sequenceText(step); }
 
     // The header lines, each ending in CR LF.
-    void WriteHeader(std::string& out, bool pauseAllowed, bool rewindAllowed, int testCount,
+    void writeHeader(std::string& out, bool pauseAllowed, bool rewindAllowed, int testCount,
                      int videoCount, const std::string& referencePath) const;
 
 private:

@@ -14,27 +14,27 @@ public:
 
     DsisRunner(const Task& task, MarkDialogs& dialogs, RandomSource& random);
 
-    std::optional<std::string> ResultVideoName(int test) const override;
-    std::optional<std::string> StepVideoPath(int step) const override;
-    int SourceCount() const override { return 1; }
-    bool CommonClock() const override { return true; }
-    int TestOfStep(int step) const override { return step / 2; }
-    std::string Instructions(int step) const override;
-    std::optional<std::string> Caption(int step, bool leftVisible,
+    std::optional<std::string> resultVideoName(int test) const override;
+    std::optional<std::string> stepVideoPath(int step) const override;
+    int sourceCount() const override { return 1; }
+    bool commonClock() const override { return true; }
+    int testOfStep(int step) const override { return step / 2; }
+    std::string instructions(int step) const override;
+    std::optional<std::string> caption(int step, bool leftVisible,
                                        bool rightVisible) const override;
-    bool ProgressText(char* buffer, int size, int step) const override;
-    bool SequenceText(char* buffer, int size, int step) const override;
-    int FinishStep(int step) override;
-    void WriteHeader(std::string& out) const override;
-    bool StoreDecoderInfo(int step, const std::optional<std::string>& text) override;
-    bool PauseAllowed() const override { return pauseAllowed_; }
-    bool RewindAllowed() const override { return rewindAllowed_; }
+    bool progressText(char* buffer, int size, int step) const override;
+    bool sequenceText(char* buffer, int size, int step) const override;
+    int finishStep(int step) override;
+    void writeHeader(std::string& out) const override;
+    bool storeDecoderInfo(int step, const std::optional<std::string>& text) override;
+    bool pauseAllowed() const override { return pauseAllowed_; }
+    bool rewindAllowed() const override { return rewindAllowed_; }
 
     // 2 × the number of tests.
-    int StepCount() const { return 2 * testCount_; }
+    int stepCount() const { return 2 * testCount_; }
 
 private:
-    bool validStep(int step) const { return step >= 0 && step < StepCount(); }
+    bool validStep(int step) const { return step >= 0 && step < stepCount(); }
 };
 
 }  // namespace quovis

@@ -15,47 +15,47 @@ KevcqeRunner::KevcqeRunner(const Task& task, MarkDialogs& dialogs, RandomSource&
         swapFrames_.assign(task.swapFrames.begin(), task.swapFrames.end());
         std::sort(swapFrames_.begin(), swapFrames_.end());
     }
-    BuildPlan(PlanShape::Pair, coverage_, true, false, random, 2);
+    buildPlan(PlanShape::Pair, coverage_, true, false, random, 2);
 }
 
-void KevcqeRunner::RecordVote(int step, int frame, int side) {
-    plan_.AddVote(step, frame, side);
+void KevcqeRunner::recordVote(int step, int frame, int side) {
+    plan_.addVote(step, frame, side);
 }
 
-std::optional<std::string> KevcqeRunner::PairVideoPath(int step, int side) const {
-    return PlanVideoPath(step, side);
+std::optional<std::string> KevcqeRunner::pairVideoPath(int step, int side) const {
+    return planVideoPath(step, side);
 }
 
-std::string KevcqeRunner::Instructions(int) const {
-    return Text(IdKevcqeInstructions);
+std::string KevcqeRunner::instructions(int) const {
+    return text(IdKevcqeInstructions);
 }
 
-bool KevcqeRunner::ProgressText(char* buffer, int size, int step) const {
-    return CopyText(buffer, size, Format("%i of %i", step + 1, testCount_));
+bool KevcqeRunner::progressText(char* buffer, int size, int step) const {
+    return copyText(buffer, size, format("%i of %i", step + 1, testCount_));
 }
 
-int KevcqeRunner::FinishStep(int step) {
+int KevcqeRunner::finishStep(int step) {
     // A step at or past the last test ends the run rather than running on.
     return step + 1 >= testCount_ || step < 0 ? -1 : step + 1;
 }
 
-void KevcqeRunner::WriteHeader(std::string& out) const {
-    HeaderLine(out, "task type", "KEVCQE");
-    HeaderLine(out, "average framerate", averageFramerate_ ? 1 : 0);
-    HeaderLine(out, "pause allowed", pauseAllowed_ ? 1 : 0);
-    HeaderLine(out, "rewind allowed", rewindAllowed_ ? 1 : 0);
-    HeaderLine(out, "one to each", coverage_ == TaskCoverage::ReferenceToAll ? 1 : 0);
-    HeaderLine(out, "number of tests", testCount_);
-    HeaderLine(out, "number of videos", videoCount_);
-    Line(out, "video 1, video 2, clicked on video 1, clicked on video 2");
+void KevcqeRunner::writeHeader(std::string& out) const {
+    headerLine(out, "task type", "KEVCQE");
+    headerLine(out, "average framerate", averageFramerate_ ? 1 : 0);
+    headerLine(out, "pause allowed", pauseAllowed_ ? 1 : 0);
+    headerLine(out, "rewind allowed", rewindAllowed_ ? 1 : 0);
+    headerLine(out, "one to each", coverage_ == TaskCoverage::ReferenceToAll ? 1 : 0);
+    headerLine(out, "number of tests", testCount_);
+    headerLine(out, "number of videos", videoCount_);
+    line(out, "video 1, video 2, clicked on video 1, clicked on video 2");
 }
 
-bool KevcqeRunner::StorePairDecoderInfo(int step, int side,
+bool KevcqeRunner::storePairDecoderInfo(int step, int side,
                                         const std::optional<std::string>& text) {
-    return StorePlanDecoderInfo(step, side, text);
+    return storePlanDecoderInfo(step, side, text);
 }
 
-bool KevcqeRunner::IsSwapFrame(int frame) const {
+bool KevcqeRunner::isSwapFrame(int frame) const {
     if (!swapFramesEnabled_) return false;
     auto it = std::lower_bound(swapFrames_.begin(), swapFrames_.end(), frame);
     return it != swapFrames_.end() && *it == frame;

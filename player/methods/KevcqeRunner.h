@@ -13,26 +13,26 @@ class KevcqeRunner final : public MethodRunner {
 public:
     KevcqeRunner(const Task& task, MarkDialogs& dialogs, RandomSource& random);
 
-    void RecordVote(int step, int frame, int side) override;
-    std::optional<std::string> PairVideoPath(int step, int side) const override;
-    int SourceCount() const override { return 2; }
-    bool CommonClock() const override { return averageFramerate_; }
-    bool ConfirmRestartSequence() const override { return true; }
-    std::string Instructions(int step) const override;
-    bool ProgressText(char* buffer, int size, int step) const override;
-    int FinishStep(int step) override;
-    void WriteHeader(std::string& out) const override;
-    bool StorePairDecoderInfo(int step, int side, const std::optional<std::string>& text) override;
-    bool VotingEnabled() const override { return true; }
-    bool PauseAllowed() const override { return pauseAllowed_; }
-    bool RewindAllowed() const override { return rewindAllowed_; }
-    bool SwapFramesEnabled() const override { return swapFramesEnabled_; }
-    bool IsSwapFrame(int frame) const override;
+    void recordVote(int step, int frame, int side) override;
+    std::optional<std::string> pairVideoPath(int step, int side) const override;
+    int sourceCount() const override { return 2; }
+    bool commonClock() const override { return averageFramerate_; }
+    bool confirmRestartSequence() const override { return true; }
+    std::string instructions(int step) const override;
+    bool progressText(char* buffer, int size, int step) const override;
+    int finishStep(int step) override;
+    void writeHeader(std::string& out) const override;
+    bool storePairDecoderInfo(int step, int side, const std::optional<std::string>& text) override;
+    bool votingEnabled() const override { return true; }
+    bool pauseAllowed() const override { return pauseAllowed_; }
+    bool rewindAllowed() const override { return rewindAllowed_; }
+    bool swapFramesEnabled() const override { return swapFramesEnabled_; }
+    bool isSwapFrame(int frame) const override;
 
-    TaskCoverage Coverage() const { return coverage_; }
-    const std::vector<int>& SwapFrames() const { return swapFrames_; }
-    int MaxSwaps() const { return maxSwaps_; }
-    int MinSwapDistance() const { return minSwapDistance_; }
+    TaskCoverage coverage() const { return coverage_; }
+    const std::vector<int>& swapFrames() const { return swapFrames_; }
+    int maxSwaps() const { return maxSwaps_; }
+    int minSwapDistance() const { return minSwapDistance_; }
 
 private:
     TaskCoverage coverage_;

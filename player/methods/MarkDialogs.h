@@ -2,10 +2,10 @@
 // What a runner asks the expert after a step, as an interface: the Qt shell
 // answers with modal dialogs, tests with a scripted fake. Each request says
 // what the dialog shows when it opens; each answer says what the expert
-// chose. Runners call these inside FinishStep only.
+// chose. Runners call these inside finishStep only.
 //
 // KEVCQE has no mark dialog: its answers are the votes given during playback
-// (MethodRunner::RecordVote), so FinishStep asks nothing and there is no
+// (MethodRunner::recordVote), so finishStep asks nothing and there is no
 // KEVCQE request here.
 
 #include "Task.h"

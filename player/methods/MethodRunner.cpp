@@ -17,7 +17,7 @@ MethodRunner::MethodRunner(const Task& task, MarkDialogs& dialogs)
       pauseAllowed_(task.pauseAllowed != 0),
       rewindAllowed_(task.rewindAllowed != 0) {
     if (videoCount_ < 0 || videoCount_ > kMaxTaskVideos) {
-        Refuse();
+        refuse();
         videoCount_ = 0;
     }
     for (int i = 0; i < videoCount_; ++i) paths_.push_back(task.pathAt(i).value_or(std::string()));
@@ -25,145 +25,145 @@ MethodRunner::MethodRunner(const Task& task, MarkDialogs& dialogs)
 
 MethodRunner::~MethodRunner() = default;
 
-bool MethodRunner::BuildPlan(PlanShape shape, TaskCoverage coverage, bool randomOrder,
+bool MethodRunner::buildPlan(PlanShape shape, TaskCoverage coverage, bool randomOrder,
                              bool fixedFirst, RandomSource& random, int minVideos) {
     if (errorCode != 0 || videoCount_ < minVideos || testCount_ < 1 || testCount_ > kMaxTestCount) {
-        Refuse();
+        refuse();
         return false;
     }
     plan_ =
-        BuildTestPlan(videoCount_, testCount_, shape, coverage, randomOrder, fixedFirst, random);
-    if (plan_.Empty()) {
-        Refuse();
+        buildTestPlan(videoCount_, testCount_, shape, coverage, randomOrder, fixedFirst, random);
+    if (plan_.empty()) {
+        refuse();
         return false;
     }
     return true;
 }
 
-void MethodRunner::RecordVote(int, int, int) {}
+void MethodRunner::recordVote(int, int, int) {}
 
-std::optional<std::string> MethodRunner::ResultVideoName(int test) const {
-    return StepVideoPath(test);
+std::optional<std::string> MethodRunner::resultVideoName(int test) const {
+    return stepVideoPath(test);
 }
 
-std::optional<std::string> MethodRunner::ResultPairVideoName(int test, int side) const {
-    return PairVideoPath(test, side);
+std::optional<std::string> MethodRunner::resultPairVideoName(int test, int side) const {
+    return pairVideoPath(test, side);
 }
 
-std::optional<std::string> MethodRunner::StepVideoPath(int) const {
+std::optional<std::string> MethodRunner::stepVideoPath(int) const {
     return std::nullopt;
 }
 
-std::optional<std::string> MethodRunner::PairVideoPath(int, int) const {
+std::optional<std::string> MethodRunner::pairVideoPath(int, int) const {
     return std::nullopt;
 }
 
-std::optional<std::string> MethodRunner::VideoPath(int video) const {
+std::optional<std::string> MethodRunner::videoPath(int video) const {
     if (video < 0 || video >= videoCount_) return std::nullopt;
     return paths_[static_cast<std::size_t>(video)];
 }
 
-int MethodRunner::VisibleAtStart() const {
-    return SourceCount();
+int MethodRunner::visibleAtStart() const {
+    return sourceCount();
 }
-bool MethodRunner::AdjacentLayout() const {
+bool MethodRunner::adjacentLayout() const {
     return true;
 }
-bool MethodRunner::ConfirmRestartSequence() const {
+bool MethodRunner::confirmRestartSequence() const {
     return false;
 }
-std::string MethodRunner::TaskName() const {
+std::string MethodRunner::taskName() const {
     return taskName_;
 }
-int MethodRunner::TestCount() const {
+int MethodRunner::testCount() const {
     return testCount_;
 }
-int MethodRunner::TestOfStep(int step) const {
+int MethodRunner::testOfStep(int step) const {
     return step;
 }
 
-bool MethodRunner::SaveResults(const ResultFooter& footer, std::string* error) {
-    return plan_.WriteResultFile(*this, footer, error);
+bool MethodRunner::saveResults(const ResultFooter& footer, std::string* error) {
+    return plan_.writeResultFile(*this, footer, error);
 }
 
-std::optional<std::string> MethodRunner::Caption(int, bool, bool) const {
+std::optional<std::string> MethodRunner::caption(int, bool, bool) const {
     return std::nullopt;
 }
-int MethodRunner::CaptionCount() const {
+int MethodRunner::captionCount() const {
     return 1;
 }
 
-bool MethodRunner::SequenceText(char* buffer, int size, int step) const {
-    return CopyText(buffer, size, Format("%i", step + 1));
+bool MethodRunner::sequenceText(char* buffer, int size, int step) const {
+    return copyText(buffer, size, format("%i", step + 1));
 }
 
-std::string MethodRunner::ResultFilePath() const {
-    return plan_.ResultFilePath();
+std::string MethodRunner::resultFilePath() const {
+    return plan_.resultFilePath();
 }
-int MethodRunner::FirstStep() const {
+int MethodRunner::firstStep() const {
     return 0;
 }
 
-bool MethodRunner::StoreDecoderInfo(int, const std::optional<std::string>&) {
+bool MethodRunner::storeDecoderInfo(int, const std::optional<std::string>&) {
     return true;
 }
-bool MethodRunner::StorePairDecoderInfo(int, int, const std::optional<std::string>&) {
+bool MethodRunner::storePairDecoderInfo(int, int, const std::optional<std::string>&) {
     return true;
 }
 
-bool MethodRunner::SetTaskPath(const std::string& taskPath) {
+bool MethodRunner::setTaskPath(const std::string& taskPath) {
     // The task name becomes a folder name: only a name that cannot leave the
     // task's folder is used.
     if (!isValidTaskName(taskName_)) return false;
     const std::string folder = resultsFolderOf(taskPath, taskName_);
     if (folder.size() > kMaxResultPathLength) return false;
-    plan_.SetResultsFolder(folder);
+    plan_.setResultsFolder(folder);
     return true;
 }
 
-bool MethodRunner::SetExpertName(const std::string& name) {
-    plan_.SetExpertName(name);
-    return IsValidExpertName(name);
+bool MethodRunner::setExpertName(const std::string& name) {
+    plan_.setExpertName(name);
+    return isValidExpertName(name);
 }
 
-void MethodRunner::RestartStep(int step) {
+void MethodRunner::restartStep(int step) {
     if (step < 0) return;
-    plan_.ClearTest(TestOfStep(step));
+    plan_.clearTest(testOfStep(step));
 }
 
-void MethodRunner::RestartAll() {
-    plan_.ClearAll();
+void MethodRunner::restartAll() {
+    plan_.clearAll();
 }
 
-bool MethodRunner::VotingEnabled() const {
+bool MethodRunner::votingEnabled() const {
     return false;
 }
-bool MethodRunner::SwitchingEnabled() const {
+bool MethodRunner::switchingEnabled() const {
     return false;
 }
-bool MethodRunner::PauseAllowed() const {
+bool MethodRunner::pauseAllowed() const {
     return true;
 }
-bool MethodRunner::RewindAllowed() const {
+bool MethodRunner::rewindAllowed() const {
     return true;
 }
-bool MethodRunner::SwapFramesEnabled() const {
+bool MethodRunner::swapFramesEnabled() const {
     return false;
 }
-bool MethodRunner::IsSwapFrame(int) const {
+bool MethodRunner::isSwapFrame(int) const {
     return false;
 }
 
-std::optional<std::string> MethodRunner::PlanVideoPath(int test, int side) const {
-    return VideoPath(plan_.VideoOf(test, side));
+std::optional<std::string> MethodRunner::planVideoPath(int test, int side) const {
+    return videoPath(plan_.videoOf(test, side));
 }
 
-bool MethodRunner::StorePlanDecoderInfo(int test, int side,
+bool MethodRunner::storePlanDecoderInfo(int test, int side,
                                         const std::optional<std::string>& text) {
-    return plan_.SetDecoderInfo(plan_.VideoOf(test, side), text);
+    return plan_.setDecoderInfo(plan_.videoOf(test, side), text);
 }
 
-bool MethodRunner::CopyText(char* buffer, int size, std::string_view text) {
+bool MethodRunner::copyText(char* buffer, int size, std::string_view text) {
     if (buffer == nullptr || size <= 0) return false;
     const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size) - 1);
     std::memcpy(buffer, text.data(), n);
@@ -171,7 +171,7 @@ bool MethodRunner::CopyText(char* buffer, int size, std::string_view text) {
     return true;
 }
 
-std::string MethodRunner::Format(const char* format, ...) {
+std::string MethodRunner::format(const char* format, ...) {
     va_list args;
     va_start(args, format);
     va_list copy;
@@ -188,23 +188,23 @@ std::string MethodRunner::Format(const char* format, ...) {
     return text;
 }
 
-std::string MethodRunner::Text(int id) {
-    const char* text = PlayerString(id);
+std::string MethodRunner::text(int id) {
+    const char* text = playerString(id);
     return text ? std::string(text) : std::string();
 }
 
-void MethodRunner::HeaderLine(std::string& out, std::string_view caption, int value) {
-    HeaderLine(out, caption, std::to_string(value));
+void MethodRunner::headerLine(std::string& out, std::string_view caption, int value) {
+    headerLine(out, caption, std::to_string(value));
 }
 
-void MethodRunner::HeaderLine(std::string& out, std::string_view caption, std::string_view value) {
+void MethodRunner::headerLine(std::string& out, std::string_view caption, std::string_view value) {
     out.append(caption);
     out.append(", ");
     out.append(value);
     out.append("\r\n");
 }
 
-void MethodRunner::Line(std::string& out, std::string_view text) {
+void MethodRunner::line(std::string& out, std::string_view text) {
     out.append(text);
     out.append("\r\n");
 }

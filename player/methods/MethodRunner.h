@@ -54,90 +54,90 @@ public:
     virtual ~MethodRunner();  // 0
 
     // 1. A vote against the video on `side` at `frame`. Base: nothing.
-    virtual void RecordVote(int step, int frame, int side);
-    // 2. Path written for a single-video test line. Base: StepVideoPath(test).
-    virtual std::optional<std::string> ResultVideoName(int test) const;
-    // 3. Path written for one video of a pair line. Base: PairVideoPath(test, side).
-    virtual std::optional<std::string> ResultPairVideoName(int test, int side) const;
+    virtual void recordVote(int step, int frame, int side);
+    // 2. Path written for a single-video test line. Base: stepVideoPath(test).
+    virtual std::optional<std::string> resultVideoName(int test) const;
+    // 3. Path written for one video of a pair line. Base: pairVideoPath(test, side).
+    virtual std::optional<std::string> resultPairVideoName(int test, int side) const;
     // 4. The one video to play at this step. Base: none.
-    virtual std::optional<std::string> StepVideoPath(int step) const;
+    virtual std::optional<std::string> stepVideoPath(int step) const;
     // 5. The video to play on this side. Base: none; pair runners use PlanPairPath.
-    virtual std::optional<std::string> PairVideoPath(int step, int side) const;
+    virtual std::optional<std::string> pairVideoPath(int step, int side) const;
     // 6. Task video i; none outside 0..videoCount-1.
-    virtual std::optional<std::string> VideoPath(int video) const;
+    virtual std::optional<std::string> videoPath(int video) const;
     // 7. How many videos play at once (1 or 2).
-    virtual int SourceCount() const = 0;
-    // 8. How many windows are visible when playback starts. Base: SourceCount().
-    virtual int VisibleAtStart() const;
+    virtual int sourceCount() const = 0;
+    // 8. How many windows are visible when playback starts. Base: sourceCount().
+    virtual int visibleAtStart() const;
     // 9. The two windows touch at the screen's centre (else each is centred
     // in its half). Base: true.
-    virtual bool AdjacentLayout() const;
+    virtual bool adjacentLayout() const;
     // 10. Both videos advance on one clock at the mean of their rates.
-    virtual bool CommonClock() const = 0;
+    virtual bool commonClock() const = 0;
     // 11. Restarting a sequence asks IdConfirmRestartSequence first. Base: false.
-    virtual bool ConfirmRestartSequence() const;
+    virtual bool confirmRestartSequence() const;
     // 12.
-    virtual std::string TaskName() const;
+    virtual std::string taskName() const;
     // 13. Shown as "Amount of sequences:".
-    virtual int TestCount() const;
+    virtual int testCount() const;
     // 14. Test index of a step. Base: the step.
-    virtual int TestOfStep(int step) const;
-    // 15. Writes the result file (see TestPlan::WriteResultFile). On failure
+    virtual int testOfStep(int step) const;
+    // 15. Writes the result file (see TestPlan::writeResultFile). On failure
     // every answer is kept, so the caller may retry or save elsewhere.
-    virtual bool SaveResults(const ResultFooter& footer, std::string* error = nullptr);
+    virtual bool saveResults(const ResultFooter& footer, std::string* error = nullptr);
     // 16. Instruction panel text before a step is played.
-    virtual std::string Instructions(int step) const = 0;
+    virtual std::string instructions(int step) const = 0;
     // 17. Caption above the video while it plays. Base: none.
-    virtual std::optional<std::string> Caption(int step, bool leftVisible, bool rightVisible) const;
+    virtual std::optional<std::string> caption(int step, bool leftVisible, bool rightVisible) const;
     // 18. 2: one caption per window, 1: one caption. Base: 1.
-    virtual int CaptionCount() const;
+    virtual int captionCount() const;
     // 19. Text beside "Test number:", formatted into buffer (size bytes with
     // the terminating NUL, truncated to fit). False, writing nothing, when the
     // buffer is missing or size is not positive.
-    virtual bool ProgressText(char* buffer, int size, int step) const = 0;
+    virtual bool progressText(char* buffer, int size, int step) const = 0;
     // 20. Text beside "Current video sequence:", same rules. Base: "%i", step + 1.
-    virtual bool SequenceText(char* buffer, int size, int step) const;
+    virtual bool sequenceText(char* buffer, int size, int step) const;
     // 21. Path of the result file of the last writing attempt.
-    virtual std::string ResultFilePath() const;
+    virtual std::string resultFilePath() const;
     // 22. Playback of `step` has ended: asks the mark dialog where the method
     // has one; returns the next step, or -1 when the task is finished.
-    virtual int FinishStep(int step) = 0;
+    virtual int finishStep(int step) = 0;
     // 23. Base: 0.
-    virtual int FirstStep() const;
+    virtual int firstStep() const;
     // 24. Appends the method's header lines, each ending in CR LF.
-    virtual void WriteHeader(std::string& out) const = 0;
+    virtual void writeHeader(std::string& out) const = 0;
     // 25. Decoder text of the video played at this step (single-video
     // methods). Base: ignore, true.
-    virtual bool StoreDecoderInfo(int step, const std::optional<std::string>& text);
+    virtual bool storeDecoderInfo(int step, const std::optional<std::string>& text);
     // 26. The same for one side of a pair. Base: ignore, true; pair runners
     // use StorePlanPairDecoderInfo.
-    virtual bool StorePairDecoderInfo(int step, int side, const std::optional<std::string>& text);
+    virtual bool storePairDecoderInfo(int step, int side, const std::optional<std::string>& text);
     // 27. Derives the results folder from the task file's path and the task
     // name. False (and no folder) when the task name is not a valid folder name.
-    virtual bool SetTaskPath(const std::string& taskPath);
+    virtual bool setTaskPath(const std::string& taskPath);
     // 28. The base name of the result file. Stored as given; it is checked
-    // with IsValidExpertName before it reaches the file system.
-    virtual bool SetExpertName(const std::string& name);
+    // with isValidExpertName before it reaches the file system.
+    virtual bool setExpertName(const std::string& name);
     // 29. Discards the answers of the test of this step (marked flags stay).
-    virtual void RestartStep(int step);
+    virtual void restartStep(int step);
     // 30. Discards all answers of the run (marked flags stay).
-    virtual void RestartAll();
+    virtual void restartAll();
     // 31. The arrow keys vote during playback. Base: false.
-    virtual bool VotingEnabled() const;
+    virtual bool votingEnabled() const;
     // 32. TAB switches between the two videos. Base: false.
-    virtual bool SwitchingEnabled() const;
+    virtual bool switchingEnabled() const;
     // 33. Base: true; runners answer their task's flag.
-    virtual bool PauseAllowed() const;
+    virtual bool pauseAllowed() const;
     // 34. Enables "3 seconds back" and "Restart sequence". Base: true.
-    virtual bool RewindAllowed() const;
+    virtual bool rewindAllowed() const;
     // 35. Base: false.
-    virtual bool SwapFramesEnabled() const;
+    virtual bool swapFramesEnabled() const;
     // 36. The two videos exchange places at this frame. Base: false.
-    virtual bool IsSwapFrame(int frame) const;
+    virtual bool isSwapFrame(int frame) const;
 
     // Read access for the shell's result handling and for tests.
-    const TestPlan& Plan() const { return plan_; }
-    int VideoCount() const { return videoCount_; }
+    const TestPlan& plan() const { return plan_; }
+    int videoCount() const { return videoCount_; }
 
 protected:
     // Copies what every method reads: name, paths, video and test counts,
@@ -147,25 +147,25 @@ protected:
     // Builds the plan; sets errorCode to IdTaskUnreadable (and returns false)
     // when the task has fewer than minVideos videos, no test or more than
     // kMaxTestCount tests.
-    bool BuildPlan(PlanShape shape, TaskCoverage coverage, bool randomOrder, bool fixedFirst,
+    bool buildPlan(PlanShape shape, TaskCoverage coverage, bool randomOrder, bool fixedFirst,
                    RandomSource& random, int minVideos);
-    void Refuse() { errorCode = IdTaskUnreadable; }
+    void refuse() { errorCode = IdTaskUnreadable; }
 
     // Path of the plan's video for (test, side); none when out of range.
-    std::optional<std::string> PlanVideoPath(int test, int side) const;
-    bool StorePlanDecoderInfo(int test, int side, const std::optional<std::string>& text);
+    std::optional<std::string> planVideoPath(int test, int side) const;
+    bool storePlanDecoderInfo(int test, int side, const std::optional<std::string>& text);
 
     // Copies text into buffer, truncated to size - 1 characters plus NUL.
-    static bool CopyText(char* buffer, int size, std::string_view text);
+    static bool copyText(char* buffer, int size, std::string_view text);
     // printf-style into a std::string.
-    static std::string Format(const char* format, ...) QUOVIS_PRINTF_FORMAT(1, 2);
+    static std::string format(const char* format, ...) QUOVIS_PRINTF_FORMAT(1, 2);
     // The string table's text of id ("" when it has none).
-    static std::string Text(int id);
+    static std::string text(int id);
     // "caption, value" + CR LF.
-    static void HeaderLine(std::string& out, std::string_view caption, int value);
-    static void HeaderLine(std::string& out, std::string_view caption, std::string_view value);
+    static void headerLine(std::string& out, std::string_view caption, int value);
+    static void headerLine(std::string& out, std::string_view caption, std::string_view value);
     // A line + CR LF.
-    static void Line(std::string& out, std::string_view text);
+    static void line(std::string& out, std::string_view text);
 
     MarkDialogs& dialogs_;
     TestPlan plan_;
@@ -180,12 +180,12 @@ protected:
 // Reads a task file with the player's rules and builds the runner of its
 // method; none when the file cannot be read, breaks a rule, or does not fit
 // its method. failedRule (if given) says why.
-std::unique_ptr<MethodRunner> CreateMethodRunner(const std::string& taskPath, MarkDialogs& dialogs,
+std::unique_ptr<MethodRunner> createMethodRunner(const std::string& taskPath, MarkDialogs& dialogs,
                                                  RandomSource& random,
                                                  std::string* failedRule = nullptr);
 
 // The same from a task already read with the player's rules.
-std::unique_ptr<MethodRunner> CreateMethodRunnerFromTask(const Task& task, MarkDialogs& dialogs,
+std::unique_ptr<MethodRunner> createMethodRunnerFromTask(const Task& task, MarkDialogs& dialogs,
                                                          RandomSource& random);
 
 }  // namespace quovis

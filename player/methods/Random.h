@@ -13,7 +13,7 @@ public:
     static constexpr int kMax = 32767;
     virtual ~RandomSource() = default;
     // The next draw, 0..kMax.
-    virtual int Next() = 0;
+    virtual int next() = 0;
 };
 
 // A linear congruential generator returning bits 16..30 of its state
@@ -21,13 +21,13 @@ public:
 class SeededRandom final : public RandomSource {
 public:
     explicit SeededRandom(uint32_t seed) : state_(seed) {}
-    int Next() override;
+    int next() override;
 
 private:
     uint32_t state_;
 };
 
 // The current calendar time in whole seconds, the seed the player uses.
-uint32_t ClockSeed();
+uint32_t clockSeed();
 
 }  // namespace quovis

@@ -82,7 +82,7 @@ void appendLine(std::string& out, std::string_view text) {
 
 }  // namespace
 
-LocalTime LocalTimeNow() {
+LocalTime localTimeNow() {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
 #if defined(_WIN32)
@@ -93,7 +93,7 @@ LocalTime LocalTimeNow() {
     return LocalTime{tm.tm_hour, tm.tm_min, tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900};
 }
 
-bool IsValidExpertName(std::string_view name) {
+bool isValidExpertName(std::string_view name) {
     if (name.empty() || name.size() > kMaxExpertNameLength) return false;
     if (name == "average mark") return false;
     for (std::size_t i = 0; i < name.size();) {
@@ -110,19 +110,19 @@ bool IsValidExpertName(std::string_view name) {
     return true;
 }
 
-std::string ComposeResultFile(const MethodRunner& runner, const TestPlan& plan,
+std::string composeResultFile(const MethodRunner& runner, const TestPlan& plan,
                               const ResultFooter& footer) {
     std::string out;
-    runner.WriteHeader(out);
+    runner.writeHeader(out);
 
-    const int tests = plan.TestCount();
-    if (runner.SourceCount() == 2) {
+    const int tests = plan.testCount();
+    if (runner.sourceCount() == 2) {
         for (int t = 0; t < tests; ++t) {
-            const TestResult& r = plan.Results()[static_cast<std::size_t>(t)];
-            std::string line = runner.ResultPairVideoName(t, 0).value_or("(null)") + "," +
-                               runner.ResultPairVideoName(t, 1).value_or("(null)") + "," +
-                               std::to_string(plan.GetMark(t, 0)) + "," +
-                               std::to_string(plan.GetMark(t, 1)) + ",";
+            const TestResult& r = plan.results()[static_cast<std::size_t>(t)];
+            std::string line = runner.resultPairVideoName(t, 0).value_or("(null)") + "," +
+                               runner.resultPairVideoName(t, 1).value_or("(null)") + "," +
+                               std::to_string(plan.getMark(t, 0)) + "," +
+                               std::to_string(plan.getMark(t, 1)) + ",";
             if (!r.frames[0].empty() || !r.frames[1].empty()) {
                 const char* captions[2] = {"left frames clicked,", "right frames clicked,"};
                 for (int side = 0; side < 2; ++side) {
@@ -136,9 +136,9 @@ std::string ComposeResultFile(const MethodRunner& runner, const TestPlan& plan,
         }
     } else {
         // The fixed first entry (SAMVIQ's named reference) is not assessed.
-        for (int t = plan.FixedFirst() ? 1 : 0; t < tests; ++t) {
-            appendLine(out, runner.ResultVideoName(t).value_or("(null)") + "," +
-                                std::to_string(plan.GetMark(t, 0)) + ",");
+        for (int t = plan.fixedFirst() ? 1 : 0; t < tests; ++t) {
+            appendLine(out, runner.resultVideoName(t).value_or("(null)") + "," +
+                                std::to_string(plan.getMark(t, 0)) + ",");
         }
     }
 
@@ -147,9 +147,9 @@ std::string ComposeResultFile(const MethodRunner& runner, const TestPlan& plan,
                         ", height, " + std::to_string(footer.screenHeight) + ",");
     appendLine(out, "");
     appendLine(out, "file, decompressor info,");
-    for (int v = 0; v < runner.VideoCount(); ++v) {
-        appendLine(out, runner.VideoPath(v).value_or("(null)") + "," +
-                            asFieldText(plan.DecoderInfo(v).value_or("(null)")) + ",");
+    for (int v = 0; v < runner.videoCount(); ++v) {
+        appendLine(out, runner.videoPath(v).value_or("(null)") + "," +
+                            asFieldText(plan.decoderInfo(v).value_or("(null)")) + ",");
     }
     appendLine(out, "");
     const LocalTime& tm = footer.time;

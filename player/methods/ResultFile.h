@@ -22,7 +22,7 @@ struct LocalTime {
 };
 
 // The local time now, for the footer.
-LocalTime LocalTimeNow();
+LocalTime localTimeNow();
 
 // Everything of the footer that comes from outside the runner. Tests fix it;
 // the shell fills it at the moment of writing.
@@ -44,11 +44,11 @@ constexpr std::size_t kMaxResultPathLength = 619;
 // and space ! " # $ ' ( ) , - @ _ { } ~. Letters beyond ASCII are accepted as
 // well-formed UTF-8 sequences (no control characters). A name that passes can
 // never leave the results folder or collide with the report file.
-bool IsValidExpertName(std::string_view name);
+bool isValidExpertName(std::string_view name);
 
-// The whole file as it is written: header (the runner's WriteHeader), one line
+// The whole file as it is written: header (the runner's writeHeader), one line
 // per test in plan order, footer. Lines end in CR LF except the last one.
-std::string ComposeResultFile(const MethodRunner& runner, const TestPlan& plan,
+std::string composeResultFile(const MethodRunner& runner, const TestPlan& plan,
                               const ResultFooter& footer);
 
 }  // namespace quovis

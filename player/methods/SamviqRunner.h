@@ -15,26 +15,26 @@ class SamviqRunner final : public MethodRunner {
 public:
     SamviqRunner(const Task& task, MarkDialogs& dialogs, RandomSource& random);
 
-    std::optional<std::string> ResultVideoName(int test) const override;
-    std::optional<std::string> StepVideoPath(int step) const override;
-    int SourceCount() const override { return 1; }
-    bool CommonClock() const override { return true; }
-    std::string Instructions(int step) const override;
-    std::optional<std::string> Caption(int step, bool leftVisible,
+    std::optional<std::string> resultVideoName(int test) const override;
+    std::optional<std::string> stepVideoPath(int step) const override;
+    int sourceCount() const override { return 1; }
+    bool commonClock() const override { return true; }
+    std::string instructions(int step) const override;
+    std::optional<std::string> caption(int step, bool leftVisible,
                                        bool rightVisible) const override;
-    bool ProgressText(char* buffer, int size, int step) const override;
-    bool SequenceText(char* buffer, int size, int step) const override;
+    bool progressText(char* buffer, int size, int step) const override;
+    bool sequenceText(char* buffer, int size, int step) const override;
     // Opens the mark dialog for the step just played and returns the step
     // the expert chose to watch next, or -1 after "Finish task".
-    int FinishStep(int step) override;
-    void WriteHeader(std::string& out) const override;
-    bool StoreDecoderInfo(int step, const std::optional<std::string>& text) override;
-    bool PauseAllowed() const override { return pauseAllowed_; }
-    bool RewindAllowed() const override { return rewindAllowed_; }
+    int finishStep(int step) override;
+    void writeHeader(std::string& out) const override;
+    bool storeDecoderInfo(int step, const std::optional<std::string>& text) override;
+    bool pauseAllowed() const override { return pauseAllowed_; }
+    bool rewindAllowed() const override { return rewindAllowed_; }
 
 private:
-    bool IsSequence(int step) const { return step >= 1 && step < testCount_; }
-    static char LetterOf(int step) { return static_cast<char>('A' + step - 1); }
+    bool isSequence(int step) const { return step >= 1 && step < testCount_; }
+    static char letterOf(int step) { return static_cast<char>('A' + step - 1); }
 };
 
 }  // namespace quovis

@@ -22,7 +22,7 @@ struct ScacjCircleColours {
 // The two circles of the mark dialog for trackbar position 0..6 (positions
 // outside are taken as the nearest end): the left circle runs from red at 0
 // through yellow at 3 to green at 6, the right one the other way.
-ScacjCircleColours ScacjCircleColoursAt(int position);
+ScacjCircleColours scacjCircleColoursAt(int position);
 
 struct CircleBox {
     int left = 0;
@@ -33,7 +33,7 @@ struct CircleBox {
 };
 
 // Bounding boxes of the 50 by 50 circles in a client area of width by height.
-void ScacjCircleBoxes(int width, int height, CircleBox& left, CircleBox& right);
+void scacjCircleBoxes(int width, int height, CircleBox& left, CircleBox& right);
 
 class ScacjRunner final : public MethodRunner {
 public:
@@ -43,18 +43,18 @@ public:
 
     ScacjRunner(const Task& task, MarkDialogs& dialogs, RandomSource& random);
 
-    std::optional<std::string> PairVideoPath(int step, int side) const override;
-    int SourceCount() const override { return 2; }
-    bool CommonClock() const override { return averageFramerate_; }
-    std::string Instructions(int step) const override;
-    bool ProgressText(char* buffer, int size, int step) const override;
-    int FinishStep(int step) override;
-    void WriteHeader(std::string& out) const override;
-    bool StorePairDecoderInfo(int step, int side, const std::optional<std::string>& text) override;
-    bool PauseAllowed() const override { return pauseAllowed_; }
-    bool RewindAllowed() const override { return rewindAllowed_; }
+    std::optional<std::string> pairVideoPath(int step, int side) const override;
+    int sourceCount() const override { return 2; }
+    bool commonClock() const override { return averageFramerate_; }
+    std::string instructions(int step) const override;
+    bool progressText(char* buffer, int size, int step) const override;
+    int finishStep(int step) override;
+    void writeHeader(std::string& out) const override;
+    bool storePairDecoderInfo(int step, int side, const std::optional<std::string>& text) override;
+    bool pauseAllowed() const override { return pauseAllowed_; }
+    bool rewindAllowed() const override { return rewindAllowed_; }
 
-    TaskCoverage Coverage() const { return coverage_; }
+    TaskCoverage coverage() const { return coverage_; }
 
 private:
     TaskCoverage coverage_;

@@ -164,11 +164,11 @@ static_assert(ascending(), "string ids must be unique and ascending");
 
 }  // namespace
 
-std::span<const StringEntry> PlayerStrings() {
+std::span<const StringEntry> playerStrings() {
     return kStrings;
 }
 
-const char* PlayerString(int id) {
+const char* playerString(int id) {
     auto it = std::lower_bound(kStrings.begin(), kStrings.end(), id,
                                [](const StringEntry& e, int v) { return e.id < v; });
     return it != kStrings.end() && it->id == id ? it->text : nullptr;

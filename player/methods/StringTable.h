@@ -119,9 +119,9 @@ struct StringEntry {
 };
 
 // The whole table, ascending by id.
-std::span<const StringEntry> PlayerStrings();
+std::span<const StringEntry> playerStrings();
 
 // The text of an id, or nullptr when the table has none.
-const char* PlayerString(int id);
+const char* playerString(int id);
 
 }  // namespace quovis

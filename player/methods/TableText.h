@@ -1,6 +1,6 @@
 #pragma once
 // Texts of the player's string table, plain or printf-formatted, for the
-// classes that are not runners (the runners have MethodRunner::Text/Format).
+// classes that are not runners (the runners have MethodRunner::text/Format).
 
 #include <cstdio>
 #include <string>
@@ -11,7 +11,7 @@ namespace quovis {
 
 // The text of id, or "" when the table has none.
 inline std::string tableText(int id) {
-    const char* text = PlayerString(id);
+    const char* text = playerString(id);
     return text ? text : "";
 }
 

@@ -11,17 +11,17 @@
 
 namespace quovis {
 
-std::vector<int> ShufflePermutation(int m, RandomSource& random) {
+std::vector<int> shufflePermutation(int m, RandomSource& random) {
     std::vector<int> p(static_cast<std::size_t>(std::max(m, 0)));
     for (int i = 0; i < m; ++i) p[static_cast<std::size_t>(i)] = i;
     for (int i = 0; i < m; ++i) {
-        const int j = i + random.Next() % (m - i);
+        const int j = i + random.next() % (m - i);
         std::swap(p[static_cast<std::size_t>(i)], p[static_cast<std::size_t>(j)]);
     }
     return p;
 }
 
-TestPlan BuildTestPlan(int videoCount, int testCount, PlanShape shape, TaskCoverage coverage,
+TestPlan buildTestPlan(int videoCount, int testCount, PlanShape shape, TaskCoverage coverage,
                        bool randomOrder, bool fixedFirst, RandomSource& random) {
     TestPlan plan;
     if (videoCount < 1 || testCount < 1 || testCount > kMaxPlanTests) return plan;
@@ -59,7 +59,7 @@ TestPlan BuildTestPlan(int videoCount, int testCount, PlanShape shape, TaskCover
     // reversed when every pair is compared, so a repeated pair comes the
     // other way round.
     while (q.size() < T) {
-        const auto k = static_cast<std::size_t>(random.Next()) % q.size();
+        const auto k = static_cast<std::size_t>(random.next()) % q.size();
         TestEntry c = q[k];
         if (allPairs) std::swap(c.first, c.second);
         q.push_back(c);
@@ -67,13 +67,13 @@ TestPlan BuildTestPlan(int videoCount, int testCount, PlanShape shape, TaskCover
 
     const bool singleFixed = shape == PlanShape::Single && fixedFirst;
     const int m = singleFixed ? testCount - 1 : testCount;
-    const std::vector<int> p = ShufflePermutation(m, random);
+    const std::vector<int> p = shufflePermutation(m, random);
 
     plan.entries_.resize(T);
     if (shape == PlanShape::Pair && randomOrder) {
         for (std::size_t i = 0; i < T; ++i) {
             TestEntry e = q[static_cast<std::size_t>(p[i])];
-            if (random.Next() % 2 == 0) std::swap(e.first, e.second);
+            if (random.next() % 2 == 0) std::swap(e.first, e.second);
             plan.entries_[i] = e;
         }
     } else if (singleFixed) {
@@ -88,29 +88,29 @@ TestPlan BuildTestPlan(int videoCount, int testCount, PlanShape shape, TaskCover
     return plan;
 }
 
-int TestPlan::VideoOf(int test, int side) const {
+int TestPlan::videoOf(int test, int side) const {
     if (!validTest(test) || (side != 0 && side != 1)) return -1;
     const TestEntry& e = entries_[static_cast<std::size_t>(test)];
     return side == 0 ? e.first : e.second;
 }
 
-void TestPlan::SetMark(int test, int side, int value) {
+void TestPlan::setMark(int test, int side, int value) {
     if (!validTest(test) || (side != 0 && side != 1) || value < 0) return;
     TestResult& r = results_[static_cast<std::size_t>(test)];
     r.value[side] = value;
     r.marked = 1;
 }
 
-int TestPlan::GetMark(int test, int side) const {
+int TestPlan::getMark(int test, int side) const {
     if (!validTest(test) || (side != 0 && side != 1)) return -1;
     return results_[static_cast<std::size_t>(test)].value[side];
 }
 
-int TestPlan::IsMarked(int test) const {
+int TestPlan::isMarked(int test) const {
     return validTest(test) ? results_[static_cast<std::size_t>(test)].marked : 0;
 }
 
-void TestPlan::AddVote(int test, int frame, int side) {
+void TestPlan::addVote(int test, int frame, int side) {
     if (!validTest(test) || (side != 0 && side != 1) || frame <= 0) return;
     TestResult& r = results_[static_cast<std::size_t>(test)];
     std::vector<int>& list = r.frames[side];
@@ -119,7 +119,7 @@ void TestPlan::AddVote(int test, int frame, int side) {
     ++r.value[side];
 }
 
-void TestPlan::ClearTest(int test) {
+void TestPlan::clearTest(int test) {
     if (!validTest(test)) return;
     TestResult& r = results_[static_cast<std::size_t>(test)];
     for (int side = 0; side < 2; ++side) {
@@ -128,38 +128,38 @@ void TestPlan::ClearTest(int test) {
     }
 }
 
-void TestPlan::ClearAll() {
-    for (int t = 0; t < TestCount(); ++t) ClearTest(t);
+void TestPlan::clearAll() {
+    for (int t = 0; t < testCount(); ++t) clearTest(t);
 }
 
-bool TestPlan::SetDecoderInfo(int video, const std::optional<std::string>& text) {
+bool TestPlan::setDecoderInfo(int video, const std::optional<std::string>& text) {
     if (video < 0 || video >= static_cast<int>(decoderInfo_.size()) || !text) return false;
     decoderInfo_[static_cast<std::size_t>(video)] = *text;
     return true;
 }
 
-const std::optional<std::string>& TestPlan::DecoderInfo(int video) const {
+const std::optional<std::string>& TestPlan::decoderInfo(int video) const {
     static const std::optional<std::string> none;
     if (video < 0 || video >= static_cast<int>(decoderInfo_.size())) return none;
     return decoderInfo_[static_cast<std::size_t>(video)];
 }
 
-void TestPlan::SetExpertName(const std::optional<std::string>& name) {
+void TestPlan::setExpertName(const std::optional<std::string>& name) {
     if (name) expertName_ = *name;
 }
 
-void TestPlan::SetResultsFolder(const std::optional<std::string>& path) {
+void TestPlan::setResultsFolder(const std::optional<std::string>& path) {
     if (path) resultsFolder_ = *path;
 }
 
-std::optional<std::string> TestPlan::ComposeResultFilePath(std::string* error) const {
+std::optional<std::string> TestPlan::composeResultFilePath(std::string* error) const {
     auto fail = [&](std::string why) -> std::optional<std::string> {
         if (error) *error = std::move(why);
         return std::nullopt;
     };
     if (!resultsFolder_ || resultsFolder_->empty()) return fail("no results folder");
     if (!expertName_) return fail("no expert name");
-    if (!IsValidExpertName(*expertName_)) return fail("the expert name is not allowed");
+    if (!isValidExpertName(*expertName_)) return fail("the expert name is not allowed");
     if (resultsFolder_->size() > kMaxResultPathLength)
         return fail("the results folder is too long");
     std::string path = joinPath(*resultsFolder_, *expertName_ + ".csv");
@@ -167,8 +167,8 @@ std::optional<std::string> TestPlan::ComposeResultFilePath(std::string* error) c
     return path;
 }
 
-bool TestPlan::ResultFileExists() const {
-    const auto path = ComposeResultFilePath();
+bool TestPlan::resultFileExists() const {
+    const auto path = composeResultFilePath();
     if (!path) return false;
     // Anything in the way counts, not only a readable file: a name that is
     // taken is never written over without the expert being asked.
@@ -176,10 +176,10 @@ bool TestPlan::ResultFileExists() const {
     return std::filesystem::exists(std::filesystem::path(*path), ec);
 }
 
-bool TestPlan::WriteResultFile(const MethodRunner& runner, const ResultFooter& footer,
+bool TestPlan::writeResultFile(const MethodRunner& runner, const ResultFooter& footer,
                                std::string* error) {
     std::string why;
-    const auto path = ComposeResultFilePath(&why);
+    const auto path = composeResultFilePath(&why);
     // The attempted path is kept even when refused, so the failure message
     // can name it; nothing touches the file system before the checks pass.
     resultFilePath_ = path ? *path
@@ -191,7 +191,7 @@ bool TestPlan::WriteResultFile(const MethodRunner& runner, const ResultFooter& f
     }
     std::error_code ec;
     std::filesystem::create_directory(std::filesystem::path(*resultsFolder_), ec);
-    const std::string bytes = ComposeResultFile(runner, *this, footer);
+    const std::string bytes = composeResultFile(runner, *this, footer);
     if (!writeFileAtomically(*path, bytes, &why)) {
         if (error) *error = *path + ": " + why;
         return false;

@@ -32,69 +32,69 @@ struct TestResult {
 
 // Draws a permutation of 0..m-1 (Fisher-Yates with "r mod (m - i)"): one draw
 // per position, in order.
-std::vector<int> ShufflePermutation(int m, RandomSource& random);
+std::vector<int> shufflePermutation(int m, RandomSource& random);
 
 class TestPlan {
 public:
     TestPlan() = default;  // the empty plan
 
-    PlanShape Shape() const { return shape_; }
-    int VideoCount() const { return videoCount_; }
-    int TestCount() const { return static_cast<int>(entries_.size()); }
-    bool Empty() const { return entries_.empty(); }
-    TaskCoverage Coverage() const { return coverage_; }
-    bool RandomOrder() const { return randomOrder_; }
-    bool FixedFirst() const { return fixedFirst_; }
-    const std::vector<TestEntry>& Entries() const { return entries_; }
-    const std::vector<TestResult>& Results() const { return results_; }
+    PlanShape shape() const { return shape_; }
+    int videoCount() const { return videoCount_; }
+    int testCount() const { return static_cast<int>(entries_.size()); }
+    bool empty() const { return entries_.empty(); }
+    TaskCoverage coverage() const { return coverage_; }
+    bool randomOrder() const { return randomOrder_; }
+    bool fixedFirst() const { return fixedFirst_; }
+    const std::vector<TestEntry>& entries() const { return entries_; }
+    const std::vector<TestResult>& results() const { return results_; }
 
     // -1 when the test or side is out of range or the plan is empty.
-    int VideoOf(int test, int side) const;
+    int videoOf(int test, int side) const;
 
     // Ignored for an out-of-range test or side or a negative value.
-    void SetMark(int test, int side, int value);
+    void setMark(int test, int side, int value);
     // -1 when out of range.
-    int GetMark(int test, int side) const;
+    int getMark(int test, int side) const;
     // 0 when out of range.
-    int IsMarked(int test) const;
+    int isMarked(int test) const;
     // Ignored out of range, for frame <= 0, or for a frame already in the
     // side's list; otherwise the frame joins the list and the count grows.
-    void AddVote(int test, int frame, int side);
+    void addVote(int test, int frame, int side);
     // Zeroes the values and empties the lists; `marked` stays as it was.
-    void ClearTest(int test);
-    void ClearAll();
+    void clearTest(int test);
+    void clearAll();
 
     // Copies the decoder text of video 0..V-1; false and no change otherwise.
-    bool SetDecoderInfo(int video, const std::optional<std::string>& text);
+    bool setDecoderInfo(int video, const std::optional<std::string>& text);
     // None for a video never opened (or out of range).
-    const std::optional<std::string>& DecoderInfo(int video) const;
+    const std::optional<std::string>& decoderInfo(int video) const;
 
     // A missing text is ignored.
-    void SetExpertName(const std::optional<std::string>& name);
-    void SetResultsFolder(const std::optional<std::string>& path);
-    const std::optional<std::string>& ExpertName() const { return expertName_; }
-    const std::optional<std::string>& ResultsFolder() const { return resultsFolder_; }
+    void setExpertName(const std::optional<std::string>& name);
+    void setResultsFolder(const std::optional<std::string>& path);
+    const std::optional<std::string>& expertName() const { return expertName_; }
+    const std::optional<std::string>& resultsFolder() const { return resultsFolder_; }
 
     // Result saving. The expert name and the results folder reach the file
-    // system only after the checks: a name IsValidExpertName refuses, a
+    // system only after the checks: a name isValidExpertName refuses, a
     // missing folder or name, or a path over kMaxResultPathLength makes
-    // ResultFileExists answer false and WriteResultFile fail.
-    bool ResultFileExists() const;
+    // resultFileExists answer false and writeResultFile fail.
+    bool resultFileExists() const;
     // Creates the results folder (one level) when needed and writes the
-    // whole file or nothing. Every attempt sets ResultFilePath (when a path
+    // whole file or nothing. Every attempt sets resultFilePath (when a path
     // could be formed). On failure the answers stay untouched and error (if
     // given) says why, naming the path.
-    bool WriteResultFile(const MethodRunner& runner, const ResultFooter& footer,
+    bool writeResultFile(const MethodRunner& runner, const ResultFooter& footer,
                          std::string* error = nullptr);
-    const std::string& ResultFilePath() const { return resultFilePath_; }
+    const std::string& resultFilePath() const { return resultFilePath_; }
     // results folder + separator + expert name + ".csv"; none when the name or
     // folder is missing or refused, or the path is too long.
-    std::optional<std::string> ComposeResultFilePath(std::string* error = nullptr) const;
+    std::optional<std::string> composeResultFilePath(std::string* error = nullptr) const;
 
 private:
-    friend TestPlan BuildTestPlan(int, int, PlanShape, TaskCoverage, bool, bool, RandomSource&);
+    friend TestPlan buildTestPlan(int, int, PlanShape, TaskCoverage, bool, bool, RandomSource&);
 
-    bool validTest(int test) const { return test >= 0 && test < TestCount(); }
+    bool validTest(int test) const { return test >= 0 && test < testCount(); }
 
     PlanShape shape_ = PlanShape::Single;
     int videoCount_ = 0;
@@ -119,7 +119,7 @@ constexpr int kMaxPlanTests = 100000;
 // to draw from).
 // Draws: candidates, then the permutation, then (Pair with random order) one
 // draw per test for the order within the pair.
-TestPlan BuildTestPlan(int videoCount, int testCount, PlanShape shape, TaskCoverage coverage,
+TestPlan buildTestPlan(int videoCount, int testCount, PlanShape shape, TaskCoverage coverage,
                        bool randomOrder, bool fixedFirst, RandomSource& random);
 
 }  // namespace quovis

@@ -34,13 +34,13 @@ AviVideoSource::AviVideoSource()
       finished_("Finished" + suffix_, 0, 1) {}
 
 AviVideoSource::~AviVideoSource() {
-    Stop();
-    Close();
+    stop();
+    close();
 }
 
-bool AviVideoSource::Open(const std::string& path, FrameSink* sink) {
-    Stop();
-    Close();
+bool AviVideoSource::open(const std::string& path, FrameSink* sink) {
+    stop();
+    close();
     if (!stream_.open(path)) return false;
     const media::StreamInfo& info = stream_.info();
     width = info.width();
@@ -59,17 +59,17 @@ bool AviVideoSource::Open(const std::string& path, FrameSink* sink) {
     return decoder_.locate(stream_);
 }
 
-bool AviVideoSource::SetPlacement(int32_t w, int32_t h) {
+bool AviVideoSource::setPlacement(int32_t w, int32_t h) {
     drawX = width > w ? (w - width) / 2 : 0;
     drawY = height > h ? (h - height) / 2 : 0;
     return true;
 }
 
-bool AviVideoSource::Start(int32_t offset) {
-    if (threadRunning_) Stop();  // Start is meant for a stopped source; never run two readers
+bool AviVideoSource::start(int32_t offset) {
+    if (threadRunning_) stop();  // Start is meant for a stopped source; never run two readers
     const int64_t target = int64_t(firstFrame) + offset;
     // position moves even when the offset is refused: the player counts the
-    // frames shown from it, and NextFrame then says the sequence is over.
+    // frames shown from it, and nextFrame then says the sequence is over.
     position = int32_t(std::clamp<int64_t>(target, INT32_MIN, INT32_MAX));
     if (target < firstFrame || target > endFrame || !stream_.isOpen()) return false;
 
@@ -161,7 +161,7 @@ media::SampleFeed::Status AviVideoSource::ChunkFeed::sample(int32_t n, const uin
     return Status::Ok;
 }
 
-bool AviVideoSource::NextFrame(bool drawIt) {
+bool AviVideoSource::nextFrame(bool drawIt) {
     if (position < firstFrame || position >= endFrame) return false;
     if (!threadRunning_) return false;  // no Start succeeded: no reader to wait for
     if (position < decoder_.reachableFrom()) {
@@ -184,19 +184,19 @@ bool AviVideoSource::draw() {
     return window->drawFrame(picture(), drawX, drawY);
 }
 
-bool AviVideoSource::SeekAndShow(int32_t offset, bool drawIt) {
-    if (int64_t(firstFrame) + offset == position) return NextFrame(true);
-    Stop();
-    if (!Start(offset)) return false;
-    return NextFrame(drawIt);
+bool AviVideoSource::seekAndShow(int32_t offset, bool drawIt) {
+    if (int64_t(firstFrame) + offset == position) return nextFrame(true);
+    stop();
+    if (!start(offset)) return false;
+    return nextFrame(drawIt);
 }
 
-bool AviVideoSource::Redraw() {
+bool AviVideoSource::redraw() {
     if (!window || !pictureValid_) return true;
     return window->redrawLast(drawX, drawY);
 }
 
-void AviVideoSource::Stop() {
+void AviVideoSource::stop() {
     decoder_.end();
     if (!threadRunning_) return;  // no reader: nothing to wait for
     finish_.release();
@@ -206,8 +206,8 @@ void AviVideoSource::Stop() {
     threadRunning_ = false;
 }
 
-bool AviVideoSource::Close() {
-    Stop();  // the reader reads the stream: it must be gone first
+bool AviVideoSource::close() {
+    stop();  // the reader reads the stream: it must be gone first
     decoder_.close();
     stream_.close();
     picture_.clear();
@@ -217,7 +217,7 @@ bool AviVideoSource::Close() {
     return true;
 }
 
-void AviVideoSource::Describe(char* buffer, std::size_t size) {
+void AviVideoSource::describe(char* buffer, std::size_t size) {
     std::string text = decoder_.located() ? decoder_.describe() : "uncompressed";
     if (text.size() > kDescriptionLimit) text.resize(kDescriptionLimit);
     copyText(text, buffer, size);

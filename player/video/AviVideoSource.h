@@ -1,7 +1,7 @@
 #pragma once
 // The player's video source: the first video stream of a file, read ahead in
 // chunks by a reading thread and decoded and drawn on the user-interface
-// thread, one frame per NextFrame.
+// thread, one frame per nextFrame.
 //
 // Threads and what they own:
 // - The user-interface thread calls every operation. It owns the stream's
@@ -39,21 +39,21 @@ public:
     AviVideoSource(const AviVideoSource&) = delete;
     AviVideoSource& operator=(const AviVideoSource&) = delete;
 
-    bool Open(const std::string& path, FrameSink* window) override;
-    bool SetPlacement(int32_t windowWidth, int32_t windowHeight) override;
-    bool Start(int32_t offset) override;
-    bool SeekAndShow(int32_t offset, bool draw) override;
-    bool NextFrame(bool draw) override;
-    bool Redraw() override;
-    void Stop() override;
-    bool Close() override;
-    void Describe(char* buffer, std::size_t size) override;
+    bool open(const std::string& path, FrameSink* window) override;
+    bool setPlacement(int32_t windowWidth, int32_t windowHeight) override;
+    bool start(int32_t offset) override;
+    bool seekAndShow(int32_t offset, bool draw) override;
+    bool nextFrame(bool draw) override;
+    bool redraw() override;
+    void stop() override;
+    bool close() override;
+    void describe(char* buffer, std::size_t size) override;
 
     // The three digits that number this source's semaphores ("001" for the
     // first source of the process, "000" for the 1000th).
     const std::string& nameSuffix() const { return suffix_; }
     const Semaphore& canPlaySemaphore() const { return canPlay_; }
-    // The chunk NextFrame decodes from (user-interface thread only).
+    // The chunk nextFrame decodes from (user-interface thread only).
     const FrameChunk& playChunk() const { return *playChunk_; }
     bool readerRunning() const { return threadRunning_; }
     // The last decoded picture.

@@ -6,15 +6,15 @@
 
 namespace quovis {
 
-bool VideoSource::SetPlacement(int32_t, int32_t) {
+bool VideoSource::setPlacement(int32_t, int32_t) {
     return true;
 }
 
-bool VideoSource::Redraw() {
+bool VideoSource::redraw() {
     return true;
 }
 
-void VideoSource::Describe(char* buffer, std::size_t size) {
+void VideoSource::describe(char* buffer, std::size_t size) {
     copyText("unknown", buffer, size);
 }
 
@@ -25,10 +25,10 @@ void copyText(const std::string& text, char* buffer, std::size_t size) {
     buffer[n] = '\0';
 }
 
-std::unique_ptr<VideoSource> CreateVideoSource(const std::string& path, FrameSink* window) {
+std::unique_ptr<VideoSource> createVideoSource(const std::string& path, FrameSink* window) {
     auto source = std::make_unique<AviVideoSource>();
-    if (!source->Open(path, window)) {
-        source->Close();
+    if (!source->open(path, window)) {
+        source->close();
         return nullptr;
     }
     return source;

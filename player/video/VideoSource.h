@@ -15,24 +15,24 @@ class VideoSource {
 public:
     virtual ~VideoSource() = default;
 
-    virtual bool Open(const std::string& path, FrameSink* window) = 0;
+    virtual bool open(const std::string& path, FrameSink* window) = 0;
     // Centres a frame larger than the window (cropping it equally on both
     // sides); a smaller one sits at the top-left corner.
-    virtual bool SetPlacement(int32_t windowWidth, int32_t windowHeight);
+    virtual bool setPlacement(int32_t windowWidth, int32_t windowHeight);
     // Offsets count frames from firstFrame.
-    virtual bool Start(int32_t offset) = 0;
-    virtual bool SeekAndShow(int32_t offset, bool draw) = 0;
-    virtual bool NextFrame(bool draw) = 0;
-    virtual bool Redraw();
-    virtual void Stop() = 0;
-    virtual bool Close() = 0;
+    virtual bool start(int32_t offset) = 0;
+    virtual bool seekAndShow(int32_t offset, bool draw) = 0;
+    virtual bool nextFrame(bool draw) = 0;
+    virtual bool redraw();
+    virtual void stop() = 0;
+    virtual bool close() = 0;
     // Writes a description of the decoder, cut to fit size bytes with its NUL.
-    virtual void Describe(char* buffer, std::size_t size);
+    virtual void describe(char* buffer, std::size_t size);
 
     int32_t firstFrame = 0;  // sample number of the stream's first frame
     int32_t endFrame = 0;    // firstFrame + frameCount
     int32_t frameCount = 0;
-    int32_t position = 0;  // sample number of the next frame NextFrame decodes
+    int32_t position = 0;  // sample number of the next frame nextFrame decodes
     int32_t width = 0;
     int32_t height = 0;
     int32_t rateScale = 1;  // frames per second = rate / rateScale
@@ -46,6 +46,6 @@ public:
 void copyText(const std::string& text, char* buffer, std::size_t size);
 
 // An AviVideoSource opened on path, or null when it cannot be opened.
-std::unique_ptr<VideoSource> CreateVideoSource(const std::string& path, FrameSink* window);
+std::unique_ptr<VideoSource> createVideoSource(const std::string& path, FrameSink* window);
 
 }  // namespace quovis

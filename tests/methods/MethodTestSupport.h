@@ -22,7 +22,7 @@ namespace quovis::testing {
 class ScriptedRandom : public RandomSource {
 public:
     explicit ScriptedRandom(std::vector<int> draws) : draws_(std::move(draws)) {}
-    int Next() override {
+    int next() override {
         if (next_ >= draws_.size()) {
             ADD_FAILURE() << "more draws than scripted";
             return 0;

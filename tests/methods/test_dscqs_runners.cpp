@@ -40,13 +40,13 @@ std::string dscqsTaskText(int method, int repetitions, int videoCount, int testC
 
 std::string progressOf(const MethodRunner& runner, int step) {
     char buffer[50];
-    EXPECT_TRUE(runner.ProgressText(buffer, sizeof buffer, step));
+    EXPECT_TRUE(runner.progressText(buffer, sizeof buffer, step));
     return buffer;
 }
 
 std::string sequenceOf(const MethodRunner& runner, int step) {
     char buffer[100];
-    EXPECT_TRUE(runner.SequenceText(buffer, sizeof buffer, step));
+    EXPECT_TRUE(runner.sequenceText(buffer, sizeof buffer, step));
     return buffer;
 }
 
@@ -54,9 +54,9 @@ std::string sequenceOf(const MethodRunner& runner, int step) {
 // decoder texts.
 void play(MethodRunner& runner, int step) {
     for (int side = 0; side < 2; ++side) {
-        const auto path = runner.PairVideoPath(step, side);
+        const auto path = runner.pairVideoPath(step, side);
         ASSERT_TRUE(path.has_value()) << "step " << step << " side " << side;
-        runner.StorePairDecoderInfo(step, side, "XviD " + *path);
+        runner.storePairDecoderInfo(step, side, "XviD " + *path);
     }
 }
 
@@ -66,7 +66,7 @@ int watch(MethodRunner& runner, int step, int viewings) {
     int next = step;
     for (int v = 0; v < viewings; ++v) {
         play(runner, step);
-        next = runner.FinishStep(step);
+        next = runner.finishStep(step);
         if (v + 1 < viewings) {
             EXPECT_EQ(next, step) << "viewing " << v + 1;
         }
@@ -76,11 +76,11 @@ int watch(MethodRunner& runner, int step, int viewings) {
 
 // Saves the run as expert "Ann" of a task file in folder and returns the bytes.
 std::string saveRun(MethodRunner& runner, const ScratchFolder& folder) {
-    EXPECT_TRUE(runner.SetTaskPath(folder.file("night.tsk")));
-    EXPECT_TRUE(runner.SetExpertName("Ann"));
+    EXPECT_TRUE(runner.setTaskPath(folder.file("night.tsk")));
+    EXPECT_TRUE(runner.setExpertName("Ann"));
     std::string error;
-    EXPECT_TRUE(runner.SaveResults(fixedFooter(), &error)) << error;
-    EXPECT_EQ(runner.ResultFilePath(), folder.file("night/Ann.csv"));
+    EXPECT_TRUE(runner.saveResults(fixedFooter(), &error)) << error;
+    EXPECT_EQ(runner.resultFilePath(), folder.file("night/Ann.csv"));
     return readFile(folder.file("night/Ann.csv"));
 }
 
@@ -104,22 +104,22 @@ TEST(DscqsRunner, WholeRunWithWatchAgainAndRestarts) {
     DscqsRunner runner(readTask(dscqsTaskText(3, 2, 3, 3)), dialogs, random);
     ASSERT_EQ(runner.errorCode, 0);
     EXPECT_TRUE(random.allUsed());
-    ASSERT_EQ(runner.Plan().TestCount(), 3);
+    ASSERT_EQ(runner.plan().testCount(), 3);
     const std::vector<std::pair<int, int>> order = {{0, 2}, {2, 0}, {0, 1}};
     for (int t = 0; t < 3; ++t) {
-        EXPECT_EQ(runner.Plan().VideoOf(t, 0), order[t].first) << "test " << t;
-        EXPECT_EQ(runner.Plan().VideoOf(t, 1), order[t].second) << "test " << t;
+        EXPECT_EQ(runner.plan().videoOf(t, 0), order[t].first) << "test " << t;
+        EXPECT_EQ(runner.plan().videoOf(t, 1), order[t].second) << "test " << t;
     }
 
-    int step = runner.FirstStep();
+    int step = runner.firstStep();
     ASSERT_EQ(step, 0);
     EXPECT_EQ(progressOf(runner, step), "test 1 of 3, repetition 1 of 2");
     EXPECT_EQ(sequenceOf(runner, step), "1, repetition 1 of 2");
     play(runner, step);
-    ASSERT_EQ(runner.FinishStep(step), 0);
+    ASSERT_EQ(runner.finishStep(step), 0);
     EXPECT_EQ(progressOf(runner, step), "test 1 of 3, repetition 2 of 2");
     // Restarting the sequence replays the same repetition.
-    runner.RestartStep(step);
+    runner.restartStep(step);
     EXPECT_EQ(progressOf(runner, step), "test 1 of 3, repetition 2 of 2");
     dialogs.watchAgainDscqs();
     ASSERT_EQ(watch(runner, step, 1), 0);
@@ -127,17 +127,17 @@ TEST(DscqsRunner, WholeRunWithWatchAgainAndRestarts) {
     EXPECT_EQ(sequenceOf(runner, step), "1, repetition 3 of 2");
     dialogs.okDscqs(2, 4);
     ASSERT_EQ(watch(runner, step, 1), 1) << "one more viewing brings the dialog back";
-    EXPECT_EQ(runner.Plan().GetMark(0, 0), 4);
-    EXPECT_EQ(runner.Plan().GetMark(0, 1), 2);
+    EXPECT_EQ(runner.plan().getMark(0, 0), 4);
+    EXPECT_EQ(runner.plan().getMark(0, 1), 2);
     EXPECT_EQ(progressOf(runner, 1), "test 2 of 3, repetition 1 of 2");
 
     dialogs.okDscqs(5, 5);
     ASSERT_EQ(watch(runner, 1, 2), 2);
 
     // Restarting the task keeps the order and starts from the first viewing.
-    runner.RestartAll();
-    EXPECT_EQ(runner.Plan().GetMark(0, 0), 0);
-    EXPECT_EQ(runner.Plan().VideoOf(1, 0), 2);
+    runner.restartAll();
+    EXPECT_EQ(runner.plan().getMark(0, 0), 0);
+    EXPECT_EQ(runner.plan().videoOf(1, 0), 2);
     EXPECT_EQ(progressOf(runner, 0), "test 1 of 3, repetition 1 of 2");
     dialogs.okDscqs(3, 5);
     ASSERT_EQ(watch(runner, 0, 2), 1);
@@ -187,7 +187,7 @@ TEST(Dscqs2Runner, WholeRunOnceEachWithAVideoNeverShown) {
     dialogs.watchAgainDscqs();
     ASSERT_EQ(watch(runner, 0, 1), 0);
     EXPECT_EQ(progressOf(runner, 0), "test 1 of 2, repetition 2 of 1");
-    runner.RestartStep(0);
+    runner.restartStep(0);
     dialogs.okDscqs(4, 3);
     ASSERT_EQ(watch(runner, 0, 1), 1);
     dialogs.okDscqs(1, 5);
@@ -237,7 +237,7 @@ TEST(DscqsRunners, DialogAfterTheLastRepetition) {
         dialogs.okDscqs(3, 3);
         EXPECT_EQ(watch(*runner, 0, repetitions), -1) << repetitions << " repetitions";
         EXPECT_EQ(dialogs.dscqsRequests.size(), 1u);
-        EXPECT_EQ(runner->RepetitionsDone(), 0);
+        EXPECT_EQ(runner->repetitionsDone(), 0);
     }
 }
 
@@ -245,9 +245,9 @@ TEST(DscqsRunners, PositionsBeyondTheTrackbarAreHeldToItsEnds) {
     ScriptedMarkDialogs dialogs;
     auto runner = makeRunner<Dscqs2Runner>(readTask(dscqsTaskText(5, 1, 2, 1)), dialogs);
     dialogs.okDscqs(0, 9);
-    ASSERT_EQ(runner->FinishStep(0), -1);
-    EXPECT_EQ(runner->Plan().GetMark(0, 0), 5);
-    EXPECT_EQ(runner->Plan().GetMark(0, 1), 1);
+    ASSERT_EQ(runner->finishStep(0), -1);
+    EXPECT_EQ(runner->plan().getMark(0, 0), 5);
+    EXPECT_EQ(runner->plan().getMark(0, 1), 1);
 }
 
 TEST(DscqsRunners, TasksThatCannotBePlayedAreRefused) {
@@ -279,35 +279,35 @@ TEST(DscqsRunners, CaptionsInstructionsAndPaths) {
     auto one = makeRunner<DscqsRunner>(readTask(dscqsTaskText(3, 2, 3, 2)), dialogs);
     auto two = makeRunner<Dscqs2Runner>(readTask(dscqsTaskText(5, 5, 3, 2)), dialogs);
 
-    EXPECT_EQ(one->Caption(0, true, false), "Sequence A");
-    EXPECT_EQ(one->Caption(0, false, true), "Sequence B");
+    EXPECT_EQ(one->caption(0, true, false), "Sequence A");
+    EXPECT_EQ(one->caption(0, false, true), "Sequence B");
 
-    EXPECT_EQ(two->Caption(0, true, false), "Sequence A");
-    EXPECT_EQ(two->Caption(0, false, true), "Sequence B");
-    EXPECT_EQ(two->Caption(0, false, false), std::nullopt);
+    EXPECT_EQ(two->caption(0, true, false), "Sequence A");
+    EXPECT_EQ(two->caption(0, false, true), "Sequence B");
+    EXPECT_EQ(two->caption(0, false, false), std::nullopt);
 
     for (const MethodRunner* r : {static_cast<const MethodRunner*>(one.get()),
                                   static_cast<const MethodRunner*>(two.get())}) {
-        EXPECT_EQ(r->StepVideoPath(0), std::nullopt);
-        EXPECT_EQ(r->PairVideoPath(2, 0), std::nullopt);
-        EXPECT_EQ(r->PairVideoPath(0, 2), std::nullopt);
+        EXPECT_EQ(r->stepVideoPath(0), std::nullopt);
+        EXPECT_EQ(r->pairVideoPath(2, 0), std::nullopt);
+        EXPECT_EQ(r->pairVideoPath(0, 2), std::nullopt);
     }
 
-    EXPECT_EQ(one->Instructions(1),
+    EXPECT_EQ(one->instructions(1),
               "Now you will evaluate quality of two video sequences, named \"Sequence A\" and "
               "\"Sequence B\".\n\nYou can see only one of them, and you can switch sequence by "
               "pressing TAB button. You will watch them twice and then you will be asked to give "
               "your mark for each sequence.");
-    EXPECT_EQ(two->Instructions(0),
+    EXPECT_EQ(two->instructions(0),
               "Now you will evaluate quality of two video sequences, named \"Sequence A\" and "
               "\"Sequence B\". You will watch them 5 times and then you will be asked to give "
               "your mark for each sequence.");
 
     char small[8];
-    ASSERT_TRUE(one->ProgressText(small, sizeof small, 0));
+    ASSERT_TRUE(one->progressText(small, sizeof small, 0));
     EXPECT_STREQ(small, "test 1 ");
-    EXPECT_FALSE(one->ProgressText(nullptr, 50, 0));
-    EXPECT_FALSE(two->SequenceText(small, 0, 0));
+    EXPECT_FALSE(one->progressText(nullptr, 50, 0));
+    EXPECT_FALSE(two->sequenceText(small, 0, 0));
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ protected:
             taskPath,
             testing::taskText({"99", "2", "0", "0", "0", "1", "grades", "4", "3", "clips/ref.avi",
                                "clips/b.avi", "clips/c.avi", "clips/d.avi"}));
-        runner = CreateMethodRunner(taskPath, dialogs, random);
+        runner = createMethodRunner(taskPath, dialogs, random);
         ASSERT_TRUE(runner);
-        ASSERT_TRUE(runner->SetTaskPath(taskPath));
+        ASSERT_TRUE(runner->setTaskPath(taskPath));
     }
     ScratchFolder folder;
     std::string taskPath;
@@ -51,20 +51,20 @@ TEST_F(DsisRun, WholeRunWritesTheExpectedFile) {
     dialogs.okDsis(3);
 
     std::vector<std::pair<int, std::string>> played;
-    int step = runner->FirstStep();
+    int step = runner->firstStep();
     int opening = 0;
     bool restarted = false;
     while (step != -1) {
-        const auto path = runner->StepVideoPath(step);
+        const auto path = runner->stepVideoPath(step);
         ASSERT_TRUE(path.has_value()) << step;
         played.emplace_back(step, *path);
-        runner->StoreDecoderInfo(step, "codec " + std::to_string(opening++));
+        runner->storeDecoderInfo(step, "codec " + std::to_string(opening++));
         if (step == 3 && !restarted) {
             restarted = true;
-            runner->RestartStep(step);  // the shell stays at the same step
+            runner->restartStep(step);  // the shell stays at the same step
             continue;
         }
-        step = runner->FinishStep(step);
+        step = runner->finishStep(step);
     }
     EXPECT_EQ(played, expectedSteps);
     EXPECT_TRUE(dialogs.allAnswersUsed());
@@ -75,10 +75,10 @@ TEST_F(DsisRun, WholeRunWritesTheExpectedFile) {
         EXPECT_EQ(dialogs.dsisRequests[i].position, 1);
     }
 
-    runner->SetExpertName("J (night shift)");
+    runner->setExpertName("J (night shift)");
     ResultFooter footer = testing::fixedFooter();
     footer.screeningAnswers = std::vector<int>{12, 0, 8};
-    ASSERT_TRUE(runner->SaveResults(footer));
+    ASSERT_TRUE(runner->saveResults(footer));
     const std::string expected =
         "task type, DSIS\r\n"
         "average framerate, 1\r\n"
@@ -122,37 +122,37 @@ TEST_F(DsisRun, SixStepsForThreeTestsWithTheirTexts) {
     };
     char text[50];
     for (const Case& c : cases) {
-        ASSERT_TRUE(runner->ProgressText(text, sizeof text, c.step));
+        ASSERT_TRUE(runner->progressText(text, sizeof text, c.step));
         EXPECT_STREQ(text, c.progress) << c.step;
-        ASSERT_TRUE(runner->SequenceText(text, sizeof text, c.step));
+        ASSERT_TRUE(runner->sequenceText(text, sizeof text, c.step));
         EXPECT_STREQ(text, c.sequence) << c.step;
-        EXPECT_EQ(runner->Instructions(c.step), PlayerString(c.instructions)) << c.step;
-        EXPECT_EQ(runner->Caption(c.step, true, false), PlayerString(c.caption)) << c.step;
-        EXPECT_EQ(runner->TestOfStep(c.step), c.step / 2);
+        EXPECT_EQ(runner->instructions(c.step), playerString(c.instructions)) << c.step;
+        EXPECT_EQ(runner->caption(c.step, true, false), playerString(c.caption)) << c.step;
+        EXPECT_EQ(runner->testOfStep(c.step), c.step / 2);
     }
-    EXPECT_FALSE(runner->StepVideoPath(6).has_value());
-    EXPECT_FALSE(runner->StepVideoPath(-1).has_value());
-    EXPECT_FALSE(runner->StoreDecoderInfo(6, std::string("x")));
-    EXPECT_EQ(runner->ResultVideoName(0), "clips/d.avi");
-    EXPECT_EQ(runner->SourceCount(), 1);
-    EXPECT_EQ(runner->VisibleAtStart(), 1);
-    EXPECT_FALSE(runner->PauseAllowed());
-    EXPECT_TRUE(runner->RewindAllowed());
-    EXPECT_FALSE(runner->PairVideoPath(0, 0).has_value());
+    EXPECT_FALSE(runner->stepVideoPath(6).has_value());
+    EXPECT_FALSE(runner->stepVideoPath(-1).has_value());
+    EXPECT_FALSE(runner->storeDecoderInfo(6, std::string("x")));
+    EXPECT_EQ(runner->resultVideoName(0), "clips/d.avi");
+    EXPECT_EQ(runner->sourceCount(), 1);
+    EXPECT_EQ(runner->visibleAtStart(), 1);
+    EXPECT_FALSE(runner->pauseAllowed());
+    EXPECT_TRUE(runner->rewindAllowed());
+    EXPECT_FALSE(runner->pairVideoPath(0, 0).has_value());
 }
 
 TEST_F(DsisRun, RestartingAStepClearsOnlyItsTest) {
     dialogs.okDsis(2);
     dialogs.okDsis(4);
-    ASSERT_EQ(runner->FinishStep(1), 2);
-    ASSERT_EQ(runner->FinishStep(3), 4);
-    EXPECT_EQ(runner->Plan().GetMark(0, 0), 4);
-    EXPECT_EQ(runner->Plan().GetMark(1, 0), 2);
-    runner->RestartStep(3);  // the impaired video of test 1
-    EXPECT_EQ(runner->Plan().GetMark(1, 0), 0);
-    EXPECT_EQ(runner->Plan().IsMarked(1), 1);
-    runner->RestartStep(-1);  // no step: test 0 must not be touched
-    EXPECT_EQ(runner->Plan().GetMark(0, 0), 4);
+    ASSERT_EQ(runner->finishStep(1), 2);
+    ASSERT_EQ(runner->finishStep(3), 4);
+    EXPECT_EQ(runner->plan().getMark(0, 0), 4);
+    EXPECT_EQ(runner->plan().getMark(1, 0), 2);
+    runner->restartStep(3);  // the impaired video of test 1
+    EXPECT_EQ(runner->plan().getMark(1, 0), 0);
+    EXPECT_EQ(runner->plan().isMarked(1), 1);
+    runner->restartStep(-1);  // no step: test 0 must not be touched
+    EXPECT_EQ(runner->plan().getMark(0, 0), 4);
 }
 
 }  // namespace

@@ -32,9 +32,9 @@ protected:
     void SetUp() override {
         taskPath = folder.file("demo.tsk");
         testing::writeTaskFile(taskPath, demoTask());
-        runner = CreateMethodRunner(taskPath, dialogs, random);
+        runner = createMethodRunner(taskPath, dialogs, random);
         ASSERT_TRUE(runner);
-        ASSERT_TRUE(runner->SetTaskPath(taskPath));
+        ASSERT_TRUE(runner->setTaskPath(taskPath));
     }
     ScratchFolder folder;
     std::string taskPath;
@@ -45,59 +45,59 @@ protected:
 
 TEST_F(KevcqeRun, WholeRunWritesTheExpectedFile) {
     // A first attempt, then the task is restarted: nothing of it may remain.
-    int step = runner->FirstStep();
+    int step = runner->firstStep();
     ASSERT_EQ(step, 0);
-    runner->StorePairDecoderInfo(step, 0, std::string("early c"));
-    runner->RecordVote(step, 33, 0);
-    runner->RecordVote(step, 34, 1);
-    runner->RestartAll();
+    runner->storePairDecoderInfo(step, 0, std::string("early c"));
+    runner->recordVote(step, 33, 0);
+    runner->recordVote(step, 34, 1);
+    runner->restartAll();
     step = 0;
 
     // Test 0: (c, b). A vote before the first frame, votes out of order and
     // three at the same frame.
-    runner->StorePairDecoderInfo(step, 0, std::string("XVID c"));
-    runner->StorePairDecoderInfo(step, 1, std::string("XVID b"));
-    runner->RecordVote(step, 0, 0);
-    runner->RecordVote(step, 340, 0);
-    runner->RecordVote(step, 120, 0);
-    runner->RecordVote(step, 120, 0);
-    runner->RecordVote(step, 120, 0);
-    runner->RecordVote(step, 95, 1);
-    step = runner->FinishStep(step);
+    runner->storePairDecoderInfo(step, 0, std::string("XVID c"));
+    runner->storePairDecoderInfo(step, 1, std::string("XVID b"));
+    runner->recordVote(step, 0, 0);
+    runner->recordVote(step, 340, 0);
+    runner->recordVote(step, 120, 0);
+    runner->recordVote(step, 120, 0);
+    runner->recordVote(step, 120, 0);
+    runner->recordVote(step, 95, 1);
+    step = runner->finishStep(step);
     ASSERT_EQ(step, 1);
 
     // Test 1: (c, a). Restarting the sequence drops its votes.
-    runner->StorePairDecoderInfo(step, 0, std::string("XVID c"));
-    runner->StorePairDecoderInfo(step, 1, std::string("MJPG a first"));
-    runner->RecordVote(step, 50, 1);
-    runner->RestartStep(step);
-    runner->StorePairDecoderInfo(step, 0, std::string("XVID c"));
-    runner->StorePairDecoderInfo(step, 1, std::string("MJPG a second"));
-    runner->RecordVote(step, 70, 1);
-    step = runner->FinishStep(step);
+    runner->storePairDecoderInfo(step, 0, std::string("XVID c"));
+    runner->storePairDecoderInfo(step, 1, std::string("MJPG a first"));
+    runner->recordVote(step, 50, 1);
+    runner->restartStep(step);
+    runner->storePairDecoderInfo(step, 0, std::string("XVID c"));
+    runner->storePairDecoderInfo(step, 1, std::string("MJPG a second"));
+    runner->recordVote(step, 70, 1);
+    step = runner->finishStep(step);
     ASSERT_EQ(step, 2);
 
     // Test 2: (a, b), no votes; a's last opening gives its decoder text.
-    runner->StorePairDecoderInfo(step, 0, std::string("MJPG a last"));
-    runner->StorePairDecoderInfo(step, 1, std::string("XVID b"));
-    step = runner->FinishStep(step);
+    runner->storePairDecoderInfo(step, 0, std::string("MJPG a last"));
+    runner->storePairDecoderInfo(step, 1, std::string("XVID b"));
+    step = runner->finishStep(step);
     ASSERT_EQ(step, 3);
 
     // Test 3: (b, c), one vote against each.
-    runner->StorePairDecoderInfo(step, 0, std::string("XVID b"));
-    runner->StorePairDecoderInfo(step, 1, std::string("XVID c"));
-    runner->RecordVote(step, 10, 0);
-    runner->RecordVote(step, 10, 1);
-    ASSERT_EQ(runner->FinishStep(step), -1);
+    runner->storePairDecoderInfo(step, 0, std::string("XVID b"));
+    runner->storePairDecoderInfo(step, 1, std::string("XVID c"));
+    runner->recordVote(step, 10, 0);
+    runner->recordVote(step, 10, 1);
+    ASSERT_EQ(runner->finishStep(step), -1);
 
     EXPECT_TRUE(dialogs.scacjRequests.empty() && dialogs.dsisRequests.empty() &&
                 dialogs.dscqsRequests.empty() && dialogs.samviqRequests == 0);
 
-    EXPECT_TRUE(runner->SetExpertName("expert_07"));
-    EXPECT_FALSE(runner->Plan().ResultFileExists());
-    ASSERT_TRUE(runner->SaveResults(testing::fixedFooter()));
-    EXPECT_EQ(runner->ResultFilePath(), folder.file("demo/expert_07.csv"));
-    EXPECT_TRUE(runner->Plan().ResultFileExists());
+    EXPECT_TRUE(runner->setExpertName("expert_07"));
+    EXPECT_FALSE(runner->plan().resultFileExists());
+    ASSERT_TRUE(runner->saveResults(testing::fixedFooter()));
+    EXPECT_EQ(runner->resultFilePath(), folder.file("demo/expert_07.csv"));
+    EXPECT_TRUE(runner->plan().resultFileExists());
 
     const std::string expected =
         "task type, KEVCQE\r\n"
@@ -122,52 +122,52 @@ TEST_F(KevcqeRun, WholeRunWritesTheExpectedFile) {
         "\r\n"
         "time of assessment, 9:5 3/2/2006\r\n"
         "color blindess test,none";
-    EXPECT_EQ(testing::readFile(runner->ResultFilePath()), expected);
+    EXPECT_EQ(testing::readFile(runner->resultFilePath()), expected);
 }
 
 TEST_F(KevcqeRun, RunnerAnswers) {
-    EXPECT_EQ(runner->SourceCount(), 2);
-    EXPECT_EQ(runner->VisibleAtStart(), 2);
-    EXPECT_TRUE(runner->AdjacentLayout());
-    EXPECT_TRUE(runner->CommonClock());
-    EXPECT_TRUE(runner->ConfirmRestartSequence());
-    EXPECT_TRUE(runner->VotingEnabled());
-    EXPECT_FALSE(runner->SwitchingEnabled());
-    EXPECT_TRUE(runner->PauseAllowed());
-    EXPECT_FALSE(runner->RewindAllowed());
-    EXPECT_TRUE(runner->SwapFramesEnabled());
-    EXPECT_EQ(runner->TaskName(), "demo");
-    EXPECT_EQ(runner->TestCount(), 4);
-    EXPECT_EQ(runner->Instructions(2), PlayerString(IdKevcqeInstructions));
-    EXPECT_FALSE(runner->Caption(0, true, true).has_value());
-    EXPECT_EQ(runner->CaptionCount(), 1);
-    EXPECT_EQ(runner->PairVideoPath(1, 0), "clips/c.avi");
-    EXPECT_EQ(runner->PairVideoPath(1, 1), "clips/a.avi");
-    EXPECT_FALSE(runner->PairVideoPath(4, 0).has_value());
-    EXPECT_FALSE(runner->PairVideoPath(0, 2).has_value());
-    EXPECT_FALSE(runner->StepVideoPath(0).has_value());
-    EXPECT_EQ(runner->VideoPath(2), "clips/c.avi");
-    EXPECT_FALSE(runner->VideoPath(3).has_value());
+    EXPECT_EQ(runner->sourceCount(), 2);
+    EXPECT_EQ(runner->visibleAtStart(), 2);
+    EXPECT_TRUE(runner->adjacentLayout());
+    EXPECT_TRUE(runner->commonClock());
+    EXPECT_TRUE(runner->confirmRestartSequence());
+    EXPECT_TRUE(runner->votingEnabled());
+    EXPECT_FALSE(runner->switchingEnabled());
+    EXPECT_TRUE(runner->pauseAllowed());
+    EXPECT_FALSE(runner->rewindAllowed());
+    EXPECT_TRUE(runner->swapFramesEnabled());
+    EXPECT_EQ(runner->taskName(), "demo");
+    EXPECT_EQ(runner->testCount(), 4);
+    EXPECT_EQ(runner->instructions(2), playerString(IdKevcqeInstructions));
+    EXPECT_FALSE(runner->caption(0, true, true).has_value());
+    EXPECT_EQ(runner->captionCount(), 1);
+    EXPECT_EQ(runner->pairVideoPath(1, 0), "clips/c.avi");
+    EXPECT_EQ(runner->pairVideoPath(1, 1), "clips/a.avi");
+    EXPECT_FALSE(runner->pairVideoPath(4, 0).has_value());
+    EXPECT_FALSE(runner->pairVideoPath(0, 2).has_value());
+    EXPECT_FALSE(runner->stepVideoPath(0).has_value());
+    EXPECT_EQ(runner->videoPath(2), "clips/c.avi");
+    EXPECT_FALSE(runner->videoPath(3).has_value());
 
     char text[50];
-    ASSERT_TRUE(runner->ProgressText(text, sizeof text, 2));
+    ASSERT_TRUE(runner->progressText(text, sizeof text, 2));
     EXPECT_STREQ(text, "3 of 4");
-    ASSERT_TRUE(runner->SequenceText(text, sizeof text, 2));
+    ASSERT_TRUE(runner->sequenceText(text, sizeof text, 2));
     EXPECT_STREQ(text, "3");
-    ASSERT_TRUE(runner->ProgressText(text, 4, 2));  // truncated to fit
+    ASSERT_TRUE(runner->progressText(text, 4, 2));  // truncated to fit
     EXPECT_STREQ(text, "3 o");
-    EXPECT_FALSE(runner->ProgressText(nullptr, 50, 0));
-    EXPECT_FALSE(runner->ProgressText(text, 0, 0));
+    EXPECT_FALSE(runner->progressText(nullptr, 50, 0));
+    EXPECT_FALSE(runner->progressText(text, 0, 0));
 }
 
 TEST_F(KevcqeRun, SwapFramesAreSortedAndMatchedExactly) {
     const auto& kevcqe = dynamic_cast<const KevcqeRunner&>(*runner);
-    EXPECT_EQ(kevcqe.SwapFrames(), (std::vector<int>{100, 250, 400}));
-    EXPECT_EQ(kevcqe.MaxSwaps(), 3);
-    EXPECT_EQ(kevcqe.MinSwapDistance(), 10);
-    for (int frame : {100, 250, 400}) EXPECT_TRUE(runner->IsSwapFrame(frame)) << frame;
+    EXPECT_EQ(kevcqe.swapFrames(), (std::vector<int>{100, 250, 400}));
+    EXPECT_EQ(kevcqe.maxSwaps(), 3);
+    EXPECT_EQ(kevcqe.minSwapDistance(), 10);
+    for (int frame : {100, 250, 400}) EXPECT_TRUE(runner->isSwapFrame(frame)) << frame;
     for (int frame : {0, 99, 101, 249, 399, 401, -100})
-        EXPECT_FALSE(runner->IsSwapFrame(frame)) << frame;
+        EXPECT_FALSE(runner->isSwapFrame(frame)) << frame;
 }
 
 TEST(KevcqeSwaps, DisabledSwapsNeverSwap) {
@@ -181,10 +181,10 @@ TEST(KevcqeSwaps, DisabledSwapsNeverSwap) {
     task.swapFrames = {100};
     ScriptedMarkDialogs dialogs;
     SeededRandom random(1);
-    auto runner = CreateMethodRunnerFromTask(task, dialogs, random);
+    auto runner = createMethodRunnerFromTask(task, dialogs, random);
     ASSERT_TRUE(runner);
-    EXPECT_FALSE(runner->SwapFramesEnabled());
-    EXPECT_FALSE(runner->IsSwapFrame(100));
+    EXPECT_FALSE(runner->swapFramesEnabled());
+    EXPECT_FALSE(runner->isSwapFrame(100));
 }
 
 TEST(KevcqeSwaps, EmptySwapListReadsAsNoFrames) {
@@ -194,11 +194,11 @@ TEST(KevcqeSwaps, EmptySwapListReadsAsNoFrames) {
                                                     "", "t", "2", "1", "a", "b"}));
     ScriptedMarkDialogs dialogs;
     SeededRandom random(1);
-    auto runner = CreateMethodRunner(path, dialogs, random);
+    auto runner = createMethodRunner(path, dialogs, random);
     ASSERT_TRUE(runner);
-    EXPECT_TRUE(runner->SwapFramesEnabled());
-    EXPECT_FALSE(runner->IsSwapFrame(0));
-    EXPECT_FALSE(runner->CommonClock());  // average framerate 0
+    EXPECT_TRUE(runner->swapFramesEnabled());
+    EXPECT_FALSE(runner->isSwapFrame(0));
+    EXPECT_FALSE(runner->commonClock());  // average framerate 0
 }
 
 }  // namespace

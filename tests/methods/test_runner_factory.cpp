@@ -62,7 +62,7 @@ protected:
     std::unique_ptr<MethodRunner> create(const std::string& text, std::string* why = nullptr) {
         const std::string path = folder.file("task" + std::to_string(count++) + ".tsk");
         testing::writeTaskFile(path, text);
-        return CreateMethodRunner(path, dialogs, random, why);
+        return createMethodRunner(path, dialogs, random, why);
     }
     ScratchFolder folder;
     ScriptedMarkDialogs dialogs;
@@ -120,7 +120,7 @@ TEST_F(Factory, RefusesEveryBadBody) {
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
     }
     std::string why;
-    EXPECT_EQ(CreateMethodRunner(folder.file("missing.tsk"), dialogs, random, &why), nullptr);
+    EXPECT_EQ(createMethodRunner(folder.file("missing.tsk"), dialogs, random, &why), nullptr);
     EXPECT_FALSE(why.empty());
     EXPECT_TRUE(dialogs.scacjRequests.empty());
 }
@@ -134,20 +134,20 @@ TEST_F(Factory, AcceptsEachMethodAndTwentyVideos) {
     // DSIS reads its coverage and average framerate lines and ignores them.
     auto dsis = create(join(withLine(withLine(validTask(2), 2, "0"), 3, "0")));
     ASSERT_NE(dsis, nullptr);
-    EXPECT_TRUE(dsis->CommonClock());
+    EXPECT_TRUE(dsis->commonClock());
 }
 
 TEST_F(Factory, SamviqDerivesItsOwnTestCount) {
     auto five = create(join(withVideos(4, 5, 3)));
     ASSERT_NE(five, nullptr);
-    EXPECT_EQ(five->Plan().TestCount(), 6);  // the reference plus five sequences
+    EXPECT_EQ(five->plan().testCount(), 6);  // the reference plus five sequences
     auto noTestLine = create(join(withVideos(4, 2, 0)));
     ASSERT_NE(noTestLine, nullptr);
-    EXPECT_EQ(noTestLine->Plan().TestCount(), 3);
+    EXPECT_EQ(noTestLine->plan().testCount(), 3);
     // The line is not used, so no count in it is too large.
     auto hugeTestLine = create(join(withVideos(4, 2, 2147483647)));
     ASSERT_NE(hugeTestLine, nullptr);
-    EXPECT_EQ(hugeTestLine->Plan().TestCount(), 3);
+    EXPECT_EQ(hugeTestLine->plan().testCount(), 3);
 }
 
 TEST_F(Factory, PerMethodAnswers) {
@@ -168,35 +168,35 @@ TEST_F(Factory, PerMethodAnswers) {
         auto runner = create(join(withLine(validTask(method), 4, "0")));
         ASSERT_NE(runner, nullptr) << method;
         const Answers& a = expected[method];
-        EXPECT_EQ(runner->SourceCount(), a.sourceCount) << method;
-        EXPECT_EQ(runner->VisibleAtStart(), a.visibleAtStart) << method;
-        EXPECT_EQ(runner->AdjacentLayout(), a.adjacent) << method;
-        EXPECT_TRUE(runner->CommonClock()) << method;
-        EXPECT_EQ(runner->ConfirmRestartSequence(), a.confirmRestart) << method;
-        EXPECT_EQ(runner->CaptionCount(), a.captionCount) << method;
-        EXPECT_EQ(runner->VotingEnabled(), a.voting) << method;
-        EXPECT_EQ(runner->SwitchingEnabled(), a.switching) << method;
-        EXPECT_FALSE(runner->PauseAllowed()) << method;
-        EXPECT_TRUE(runner->RewindAllowed()) << method;
-        EXPECT_FALSE(runner->SwapFramesEnabled()) << method;
-        EXPECT_FALSE(runner->IsSwapFrame(1)) << method;
-        EXPECT_EQ(runner->FirstStep(), 0) << method;
-        EXPECT_EQ(runner->TaskName(), "t") << method;
-        EXPECT_EQ(runner->VideoPath(1), "b.avi") << method;
+        EXPECT_EQ(runner->sourceCount(), a.sourceCount) << method;
+        EXPECT_EQ(runner->visibleAtStart(), a.visibleAtStart) << method;
+        EXPECT_EQ(runner->adjacentLayout(), a.adjacent) << method;
+        EXPECT_TRUE(runner->commonClock()) << method;
+        EXPECT_EQ(runner->confirmRestartSequence(), a.confirmRestart) << method;
+        EXPECT_EQ(runner->captionCount(), a.captionCount) << method;
+        EXPECT_EQ(runner->votingEnabled(), a.voting) << method;
+        EXPECT_EQ(runner->switchingEnabled(), a.switching) << method;
+        EXPECT_FALSE(runner->pauseAllowed()) << method;
+        EXPECT_TRUE(runner->rewindAllowed()) << method;
+        EXPECT_FALSE(runner->swapFramesEnabled()) << method;
+        EXPECT_FALSE(runner->isSwapFrame(1)) << method;
+        EXPECT_EQ(runner->firstStep(), 0) << method;
+        EXPECT_EQ(runner->taskName(), "t") << method;
+        EXPECT_EQ(runner->videoPath(1), "b.avi") << method;
         EXPECT_EQ(runner->errorCode, 0) << method;
     }
 }
 
 TEST(StringTableIds, NumberedTextsAreWhereTheCodeLooks) {
     EXPECT_STREQ(
-        PlayerString(IdTaskUnreadable),
+        playerString(IdTaskUnreadable),
         "Failed to read task file!\nThis file is of incompatible version or is corrupted.");
     EXPECT_EQ(IdTaskUnreadable, 134);
-    EXPECT_STREQ(PlayerString(152),
+    EXPECT_STREQ(playerString(152),
                  "Results were saved to %s!\nThank you for participating in the test!");
-    EXPECT_STREQ(PlayerString(153), "Failed to save results to file %s!");
-    EXPECT_EQ(PlayerString(121), nullptr);
-    EXPECT_EQ(PlayerString(162), nullptr);
+    EXPECT_STREQ(playerString(153), "Failed to save results to file %s!");
+    EXPECT_EQ(playerString(121), nullptr);
+    EXPECT_EQ(playerString(162), nullptr);
 }
 
 // Texts the expert has always seen with their slips and stray blanks; they
@@ -215,7 +215,7 @@ TEST(StringTableIds, TextsKeepTheirOddities) {
         {IdTaskUnreadable, "incompatible version or is corrupted."},
     };
     for (const Case& c : cases) {
-        const char* text = PlayerString(c.id);
+        const char* text = playerString(c.id);
         ASSERT_NE(text, nullptr) << c.id;
         EXPECT_NE(std::string(text).find(c.piece), std::string::npos) << c.id << ": " << text;
     }

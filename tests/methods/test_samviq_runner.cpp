@@ -33,9 +33,9 @@ Task samviqTask(int videoCount, int testCountLine = 0) {
 }
 
 void play(SamviqRunner& runner, int step) {
-    const auto path = runner.StepVideoPath(step);
+    const auto path = runner.stepVideoPath(step);
     ASSERT_TRUE(path.has_value()) << "step " << step;
-    runner.StoreDecoderInfo(step, "XviD " + *path);
+    runner.storeDecoderInfo(step, "XviD " + *path);
 }
 
 TEST(SamviqRunner, WholeRunWithCellChangesChangeMarkAndRestarts) {
@@ -44,9 +44,9 @@ TEST(SamviqRunner, WholeRunWithCellChangesChangeMarkAndRestarts) {
     ScriptedMarkDialogs dialogs;
     SamviqRunner runner(samviqTask(4, 4), dialogs, random);
     ASSERT_EQ(runner.errorCode, 0);
-    ASSERT_EQ(runner.TestCount(), 5);
+    ASSERT_EQ(runner.testCount(), 5);
     const char* const order[] = {"ref.avi", "b.avi", "ref.avi", "c.avi", "a.avi"};
-    for (int s = 0; s < 5; ++s) EXPECT_EQ(runner.StepVideoPath(s), order[s]) << "step " << s;
+    for (int s = 0; s < 5; ++s) EXPECT_EQ(runner.stepVideoPath(s), order[s]) << "step " << s;
 
     // The named reference first; its dialog lets nothing be marked.
     dialogs.samviqScript([](SamviqMarkModel& m) {
@@ -111,37 +111,37 @@ TEST(SamviqRunner, WholeRunWithCellChangesChangeMarkAndRestarts) {
         EXPECT_TRUE(m.finishTask());
     });
 
-    int step = runner.FirstStep();
+    int step = runner.firstStep();
     ASSERT_EQ(step, 0);
     const int expectedNext[] = {1, 2, 2, 3, 4};
     for (int next : expectedNext) {
         play(runner, step);
-        if (step == 2 && next == 2) runner.RestartStep(step);  // B restarted mid-way
-        step = runner.FinishStep(step);
+        if (step == 2 && next == 2) runner.restartStep(step);  // B restarted mid-way
+        step = runner.finishStep(step);
         ASSERT_EQ(step, next);
     }
-    EXPECT_EQ(runner.Plan().GetMark(1, 0), 75);
-    EXPECT_EQ(runner.Plan().GetMark(3, 0), 40);
+    EXPECT_EQ(runner.plan().getMark(1, 0), 75);
+    EXPECT_EQ(runner.plan().getMark(3, 0), 40);
 
-    runner.RestartAll();
-    step = runner.FirstStep();
+    runner.restartAll();
+    step = runner.firstStep();
     play(runner, step);
-    ASSERT_EQ(step = runner.FinishStep(step), 4);
+    ASSERT_EQ(step = runner.finishStep(step), 4);
     play(runner, step);
-    ASSERT_EQ(runner.FinishStep(step), -1);
+    ASSERT_EQ(runner.finishStep(step), -1);
     EXPECT_TRUE(dialogs.allAnswersUsed());
-    EXPECT_EQ(runner.Plan().IsMarked(0), 0) << "the named reference is never marked";
+    EXPECT_EQ(runner.plan().isMarked(0), 0) << "the named reference is never marked";
 
     ScratchFolder folder;
-    ASSERT_TRUE(runner.SetTaskPath(folder.file("night.tsk")));
-    ASSERT_TRUE(runner.SetExpertName("Ann"));
+    ASSERT_TRUE(runner.setTaskPath(folder.file("night.tsk")));
+    ASSERT_TRUE(runner.setExpertName("Ann"));
     ResultFooter footer;
     footer.screenWidth = 800;
     footer.screenHeight = 600;
     footer.time = LocalTime{23, 59, 31, 12, 2006};
     footer.screeningAnswers = std::vector<int>{12, 8, 0};
     std::string error;
-    ASSERT_TRUE(runner.SaveResults(footer, &error)) << error;
+    ASSERT_TRUE(runner.saveResults(footer, &error)) << error;
     EXPECT_EQ(readFile(folder.file("night/Ann.csv")),
               "task type, SAMVIQ\r\n"
               "average framerate, 1\r\n"
@@ -186,8 +186,8 @@ TEST(SamviqRunner, NineSequencesAfterTheReference) {
         EXPECT_FALSE(m.changeMarkEnabled());
         m.watchVideo();
     });
-    EXPECT_EQ(runner.FinishStep(0), 0) << "watching the reference again";
-    for (int s = 1; s <= 9; ++s) EXPECT_EQ(runner.Plan().IsMarked(s), 0);
+    EXPECT_EQ(runner.finishStep(0), 0) << "watching the reference again";
+    for (int s = 1; s <= 9; ++s) EXPECT_EQ(runner.plan().isMarked(s), 0);
 }
 
 TEST(SamviqRunner, DialogLeftOpenStoresNothing) {
@@ -195,8 +195,8 @@ TEST(SamviqRunner, DialogLeftOpenStoresNothing) {
     ScriptedMarkDialogs dialogs;
     SamviqRunner runner(samviqTask(2), dialogs, random);
     dialogs.samviqScript([](SamviqMarkModel& m) { m.moveTrackbar(0); });
-    EXPECT_EQ(runner.FinishStep(2), 2);
-    EXPECT_EQ(runner.Plan().IsMarked(2), 0);
+    EXPECT_EQ(runner.finishStep(2), 2);
+    EXPECT_EQ(runner.plan().isMarked(2), 0);
 }
 
 TEST(SamviqRunner, StepsFollowTheVideosNotTheTestCountLine) {
@@ -204,14 +204,14 @@ TEST(SamviqRunner, StepsFollowTheVideosNotTheTestCountLine) {
     ScriptedMarkDialogs dialogs;
     SamviqRunner runner(samviqTask(5, 3), dialogs, random);
     ASSERT_EQ(runner.errorCode, 0);
-    EXPECT_EQ(runner.TestCount(), 6);
-    EXPECT_EQ(runner.StepVideoPath(0), "ref.avi");
+    EXPECT_EQ(runner.testCount(), 6);
+    EXPECT_EQ(runner.stepVideoPath(0), "ref.avi");
     std::vector<int> seen;
-    for (int s = 1; s <= 5; ++s) seen.push_back(runner.Plan().VideoOf(s, 0));
+    for (int s = 1; s <= 5; ++s) seen.push_back(runner.plan().videoOf(s, 0));
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(runner.StepVideoPath(6), std::nullopt);
-    EXPECT_EQ(runner.ResultVideoName(6), std::nullopt);
+    EXPECT_EQ(runner.stepVideoPath(6), std::nullopt);
+    EXPECT_EQ(runner.resultVideoName(6), std::nullopt);
 
     SamviqRunner empty(samviqTask(0, 3), dialogs, random);
     EXPECT_EQ(empty.errorCode, IdTaskUnreadable);
@@ -235,20 +235,20 @@ TEST(SamviqRunner, StepTexts) {
         {5, "internal error  ", "internal error  ", "internal error  "},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(runner.Caption(c.step, true, false), c.caption) << c.step;
+        EXPECT_EQ(runner.caption(c.step, true, false), c.caption) << c.step;
         char progress[50];
         char sequence[100];
-        ASSERT_TRUE(runner.ProgressText(progress, sizeof progress, c.step));
-        ASSERT_TRUE(runner.SequenceText(sequence, sizeof sequence, c.step));
+        ASSERT_TRUE(runner.progressText(progress, sizeof progress, c.step));
+        ASSERT_TRUE(runner.sequenceText(sequence, sizeof sequence, c.step));
         EXPECT_STREQ(progress, c.progress) << c.step;
         EXPECT_STREQ(sequence, c.sequence) << c.step;
     }
-    EXPECT_EQ(runner.Instructions(0),
+    EXPECT_EQ(runner.instructions(0),
               "\n\nNow you are watching reference video.\n\nIts quality is not evaluated.");
-    EXPECT_EQ(runner.Instructions(3),
+    EXPECT_EQ(runner.instructions(3),
               "\n\nNow you are watching impaired video.\n\nAfter playback you will be asked to "
               "give your opinion on it.");
-    EXPECT_EQ(runner.PairVideoPath(1, 0), std::nullopt);
+    EXPECT_EQ(runner.pairVideoPath(1, 0), std::nullopt);
 }
 
 }  // namespace

@@ -25,35 +25,35 @@ TEST(ScacjRun, WholeRunWritesTheExpectedFile) {
     // tests (2,0) and (0,1).
     ScriptedRandom random({1, 0, 2, 1});
     ScriptedMarkDialogs dialogs;
-    auto runner = CreateMethodRunner(taskPath, dialogs, random);
+    auto runner = createMethodRunner(taskPath, dialogs, random);
     ASSERT_TRUE(runner);
-    ASSERT_TRUE(runner->SetTaskPath(taskPath));
-    EXPECT_FALSE(runner->CommonClock());
+    ASSERT_TRUE(runner->setTaskPath(taskPath));
+    EXPECT_FALSE(runner->commonClock());
 
     // First attempt: test 0 marked, then the task is restarted.
     dialogs.okScacj(6);
-    runner->StorePairDecoderInfo(0, 0, std::string("c codec"));
-    runner->StorePairDecoderInfo(0, 1, std::string("a codec"));
-    ASSERT_EQ(runner->FinishStep(0), 1);
-    EXPECT_EQ(runner->Plan().GetMark(0, 0), 6);
-    runner->RestartAll();
-    EXPECT_EQ(runner->Plan().GetMark(0, 0), 0);
-    EXPECT_EQ(runner->Plan().IsMarked(0), 1);
+    runner->storePairDecoderInfo(0, 0, std::string("c codec"));
+    runner->storePairDecoderInfo(0, 1, std::string("a codec"));
+    ASSERT_EQ(runner->finishStep(0), 1);
+    EXPECT_EQ(runner->plan().getMark(0, 0), 6);
+    runner->restartAll();
+    EXPECT_EQ(runner->plan().getMark(0, 0), 0);
+    EXPECT_EQ(runner->plan().isMarked(0), 1);
     // The same order after the restart.
-    EXPECT_EQ(runner->PairVideoPath(0, 0), "clips/c.avi");
+    EXPECT_EQ(runner->pairVideoPath(0, 0), "clips/c.avi");
 
     // Test 0: watch again, then "Much worse" for the left video.
     dialogs.watchAgainScacj();
     dialogs.okScacj(0);
-    ASSERT_EQ(runner->FinishStep(0), 0);
-    ASSERT_EQ(runner->FinishStep(0), 1);
+    ASSERT_EQ(runner->finishStep(0), 0);
+    ASSERT_EQ(runner->finishStep(0), 1);
     // Test 1, the last: watch again does not end the task; OK untouched.
-    runner->StorePairDecoderInfo(1, 0, std::string("a codec"));
-    runner->StorePairDecoderInfo(1, 1, std::string("b codec"));
+    runner->storePairDecoderInfo(1, 0, std::string("a codec"));
+    runner->storePairDecoderInfo(1, 1, std::string("b codec"));
     dialogs.watchAgainScacj();
     dialogs.okScacj(ScacjRunner::kInitialPosition);
-    ASSERT_EQ(runner->FinishStep(1), 1);
-    ASSERT_EQ(runner->FinishStep(1), -1);
+    ASSERT_EQ(runner->finishStep(1), 1);
+    ASSERT_EQ(runner->finishStep(1), -1);
     EXPECT_TRUE(dialogs.allAnswersUsed());
 
     // Every dialog opened at "The same", also after "Watch again".
@@ -64,10 +64,10 @@ TEST(ScacjRun, WholeRunWritesTheExpectedFile) {
         EXPECT_EQ(dialogs.scacjRequests[i].position, 3);
     }
 
-    runner->SetExpertName("Duva Diziziz");
+    runner->setExpertName("Duva Diziziz");
     ResultFooter footer = testing::fixedFooter();
     footer.screeningAnswers = std::vector<int>{74, 0, 12, 8, 5, 0};
-    ASSERT_TRUE(runner->SaveResults(footer));
+    ASSERT_TRUE(runner->saveResults(footer));
     const std::string expected =
         "task type, SCACJ\r\n"
         "average framerate, 0\r\n"
@@ -101,23 +101,23 @@ TEST(ScacjMarks, PositionsStoreComplementaryMarks) {
     task.addVideo(std::string("b"), false);
     ScriptedMarkDialogs dialogs;
     SeededRandom random(3);
-    auto runner = CreateMethodRunnerFromTask(task, dialogs, random);
+    auto runner = createMethodRunnerFromTask(task, dialogs, random);
     ASSERT_TRUE(runner);
-    EXPECT_FALSE(runner->VotingEnabled());
-    EXPECT_FALSE(runner->ConfirmRestartSequence());
-    EXPECT_EQ(runner->Instructions(0), PlayerString(IdScacjInstructions));
+    EXPECT_FALSE(runner->votingEnabled());
+    EXPECT_FALSE(runner->confirmRestartSequence());
+    EXPECT_EQ(runner->instructions(0), playerString(IdScacjInstructions));
 
     // Position 6 (left much better), 3, and an impossible 9 taken as 6.
     const int positions[] = {6, 3, 9};
     const int left[] = {6, 3, 6};
     for (int p : positions) dialogs.okScacj(p);
-    EXPECT_EQ(runner->FinishStep(0), 1);
-    EXPECT_EQ(runner->FinishStep(1), 2);
-    EXPECT_EQ(runner->FinishStep(2), -1);
+    EXPECT_EQ(runner->finishStep(0), 1);
+    EXPECT_EQ(runner->finishStep(1), 2);
+    EXPECT_EQ(runner->finishStep(2), -1);
     for (int t = 0; t < 3; ++t) {
-        EXPECT_EQ(runner->Plan().GetMark(t, 0), left[t]);
-        EXPECT_EQ(runner->Plan().GetMark(t, 1), 6 - left[t]);
-        EXPECT_EQ(runner->Plan().IsMarked(t), 1);
+        EXPECT_EQ(runner->plan().getMark(t, 0), left[t]);
+        EXPECT_EQ(runner->plan().getMark(t, 1), 6 - left[t]);
+        EXPECT_EQ(runner->plan().isMarked(t), 1);
     }
 }
 
@@ -128,14 +128,14 @@ TEST(ScacjCircles, ColoursFollowThePosition) {
         {{170, 255, 0}, {255, 170, 0}}, {{85, 255, 0}, {255, 85, 0}},
         {{0, 255, 0}, {255, 0, 0}},
     };
-    for (int p = 0; p <= 6; ++p) EXPECT_EQ(ScacjCircleColoursAt(p), expected[p]) << p;
-    EXPECT_EQ(ScacjCircleColoursAt(-2), expected[0]);
-    EXPECT_EQ(ScacjCircleColoursAt(40), expected[6]);
+    for (int p = 0; p <= 6; ++p) EXPECT_EQ(scacjCircleColoursAt(p), expected[p]) << p;
+    EXPECT_EQ(scacjCircleColoursAt(-2), expected[0]);
+    EXPECT_EQ(scacjCircleColoursAt(40), expected[6]);
 }
 
 TEST(ScacjCircles, BoxesSitBesideTheMiddleOfTheClientArea) {
     CircleBox left, right;
-    ScacjCircleBoxes(300, 101, left, right);  // half of 101 is 50
+    scacjCircleBoxes(300, 101, left, right);  // half of 101 is 50
     EXPECT_EQ(left, (CircleBox{20, 10, 70, 60}));
     EXPECT_EQ(right, (CircleBox{230, 10, 280, 60}));
 }

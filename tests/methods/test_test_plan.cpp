@@ -22,7 +22,7 @@ using Pairs = std::vector<std::pair<int, int>>;
 
 Pairs entriesOf(const TestPlan& plan) {
     Pairs out;
-    for (const TestEntry& e : plan.Entries()) out.emplace_back(e.first, e.second);
+    for (const TestEntry& e : plan.entries()) out.emplace_back(e.first, e.second);
     return out;
 }
 
@@ -50,19 +50,19 @@ TEST(TestPlanBuild, EmptyPlanForNoVideosNoTestsUnknownShapeOrSinglePairVideo) {
                  {2, INT32_MAX, PlanShape::Pair}};
     for (const Case& c : cases) {
         const TestPlan plan =
-            BuildTestPlan(c.v, c.t, c.shape, TaskCoverage::AllPairs, true, false, random);
-        EXPECT_TRUE(plan.Empty()) << c.v << " " << c.t;
-        EXPECT_EQ(plan.VideoOf(0, 0), -1);
-        EXPECT_EQ(plan.GetMark(0, 0), -1);
-        EXPECT_EQ(plan.IsMarked(0), 0);
-        EXPECT_FALSE(plan.DecoderInfo(0).has_value());
+            buildTestPlan(c.v, c.t, c.shape, TaskCoverage::AllPairs, true, false, random);
+        EXPECT_TRUE(plan.empty()) << c.v << " " << c.t;
+        EXPECT_EQ(plan.videoOf(0, 0), -1);
+        EXPECT_EQ(plan.getMark(0, 0), -1);
+        EXPECT_EQ(plan.isMarked(0), 0);
+        EXPECT_FALSE(plan.decoderInfo(0).has_value());
     }
 }
 
 TEST(TestPlanBuild, SeededDrawsFollowTheDesktopRand) {
     // The first draws after seeding that rand with 1.
     SeededRandom random(1);
-    for (int expected : {41, 18467, 6334, 26500, 19169, 15724}) EXPECT_EQ(random.Next(), expected);
+    for (int expected : {41, 18467, 6334, 26500, 19169, 15724}) EXPECT_EQ(random.next(), expected);
 }
 
 // Exact draws, worked out by hand: candidates, copies, permutation, order.
@@ -73,7 +73,7 @@ TEST(TestPlanBuild, ScriptedDrawsGiveTheWorkedOrder) {
     // only the second (even) exchanges.
     ScriptedRandom random({2, 3, 0, 1, 0, 1, 2, 3, 5});
     const TestPlan plan =
-        BuildTestPlan(3, 4, PlanShape::Pair, TaskCoverage::AllPairs, true, false, random);
+        buildTestPlan(3, 4, PlanShape::Pair, TaskCoverage::AllPairs, true, false, random);
     EXPECT_TRUE(random.allUsed());
     EXPECT_EQ(entriesOf(plan), (Pairs{{2, 1}, {2, 0}, {0, 1}, {1, 2}}));
 }
@@ -84,7 +84,7 @@ TEST(TestPlanBuild, ScriptedDrawsGiveTheWorkedSamviqOrder) {
     // [1,2,0]. Entry i >= 1 is candidate p[i-1] + 1.
     ScriptedRandom random({1, 1, 0});
     const TestPlan plan =
-        BuildTestPlan(3, 4, PlanShape::Single, TaskCoverage::ReferenceToAll, false, true, random);
+        buildTestPlan(3, 4, PlanShape::Single, TaskCoverage::ReferenceToAll, false, true, random);
     EXPECT_TRUE(random.allUsed());
     EXPECT_EQ(entriesOf(plan), (Pairs{{0, -1}, {1, -1}, {2, -1}, {0, -1}}));
 }
@@ -132,7 +132,7 @@ TEST(TestPlanBuild, CandidateListsOfEachShape) {
             SeededRandom random(seed);
             // No random order: entries are exactly the candidates, permuted.
             const TestPlan plan =
-                BuildTestPlan(c.v, c.t, c.shape, c.coverage, false, c.fixedFirst, random);
+                buildTestPlan(c.v, c.t, c.shape, c.coverage, false, c.fixedFirst, random);
             ASSERT_EQ(sorted(entriesOf(plan)), sorted(c.expected)) << c.name << " seed " << seed;
         }
     }
@@ -142,7 +142,7 @@ TEST(TestPlanBuild, RandomOrderOnlyExchangesWithinThePair) {
     for (uint32_t seed = 0; seed < 50; ++seed) {
         SeededRandom random(seed);
         const TestPlan plan =
-            BuildTestPlan(4, 3, PlanShape::Pair, TaskCoverage::ReferenceToAll, true, false, random);
+            buildTestPlan(4, 3, PlanShape::Pair, TaskCoverage::ReferenceToAll, true, false, random);
         Pairs normalised;
         for (auto p : entriesOf(plan)) normalised.push_back(unordered(p));
         ASSERT_EQ(sorted(normalised), (Pairs{{0, 1}, {0, 2}, {0, 3}})) << seed;
@@ -157,7 +157,7 @@ TEST(TestPlanBuild, ExtraTestsAreCopiesReversedForAllPairsOnly) {
     for (uint32_t seed = 0; seed < 100; ++seed) {
         SeededRandom random(seed);
         const TestPlan plan =
-            BuildTestPlan(3, 5, PlanShape::Pair, TaskCoverage::AllPairs, false, false, random);
+            buildTestPlan(3, 5, PlanShape::Pair, TaskCoverage::AllPairs, false, false, random);
         const Pairs entries = entriesOf(plan);
         const std::multiset<std::pair<int, int>> seen(entries.begin(), entries.end());
         int descending = 0;
@@ -171,7 +171,7 @@ TEST(TestPlanBuild, ExtraTestsAreCopiesReversedForAllPairsOnly) {
     // Reference to all repeats copies unchanged: the reference stays first.
     for (uint32_t seed = 0; seed < 100; ++seed) {
         SeededRandom random(seed);
-        const TestPlan plan = BuildTestPlan(3, 7, PlanShape::Pair, TaskCoverage::ReferenceToAll,
+        const TestPlan plan = buildTestPlan(3, 7, PlanShape::Pair, TaskCoverage::ReferenceToAll,
                                             false, false, random);
         for (auto p : entriesOf(plan)) ASSERT_EQ(p.first, 0) << seed;
     }
@@ -182,7 +182,7 @@ TEST(TestPlanBuild, CopiesMayComeFromEarlierCopies) {
     // copies the copy, reversed again -> (0,1). Identity permutation, no order.
     ScriptedRandom random({0, 1, 0, 0, 0});
     const TestPlan plan =
-        BuildTestPlan(2, 3, PlanShape::Pair, TaskCoverage::AllPairs, false, false, random);
+        buildTestPlan(2, 3, PlanShape::Pair, TaskCoverage::AllPairs, false, false, random);
     EXPECT_EQ(entriesOf(plan), (Pairs{{0, 1}, {1, 0}, {0, 1}}));
 }
 
@@ -190,14 +190,14 @@ TEST(TestPlanBuild, SamviqReferenceIsFixedFirstAndAmongTheSequences) {
     std::set<std::vector<int>> orders;
     for (uint32_t seed = 0; seed < 200; ++seed) {
         SeededRandom random(seed);
-        const TestPlan plan = BuildTestPlan(3, 4, PlanShape::Single, TaskCoverage::ReferenceToAll,
+        const TestPlan plan = buildTestPlan(3, 4, PlanShape::Single, TaskCoverage::ReferenceToAll,
                                             false, true, random);
-        ASSERT_EQ(plan.TestCount(), 4);
-        ASSERT_EQ(plan.VideoOf(0, 0), 0);
+        ASSERT_EQ(plan.testCount(), 4);
+        ASSERT_EQ(plan.videoOf(0, 0), 0);
         std::vector<int> rest;
         for (int t = 1; t < 4; ++t) {
-            ASSERT_EQ(plan.VideoOf(t, 1), -1);
-            rest.push_back(plan.VideoOf(t, 0));
+            ASSERT_EQ(plan.videoOf(t, 1), -1);
+            rest.push_back(plan.videoOf(t, 0));
         }
         orders.insert(rest);
         std::sort(rest.begin(), rest.end());
@@ -209,9 +209,9 @@ TEST(TestPlanBuild, SamviqReferenceIsFixedFirstAndAmongTheSequences) {
 TEST(TestPlanBuild, SameSeedSameOrder) {
     SeededRandom a(12345), b(12345);
     const TestPlan p1 =
-        BuildTestPlan(6, 9, PlanShape::Pair, TaskCoverage::AllPairs, true, false, a);
+        buildTestPlan(6, 9, PlanShape::Pair, TaskCoverage::AllPairs, true, false, a);
     const TestPlan p2 =
-        BuildTestPlan(6, 9, PlanShape::Pair, TaskCoverage::AllPairs, true, false, b);
+        buildTestPlan(6, 9, PlanShape::Pair, TaskCoverage::AllPairs, true, false, b);
     EXPECT_EQ(entriesOf(p1), entriesOf(p2));
 }
 
@@ -219,79 +219,79 @@ class TestPlanAnswers : public ::testing::Test {
 protected:
     void SetUp() override {
         SeededRandom random(7);
-        plan = BuildTestPlan(3, 3, PlanShape::Pair, TaskCoverage::AllPairs, true, false, random);
+        plan = buildTestPlan(3, 3, PlanShape::Pair, TaskCoverage::AllPairs, true, false, random);
     }
     TestPlan plan;
 };
 
 TEST_F(TestPlanAnswers, VotesAreDistinctPositiveFramesAndCountEqualsList) {
-    plan.AddVote(0, 0, 0);   // no frame shown yet
-    plan.AddVote(0, -5, 0);  // nonsense
-    plan.AddVote(0, 40, 0);
-    plan.AddVote(0, 40, 0);  // same frame again: once
-    plan.AddVote(0, 40, 0);
-    plan.AddVote(0, 12, 0);
-    plan.AddVote(0, 40, 1);  // the other side has its own list
-    plan.AddVote(0, 40, 2);  // no such side
-    plan.AddVote(3, 40, 0);  // no such test
-    plan.AddVote(-1, 40, 0);
-    const TestResult& r = plan.Results()[0];
+    plan.addVote(0, 0, 0);   // no frame shown yet
+    plan.addVote(0, -5, 0);  // nonsense
+    plan.addVote(0, 40, 0);
+    plan.addVote(0, 40, 0);  // same frame again: once
+    plan.addVote(0, 40, 0);
+    plan.addVote(0, 12, 0);
+    plan.addVote(0, 40, 1);  // the other side has its own list
+    plan.addVote(0, 40, 2);  // no such side
+    plan.addVote(3, 40, 0);  // no such test
+    plan.addVote(-1, 40, 0);
+    const TestResult& r = plan.results()[0];
     EXPECT_EQ(r.frames[0], (std::vector<int>{40, 12}));
     EXPECT_EQ(r.frames[1], (std::vector<int>{40}));
-    EXPECT_EQ(plan.GetMark(0, 0), 2);
-    EXPECT_EQ(plan.GetMark(0, 1), 1);
-    EXPECT_EQ(plan.IsMarked(0), 0);  // votes are not marks
+    EXPECT_EQ(plan.getMark(0, 0), 2);
+    EXPECT_EQ(plan.getMark(0, 1), 1);
+    EXPECT_EQ(plan.isMarked(0), 0);  // votes are not marks
 }
 
 TEST_F(TestPlanAnswers, MarksAndTheirRanges) {
-    plan.SetMark(1, 0, -1);
-    EXPECT_EQ(plan.IsMarked(1), 0);
-    EXPECT_EQ(plan.GetMark(1, 0), 0);
-    plan.SetMark(1, 0, 0);  // zero is a mark
-    EXPECT_EQ(plan.IsMarked(1), 1);
-    plan.SetMark(1, 1, 5);
-    EXPECT_EQ(plan.GetMark(1, 1), 5);
-    plan.SetMark(1, 2, 5);
-    plan.SetMark(9, 0, 5);
-    EXPECT_EQ(plan.GetMark(1, 2), -1);
-    EXPECT_EQ(plan.GetMark(9, 0), -1);
-    EXPECT_EQ(plan.GetMark(-1, 0), -1);
-    EXPECT_EQ(plan.IsMarked(9), 0);
+    plan.setMark(1, 0, -1);
+    EXPECT_EQ(plan.isMarked(1), 0);
+    EXPECT_EQ(plan.getMark(1, 0), 0);
+    plan.setMark(1, 0, 0);  // zero is a mark
+    EXPECT_EQ(plan.isMarked(1), 1);
+    plan.setMark(1, 1, 5);
+    EXPECT_EQ(plan.getMark(1, 1), 5);
+    plan.setMark(1, 2, 5);
+    plan.setMark(9, 0, 5);
+    EXPECT_EQ(plan.getMark(1, 2), -1);
+    EXPECT_EQ(plan.getMark(9, 0), -1);
+    EXPECT_EQ(plan.getMark(-1, 0), -1);
+    EXPECT_EQ(plan.isMarked(9), 0);
 }
 
 TEST_F(TestPlanAnswers, ClearingKeepsTheMarkedFlag) {
-    plan.SetMark(0, 0, 4);
-    plan.SetMark(0, 1, 2);
-    plan.AddVote(0, 10, 0);
-    plan.SetMark(2, 0, 3);
-    plan.ClearTest(0);
-    EXPECT_EQ(plan.IsMarked(0), 1);
-    EXPECT_EQ(plan.GetMark(0, 0), 0);
-    EXPECT_EQ(plan.GetMark(0, 1), 0);
-    EXPECT_TRUE(plan.Results()[0].frames[0].empty());
-    EXPECT_EQ(plan.GetMark(2, 0), 3);  // other tests untouched
-    plan.ClearTest(17);                // ignored
-    plan.ClearAll();
-    EXPECT_EQ(plan.GetMark(2, 0), 0);
-    EXPECT_EQ(plan.IsMarked(2), 1);
+    plan.setMark(0, 0, 4);
+    plan.setMark(0, 1, 2);
+    plan.addVote(0, 10, 0);
+    plan.setMark(2, 0, 3);
+    plan.clearTest(0);
+    EXPECT_EQ(plan.isMarked(0), 1);
+    EXPECT_EQ(plan.getMark(0, 0), 0);
+    EXPECT_EQ(plan.getMark(0, 1), 0);
+    EXPECT_TRUE(plan.results()[0].frames[0].empty());
+    EXPECT_EQ(plan.getMark(2, 0), 3);  // other tests untouched
+    plan.clearTest(17);                // ignored
+    plan.clearAll();
+    EXPECT_EQ(plan.getMark(2, 0), 0);
+    EXPECT_EQ(plan.isMarked(2), 1);
 }
 
 TEST_F(TestPlanAnswers, DecoderTextsAndNames) {
-    EXPECT_FALSE(plan.DecoderInfo(1).has_value());
-    EXPECT_TRUE(plan.SetDecoderInfo(1, std::string("first")));
-    EXPECT_TRUE(plan.SetDecoderInfo(1, std::string("second")));  // last opening wins
-    EXPECT_EQ(plan.DecoderInfo(1), "second");
-    EXPECT_FALSE(plan.SetDecoderInfo(3, std::string("x")));
-    EXPECT_FALSE(plan.SetDecoderInfo(-1, std::string("x")));
-    EXPECT_FALSE(plan.SetDecoderInfo(2, std::nullopt));
-    EXPECT_FALSE(plan.DecoderInfo(2).has_value());
+    EXPECT_FALSE(plan.decoderInfo(1).has_value());
+    EXPECT_TRUE(plan.setDecoderInfo(1, std::string("first")));
+    EXPECT_TRUE(plan.setDecoderInfo(1, std::string("second")));  // last opening wins
+    EXPECT_EQ(plan.decoderInfo(1), "second");
+    EXPECT_FALSE(plan.setDecoderInfo(3, std::string("x")));
+    EXPECT_FALSE(plan.setDecoderInfo(-1, std::string("x")));
+    EXPECT_FALSE(plan.setDecoderInfo(2, std::nullopt));
+    EXPECT_FALSE(plan.decoderInfo(2).has_value());
 
-    plan.SetExpertName(std::string("J"));
-    plan.SetExpertName(std::nullopt);
-    EXPECT_EQ(plan.ExpertName(), "J");
-    plan.SetResultsFolder(std::string("tasks/night"));
-    plan.SetResultsFolder(std::nullopt);
-    EXPECT_EQ(plan.ResultsFolder(), "tasks/night");
+    plan.setExpertName(std::string("J"));
+    plan.setExpertName(std::nullopt);
+    EXPECT_EQ(plan.expertName(), "J");
+    plan.setResultsFolder(std::string("tasks/night"));
+    plan.setResultsFolder(std::nullopt);
+    EXPECT_EQ(plan.resultsFolder(), "tasks/night");
 }
 
 // ---- Is the order biased? ----------------------------------------------
@@ -335,7 +335,7 @@ Counts countPermutations(const std::function<std::vector<int>(int, RandomSource&
 std::vector<int> naiveShuffle(int m, RandomSource& random) {
     std::vector<int> p(m);
     for (int i = 0; i < m; ++i) p[i] = i;
-    for (int i = 0; i < m; ++i) std::swap(p[i], p[random.Next() % m]);
+    for (int i = 0; i < m; ++i) std::swap(p[i], p[random.next() % m]);
     return p;
 }
 
@@ -344,12 +344,12 @@ TEST(TestPlanOrder, EveryPositionEquallyLikely) {
     int reversed = 0;
     for (int i = 0; i < kPlans; ++i) {
         SeededRandom random(spreadSeed(i));
-        const TestPlan plan = BuildTestPlan(kPositions + 1, kPositions, PlanShape::Pair,
+        const TestPlan plan = buildTestPlan(kPositions + 1, kPositions, PlanShape::Pair,
                                             TaskCoverage::ReferenceToAll, true, false, random);
         for (int pos = 0; pos < kPositions; ++pos) {
-            const auto p = unordered({plan.VideoOf(pos, 0), plan.VideoOf(pos, 1)});
+            const auto p = unordered({plan.videoOf(pos, 0), plan.videoOf(pos, 1)});
             counts[pos][p.second]++;  // candidate (0, k) counted as k
-            if (plan.VideoOf(pos, 0) != 0) ++reversed;
+            if (plan.videoOf(pos, 0) != 0) ++reversed;
         }
     }
     for (auto& row : counts) row.erase(row.begin());  // video 0 is never the second one
@@ -360,7 +360,7 @@ TEST(TestPlanOrder, EveryPositionEquallyLikely) {
 }
 
 TEST(TestPlanOrder, BoundRejectsABiasedShuffle) {
-    const Counts sound = countPermutations(ShufflePermutation);
+    const Counts sound = countPermutations(shufflePermutation);
     const Counts biased = countPermutations(naiveShuffle);
     EXPECT_LE(worstRelativeDeviation(sound, kPlans), kBound);
     EXPECT_GT(worstRelativeDeviation(biased, kPlans), kBound);

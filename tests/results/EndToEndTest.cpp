@@ -51,7 +51,7 @@ public:
     void askSamviq(SamviqMarkModel& model) override {
         const int watched = model.justWatched();
         if (watched >= 1) {
-            const int film = runner_->Plan().VideoOf(watched, 0);
+            const int film = runner_->plan().videoOf(watched, 0);
             model.moveTrackbar(SamviqMarkModel::kTrackbarMax - 20 * grades_.at(film));
         }
         if (watched + 1 < model.cellCount()) {
@@ -64,7 +64,7 @@ public:
 
 private:
     int grade(int test, int side) const {
-        return grades_.at(static_cast<std::size_t>(runner_->Plan().VideoOf(test, side)));
+        return grades_.at(static_cast<std::size_t>(runner_->plan().videoOf(test, side)));
     }
     Grades grades_;
     const MethodRunner*& runner_;
@@ -97,33 +97,33 @@ protected:
         SeededRandom random(seed);
         std::string failedRule;
         std::unique_ptr<MethodRunner> runner =
-            CreateMethodRunner(taskPath_, dialogs, random, &failedRule);
+            createMethodRunner(taskPath_, dialogs, random, &failedRule);
         ASSERT_TRUE(runner) << failedRule;
         current = runner.get();
-        ASSERT_TRUE(runner->SetTaskPath(taskPath_));
-        int step = runner->FirstStep();
+        ASSERT_TRUE(runner->setTaskPath(taskPath_));
+        int step = runner->firstStep();
         for (int guard = 0; step != -1 && guard < 100; ++guard) {
-            if (runner->VotingEnabled()) {
+            if (runner->votingEnabled()) {
                 // KEVCQE: votes against each film, 5 - grade of them, at
                 // frames 100, 200, ...
-                const int test = runner->TestOfStep(step);
+                const int test = runner->testOfStep(step);
                 for (int side = 0; side < 2; ++side) {
-                    const int film = runner->Plan().VideoOf(test, side);
+                    const int film = runner->plan().videoOf(test, side);
                     for (int k = 1; k <= 5 - grades.at(static_cast<std::size_t>(film)); ++k) {
-                        runner->RecordVote(step, 100 * k, side);
+                        runner->recordVote(step, 100 * k, side);
                     }
                 }
             }
-            step = runner->FinishStep(step);
+            step = runner->finishStep(step);
         }
         ASSERT_EQ(step, -1);
-        ASSERT_TRUE(runner->SetExpertName(expert));
+        ASSERT_TRUE(runner->setExpertName(expert));
         ResultFooter footer;
         footer.screenWidth = 1920;
         footer.screenHeight = 1080;
         footer.time = LocalTime{9, 5, 3, 2, 2006};
         std::string error;
-        ASSERT_TRUE(runner->SaveResults(footer, &error)) << error;
+        ASSERT_TRUE(runner->saveResults(footer, &error)) << error;
     }
 
     std::string count() {

@@ -51,11 +51,11 @@ TEST_P(Chunks, HoldUpTo1024FramesAndAtLeastOneFrame) {
     EXPECT_EQ(chunk.first, from);
 
     AviVideoSource source;
-    ASSERT_TRUE(source.Open(clipPath(c.clip), nullptr));
-    ASSERT_TRUE(source.Start(0));
+    ASSERT_TRUE(source.open(clipPath(c.clip), nullptr));
+    ASSERT_TRUE(source.start(0));
     std::vector<int32_t> played;
     int32_t lastFirst = -1;
-    while (source.NextFrame(true)) {
+    while (source.nextFrame(true)) {
         if (source.playChunk().first != lastFirst) {
             lastFirst = source.playChunk().first;
             played.push_back(source.playChunk().count);
@@ -67,13 +67,13 @@ TEST_P(Chunks, HoldUpTo1024FramesAndAtLeastOneFrame) {
     const Picture p = source.picture();
     EXPECT_EQ(testing::meanDifference(reference.back(), p.pixels, std::size_t(p.stride) * p.height),
               0.0);
-    source.Stop();
+    source.stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Clips, Chunks,
     ::testing::Values(ChunkCase{Clip::Long2500, {1024, 1024, 452}},
-                      // 6,000,000-byte frames: one per chunk, NextFrame waits for every one.
+                      // 6,000,000-byte frames: one per chunk, nextFrame waits for every one.
                       ChunkCase{Clip::Frames6MB, {1, 1, 1, 1}},
                       // Frames of more than 10 MiB still play, one per chunk.
                       ChunkCase{Clip::Frames11MB, {1, 1, 1}}));
@@ -81,12 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
 // The other source's reader is simulated by holding the disk semaphore.
 TEST(ReadingThread, StopWaitsForAReaderWaitingForTheDiskUntilTheDiskIsFree) {
     AviVideoSource source;
-    ASSERT_TRUE(source.Open(clipPath(Clip::Long2500), nullptr));
+    ASSERT_TRUE(source.open(clipPath(Clip::Long2500), nullptr));
     Semaphore& disk = diskSemaphore();
     disk.acquire();
-    ASSERT_TRUE(source.Start(0));
-    ASSERT_TRUE(source.NextFrame(false));  // takes the first chunk: the reader now wants the disk
-    auto stopped = std::async(std::launch::async, [&] { source.Stop(); });
+    ASSERT_TRUE(source.start(0));
+    ASSERT_TRUE(source.nextFrame(false));  // takes the first chunk: the reader now wants the disk
+    auto stopped = std::async(std::launch::async, [&] { source.stop(); });
     EXPECT_EQ(stopped.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
     disk.release();
     stopped.get();
@@ -95,9 +95,9 @@ TEST(ReadingThread, StopWaitsForAReaderWaitingForTheDiskUntilTheDiskIsFree) {
     EXPECT_TRUE(disk.tryAcquire());
     disk.release();
     // It starts again from anywhere.
-    ASSERT_TRUE(source.Start(2000));
-    ASSERT_TRUE(source.NextFrame(false));
-    source.Stop();
+    ASSERT_TRUE(source.start(2000));
+    ASSERT_TRUE(source.nextFrame(false));
+    source.stop();
 }
 
 // Two sources played together as the common clock does, one stopped while
@@ -106,21 +106,21 @@ TEST(ReadingThread, StoppingOneOfTwoSourcesDuringTheOthersFills) {
     for (int round = 0; round < 3; ++round) {
         AviVideoSource a;
         AviVideoSource b;
-        ASSERT_TRUE(a.Open(clipPath(Clip::Long2500), nullptr));
-        ASSERT_TRUE(b.Open(clipPath(Clip::Frames6MB), nullptr));
-        ASSERT_TRUE(a.Start(0));
-        ASSERT_TRUE(b.Start(0));
+        ASSERT_TRUE(a.open(clipPath(Clip::Long2500), nullptr));
+        ASSERT_TRUE(b.open(clipPath(Clip::Frames6MB), nullptr));
+        ASSERT_TRUE(a.start(0));
+        ASSERT_TRUE(b.start(0));
         int32_t frames = 0;
-        while (a.NextFrame(false)) {
+        while (a.nextFrame(false)) {
             ++frames;
             if (frames <= 3) {
-                ASSERT_TRUE(b.NextFrame(false));
+                ASSERT_TRUE(b.nextFrame(false));
             }
-            if (frames == 3 + round) b.Stop();
+            if (frames == 3 + round) b.stop();
         }
         EXPECT_EQ(frames, 2500);
-        a.Stop();
-        b.Stop();
+        a.stop();
+        b.stop();
     }
 }
 
@@ -130,17 +130,17 @@ TEST(ReadingThread, CloseOrDestructionWhileTheReaderFillsEndsItFirst) {
     for (Clip clip : {Clip::Long2500, Clip::Frames6MB}) {
         for (bool destroy : {false, true}) {
             auto source = std::make_unique<AviVideoSource>();
-            ASSERT_TRUE(source->Open(clipPath(clip), nullptr));
-            ASSERT_TRUE(source->Start(0));
-            ASSERT_TRUE(source->NextFrame(false));  // the reader now fills the next chunk
+            ASSERT_TRUE(source->open(clipPath(clip), nullptr));
+            ASSERT_TRUE(source->start(0));
+            ASSERT_TRUE(source->nextFrame(false));  // the reader now fills the next chunk
             if (destroy) {
                 source.reset();
                 continue;
             }
-            EXPECT_TRUE(source->Close());
+            EXPECT_TRUE(source->close());
             EXPECT_FALSE(source->readerRunning());
-            EXPECT_FALSE(source->NextFrame(false));
-            EXPECT_FALSE(source->Start(0));
+            EXPECT_FALSE(source->nextFrame(false));
+            EXPECT_FALSE(source->start(0));
         }
     }
 }
@@ -149,21 +149,21 @@ TEST(ReadingThread, StopRightAfterStartAndRepeatedSeeksNeverHang) {
     const auto reference = testing::ffmpegFrames(Clip::Long2500, 16, 16);
     AviVideoSource source;
     CaptureSink sink;
-    ASSERT_TRUE(source.Open(clipPath(Clip::Long2500), &sink));
+    ASSERT_TRUE(source.open(clipPath(Clip::Long2500), &sink));
     for (int i = 0; i < 20; ++i) {
-        ASSERT_TRUE(source.Start(i * 120));
-        source.Stop();
+        ASSERT_TRUE(source.start(i * 120));
+        source.stop();
     }
-    ASSERT_TRUE(source.Start(0));
+    ASSERT_TRUE(source.start(0));
     for (int32_t offset : {1500, 1020, 2499, 0, 1023}) {
-        ASSERT_TRUE(source.SeekAndShow(offset, true)) << offset;
+        ASSERT_TRUE(source.seekAndShow(offset, true)) << offset;
         // On across the next chunk boundary.
-        for (int k = 0; k < 30 && source.NextFrame(true); ++k) {
+        for (int k = 0; k < 30 && source.nextFrame(true); ++k) {
         }
         const int32_t shown = source.position - 1;
         EXPECT_EQ(sink.pictures.back(), reference[std::size_t(shown)]) << offset;
     }
-    source.Stop();
+    source.stop();
 }
 
 }  // namespace
