@@ -1,4 +1,4 @@
-#include "AtomicFile.h"
+#include "common/AtomicFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -21,8 +21,8 @@ std::string uniqueSuffix() {
     static const unsigned processSalt = std::random_device{}();
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     char buf[64];
-    std::snprintf(buf, sizeof buf, ".%08x%04x%06llx.tmp", processSalt, counter.fetch_add(1) & 0xffff,
-                  static_cast<unsigned long long>(now) & 0xffffff);
+    std::snprintf(buf, sizeof buf, ".%08x%04x%06llx.tmp", processSalt,
+                  counter.fetch_add(1) & 0xffff, static_cast<unsigned long long>(now) & 0xffffff);
     return buf;
 }
 

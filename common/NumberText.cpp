@@ -1,4 +1,4 @@
-#include "NumberText.h"
+#include "common/NumberText.h"
 
 #include <limits>
 
@@ -53,8 +53,8 @@ std::optional<ParsedInt> scanInt(std::string_view text) {
     ParsedInt out;
     out.consumed = i;
     if (saturated) {
-        out.value = negative ? std::numeric_limits<int64_t>::min()
-                             : std::numeric_limits<int64_t>::max();
+        out.value =
+            negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
     } else if (negative) {
         out.value = magnitude == kLimit ? std::numeric_limits<int64_t>::min()
                                         : -static_cast<int64_t>(magnitude);

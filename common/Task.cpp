@@ -1,4 +1,4 @@
-#include "Task.h"
+#include "common/Task.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,12 +7,18 @@ namespace quovis {
 
 const char* methodName(TaskMethod method) {
     switch (method) {
-        case TaskMethod::Kevcqe: return "KEVCQE";
-        case TaskMethod::Scacj: return "SCACJ";
-        case TaskMethod::Dsis: return "DSIS";
-        case TaskMethod::DscqsI: return "DSCQS I";
-        case TaskMethod::Samviq: return "SAMVIQ";
-        case TaskMethod::DscqsII: return "DSCQS II";
+        case TaskMethod::Kevcqe:
+            return "KEVCQE";
+        case TaskMethod::Scacj:
+            return "SCACJ";
+        case TaskMethod::Dsis:
+            return "DSIS";
+        case TaskMethod::DscqsI:
+            return "DSCQS I";
+        case TaskMethod::Samviq:
+            return "SAMVIQ";
+        case TaskMethod::DscqsII:
+            return "DSCQS II";
     }
     return "";
 }

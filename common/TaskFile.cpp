@@ -1,11 +1,11 @@
-#include "TaskFile.h"
+#include "common/TaskFile.h"
 
 #include <algorithm>
 
-#include "AtomicFile.h"
-#include "NumberText.h"
-#include "TaskName.h"
-#include "TaskScrambler.h"
+#include "common/AtomicFile.h"
+#include "common/NumberText.h"
+#include "common/TaskName.h"
+#include "common/TaskScrambler.h"
 
 namespace quovis {
 
@@ -21,7 +21,9 @@ bool alwaysAgainstReference(TaskMethod m) {
            m == TaskMethod::DscqsII;
 }
 
-bool usesRepetitions(TaskMethod m) { return m == TaskMethod::DscqsI || m == TaskMethod::DscqsII; }
+bool usesRepetitions(TaskMethod m) {
+    return m == TaskMethod::DscqsI || m == TaskMethod::DscqsII;
+}
 
 // Hands out the lines of the text one by one, each without its line feed.
 // A last line without a line feed still counts; nothing is read past the data.
@@ -142,7 +144,8 @@ bool TaskReader::takeSwapList() {
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
-    if (rules_ == TaskReadRules::Player) std::sort(task_.swapFrames.begin(), task_.swapFrames.end());
+    if (rules_ == TaskReadRules::Player)
+        std::sort(task_.swapFrames.begin(), task_.swapFrames.end());
     return true;
 }
 
@@ -250,8 +253,7 @@ TaskReadResult read(const std::string& path, Task& task, TaskReadRules rules) {
         task.filePath = path;
         return {false, "the file cannot be opened"};
     }
-    TaskReadResult result =
-        readBytes(std::vector<uint8_t>(raw.begin(), raw.end()), task, rules);
+    TaskReadResult result = readBytes(std::vector<uint8_t>(raw.begin(), raw.end()), task, rules);
     task.filePath = path;
     return result;
 }

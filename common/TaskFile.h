@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Task.h"
+#include "common/Task.h"
 
 namespace quovis {
 
@@ -33,8 +33,7 @@ TaskReadResult read(const std::string& path, Task& task,
 
 // The same over the bytes of a file already in memory (scrambled, with the
 // final 0x00 byte).
-TaskReadResult readBytes(const std::vector<uint8_t>& fileBytes, Task& task,
-                         TaskReadRules rules);
+TaskReadResult readBytes(const std::vector<uint8_t>& fileBytes, Task& task, TaskReadRules rules);
 
 // The same over the plain (descrambled) text lines.
 TaskReadResult readText(std::string_view text, Task& task, TaskReadRules rules);

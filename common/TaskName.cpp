@@ -1,4 +1,4 @@
-#include "TaskName.h"
+#include "common/TaskName.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "TaskScrambler.h"
+#include "common/TaskScrambler.h"
 
 namespace quovis {
 

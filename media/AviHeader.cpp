@@ -1,4 +1,4 @@
-#include "AviHeader.h"
+#include "media/AviHeader.h"
 
 #include <cstring>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "Decoder.h"
+#include "media/Decoder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +10,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "MediaLog.h"
+#include "media/MediaLog.h"
 
 namespace quovis::media {
 

@@ -32,7 +32,7 @@
 #include <deque>
 #include <string>
 
-#include "VideoStream.h"
+#include "media/VideoStream.h"
 
 struct AVCodec;
 struct AVCodecContext;

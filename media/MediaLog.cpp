@@ -1,4 +1,4 @@
-#include "MediaLog.h"
+#include "media/MediaLog.h"
 
 #include <cstdlib>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "VideoStream.h"
+#include "media/VideoStream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +10,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-#include "MediaLog.h"
+#include "media/MediaLog.h"
 
 namespace quovis::media {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "AviHeader.h"
+#include "media/AviHeader.h"
 
 struct AVFormatContext;
 struct AVCodecParameters;

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "AviVideoSource.h"
-#include "Cli.h"
-#include "Task.h"
-#include "TaskFile.h"
+#include "common/Task.h"
+#include "common/TaskFile.h"
+#include "player/Cli.h"
+#include "player/video/AviVideoSource.h"
 
 namespace quovis::cli {
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "Cli.h"
+#include "player/Cli.h"
 
 namespace {
 

@@ -10,8 +10,8 @@ namespace quovis::cli {
 
 using Args = std::vector<std::string>;
 
-int dumpTask(const Args& args);   // --dump TASK.tsk
-int makeTask(const Args& args);   // --make TASK.tsk (text lines on standard input)
+int dumpTask(const Args& args);      // --dump TASK.tsk
+int makeTask(const Args& args);      // --make TASK.tsk (text lines on standard input)
 int countResults(const Args& args);  // --count TASK.tsk [--simple] [--kev] [--itu]
 int probeVideos(const Args& args);   // --probe FILE...
 

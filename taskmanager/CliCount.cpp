@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "AviPropertiesReader.h"
-#include "Cli.h"
-#include "CountResults.h"
+#include "taskmanager/Cli.h"
+#include "taskmanager/results/CountResults.h"
+#include "taskmanager/swap/AviPropertiesReader.h"
 
 namespace quovis::cli {
 

@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "AviFrameReader.h"
-#include "AviPropertiesReader.h"
-#include "Cli.h"
+#include "taskmanager/Cli.h"
+#include "taskmanager/swap/AviFrameReader.h"
+#include "taskmanager/swap/AviPropertiesReader.h"
 
 namespace quovis::cli {
 

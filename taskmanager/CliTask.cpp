@@ -4,9 +4,9 @@
 #include <iterator>
 #include <string>
 
-#include "AtomicFile.h"
-#include "Cli.h"
-#include "TaskFile.h"
+#include "common/AtomicFile.h"
+#include "common/TaskFile.h"
+#include "taskmanager/Cli.h"
 
 namespace quovis::cli {
 
@@ -45,7 +45,8 @@ int dumpTask(const Args& args) {
 
     Task managerView;
     Task playerView;
-    const TaskReadResult manager = TaskFile::readBytes(bytes, managerView, TaskReadRules::TaskManager);
+    const TaskReadResult manager =
+        TaskFile::readBytes(bytes, managerView, TaskReadRules::TaskManager);
     const TaskReadResult player = TaskFile::readBytes(bytes, playerView, TaskReadRules::Player);
 
     std::fwrite(text.data(), 1, text.size(), stdout);

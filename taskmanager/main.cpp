@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "Cli.h"
+#include "taskmanager/Cli.h"
 
 namespace {
 

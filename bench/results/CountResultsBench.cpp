@@ -16,7 +16,7 @@
 #include <random>
 #include <string>
 
-#include "CountResults.h"
+#include "taskmanager/results/CountResults.h"
 
 namespace {
 

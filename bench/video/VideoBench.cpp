@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "AviFrameReader.h"
-#include "AviVideoSource.h"
+#include "player/video/AviVideoSource.h"
+#include "taskmanager/swap/AviFrameReader.h"
 
 namespace {
 

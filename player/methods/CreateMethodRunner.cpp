@@ -1,13 +1,13 @@
 #include <memory>
 
-#include "Dscqs2Runner.h"
-#include "DscqsRunner.h"
-#include "DsisRunner.h"
-#include "KevcqeRunner.h"
-#include "MethodRunner.h"
-#include "SamviqRunner.h"
-#include "ScacjRunner.h"
-#include "TaskFile.h"
+#include "common/TaskFile.h"
+#include "player/methods/Dscqs2Runner.h"
+#include "player/methods/DscqsRunner.h"
+#include "player/methods/DsisRunner.h"
+#include "player/methods/KevcqeRunner.h"
+#include "player/methods/MethodRunner.h"
+#include "player/methods/SamviqRunner.h"
+#include "player/methods/ScacjRunner.h"
 
 namespace quovis {
 

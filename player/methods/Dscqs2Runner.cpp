@@ -1,4 +1,4 @@
-#include "Dscqs2Runner.h"
+#include "player/methods/Dscqs2Runner.h"
 
 namespace quovis {
 

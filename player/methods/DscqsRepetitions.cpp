@@ -1,6 +1,6 @@
-#include "DscqsRepetitions.h"
+#include "player/methods/DscqsRepetitions.h"
 
-#include "TableText.h"
+#include "player/methods/TableText.h"
 
 namespace quovis {
 

@@ -1,4 +1,4 @@
-#include "DscqsRunner.h"
+#include "player/methods/DscqsRunner.h"
 
 namespace quovis {
 

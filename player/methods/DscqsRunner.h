@@ -3,8 +3,8 @@
 // expert switches between them with TAB while both keep playing on one
 // clock; after the given number of viewings both sequences are marked 1..5.
 
-#include "DscqsShared.h"
-#include "MethodRunner.h"
+#include "player/methods/DscqsShared.h"
+#include "player/methods/MethodRunner.h"
 
 namespace quovis {
 

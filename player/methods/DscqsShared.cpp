@@ -1,8 +1,8 @@
-#include "DscqsShared.h"
+#include "player/methods/DscqsShared.h"
 
 #include <algorithm>
 
-#include "TableText.h"
+#include "player/methods/TableText.h"
 
 namespace quovis {
 

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "DscqsRepetitions.h"
-#include "MarkDialogs.h"
-#include "Task.h"
-#include "TestPlan.h"
+#include "common/Task.h"
+#include "player/methods/DscqsRepetitions.h"
+#include "player/methods/MarkDialogs.h"
+#include "player/methods/TestPlan.h"
 
 namespace quovis {
 

@@ -1,4 +1,4 @@
-#include "DsisRunner.h"
+#include "player/methods/DsisRunner.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // impaired video, after which the expert grades the impairment 1..5.
 // Step 2t plays the reference of test t, step 2t + 1 its impaired video.
 
-#include "MethodRunner.h"
+#include "player/methods/MethodRunner.h"
 
 namespace quovis {
 

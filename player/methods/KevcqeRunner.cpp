@@ -1,4 +1,4 @@
-#include "KevcqeRunner.h"
+#include "player/methods/KevcqeRunner.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "MethodRunner.h"
+#include "player/methods/MethodRunner.h"
 
 namespace quovis {
 

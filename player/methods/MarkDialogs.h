@@ -8,7 +8,7 @@
 // (MethodRunner::recordVote), so finishStep asks nothing and there is no
 // KEVCQE request here.
 
-#include "Task.h"
+#include "common/Task.h"
 
 namespace quovis {
 

@@ -1,11 +1,11 @@
-#include "MethodRunner.h"
+#include "player/methods/MethodRunner.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "Paths.h"
-#include "TaskName.h"
+#include "common/Paths.h"
+#include "common/TaskName.h"
 
 namespace quovis {
 

@@ -22,12 +22,12 @@
 #include <string_view>
 #include <vector>
 
-#include "MarkDialogs.h"
-#include "Random.h"
-#include "ResultFile.h"
-#include "StringTable.h"
-#include "Task.h"
-#include "TestPlan.h"
+#include "common/Task.h"
+#include "player/methods/MarkDialogs.h"
+#include "player/methods/Random.h"
+#include "player/methods/ResultFile.h"
+#include "player/methods/StringTable.h"
+#include "player/methods/TestPlan.h"
 
 #if defined(__GNUC__) || defined(__clang__)
 #define QUOVIS_PRINTF_FORMAT(fmt, first) __attribute__((format(printf, fmt, first)))

@@ -1,4 +1,4 @@
-#include "Random.h"
+#include "player/methods/Random.h"
 
 #include <ctime>
 

@@ -1,10 +1,10 @@
-#include "ResultFile.h"
+#include "player/methods/ResultFile.h"
 
 #include <algorithm>
 #include <ctime>
 
-#include "MethodRunner.h"
-#include "TestPlan.h"
+#include "player/methods/MethodRunner.h"
+#include "player/methods/TestPlan.h"
 
 namespace quovis {
 

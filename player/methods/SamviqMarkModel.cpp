@@ -1,9 +1,9 @@
-#include "SamviqMarkModel.h"
+#include "player/methods/SamviqMarkModel.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "TableText.h"
+#include "player/methods/TableText.h"
 
 namespace quovis {
 

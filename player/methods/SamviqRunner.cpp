@@ -1,6 +1,6 @@
-#include "SamviqRunner.h"
+#include "player/methods/SamviqRunner.h"
 
-#include "SamviqMarkModel.h"
+#include "player/methods/SamviqMarkModel.h"
 
 namespace quovis {
 

@@ -7,7 +7,7 @@
 // plan has one entry per step, so testCount is videoCount + 1 whatever the
 // task file says.
 
-#include "MethodRunner.h"
+#include "player/methods/MethodRunner.h"
 
 namespace quovis {
 

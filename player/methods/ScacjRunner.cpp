@@ -1,4 +1,4 @@
-#include "ScacjRunner.h"
+#include "player/methods/ScacjRunner.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // SCACJ: the two videos of a pair play side by side, then the expert compares
 // the left picture with the right one on a seven-point scale.
 
-#include "MethodRunner.h"
+#include "player/methods/MethodRunner.h"
 
 namespace quovis {
 

@@ -1,4 +1,4 @@
-#include "StringTable.h"
+#include "player/methods/StringTable.h"
 
 #include <algorithm>
 #include <array>

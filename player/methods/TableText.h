@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "StringTable.h"
+#include "player/methods/StringTable.h"
 
 namespace quovis {
 

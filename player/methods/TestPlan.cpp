@@ -1,13 +1,13 @@
-#include "TestPlan.h"
+#include "player/methods/TestPlan.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <utility>
 
-#include "AtomicFile.h"
-#include "MethodRunner.h"
-#include "Paths.h"
+#include "common/AtomicFile.h"
+#include "common/Paths.h"
+#include "player/methods/MethodRunner.h"
 
 namespace quovis {
 

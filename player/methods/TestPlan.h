@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Random.h"
-#include "ResultFile.h"
-#include "Task.h"
+#include "common/Task.h"
+#include "player/methods/Random.h"
+#include "player/methods/ResultFile.h"
 
 namespace quovis {
 

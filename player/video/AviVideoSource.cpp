@@ -1,4 +1,4 @@
-#include "AviVideoSource.h"
+#include "player/video/AviVideoSource.h"
 
 #include <algorithm>
 #include <climits>

@@ -23,11 +23,11 @@
 #include <thread>
 #include <vector>
 
-#include "Decoder.h"
-#include "FrameChunk.h"
-#include "Semaphore.h"
-#include "VideoSource.h"
-#include "VideoStream.h"
+#include "media/Decoder.h"
+#include "media/VideoStream.h"
+#include "player/video/FrameChunk.h"
+#include "player/video/Semaphore.h"
+#include "player/video/VideoSource.h"
 
 namespace quovis {
 

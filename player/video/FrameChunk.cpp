@@ -1,8 +1,8 @@
-#include "FrameChunk.h"
+#include "player/video/FrameChunk.h"
 
 #include <new>
 
-#include "VideoStream.h"
+#include "media/VideoStream.h"
 
 namespace quovis {
 

@@ -1,4 +1,4 @@
-#include "Semaphore.h"
+#include "player/video/Semaphore.h"
 
 #include <algorithm>
 

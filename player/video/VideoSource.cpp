@@ -1,8 +1,8 @@
-#include "VideoSource.h"
+#include "player/video/VideoSource.h"
 
 #include <cstring>
 
-#include "AviVideoSource.h"
+#include "player/video/AviVideoSource.h"
 
 namespace quovis {
 

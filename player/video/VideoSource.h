@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "FrameSink.h"
+#include "player/video/FrameSink.h"
 
 namespace quovis {
 

@@ -1,4 +1,4 @@
-#include "AverageReport.h"
+#include "taskmanager/results/AverageReport.h"
 
 #include <cstdarg>
 #include <cstdio>

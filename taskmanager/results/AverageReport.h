@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Averaging.h"
-#include "ExpertResult.h"
-#include "Task.h"
+#include "common/Task.h"
+#include "taskmanager/results/Averaging.h"
+#include "taskmanager/results/ExpertResult.h"
 
 namespace quovis {
 

@@ -1,4 +1,4 @@
-#include "Averaging.h"
+#include "taskmanager/results/Averaging.h"
 
 #include <cmath>
 #include <cstdlib>

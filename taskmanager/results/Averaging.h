@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "ExpertResult.h"
+#include "taskmanager/results/ExpertResult.h"
 
 namespace quovis {
 

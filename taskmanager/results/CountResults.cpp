@@ -1,15 +1,15 @@
-#include "CountResults.h"
+#include "taskmanager/results/CountResults.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "AtomicFile.h"
-#include "Averaging.h"
-#include "ExpertResult.h"
-#include "Paths.h"
-#include "ResultFileReader.h"
-#include "TaskFile.h"
+#include "common/AtomicFile.h"
+#include "common/Paths.h"
+#include "common/TaskFile.h"
+#include "taskmanager/results/Averaging.h"
+#include "taskmanager/results/ExpertResult.h"
+#include "taskmanager/results/ResultFileReader.h"
 
 namespace quovis {
 

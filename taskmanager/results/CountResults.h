@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "AverageReport.h"
-#include "Task.h"
+#include "common/Task.h"
+#include "taskmanager/results/AverageReport.h"
 
 namespace quovis {
 

@@ -1,4 +1,4 @@
-#include "ExpertResult.h"
+#include "taskmanager/results/ExpertResult.h"
 
 namespace quovis {
 

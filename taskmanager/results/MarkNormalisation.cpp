@@ -1,4 +1,4 @@
-#include "MarkNormalisation.h"
+#include "taskmanager/results/MarkNormalisation.h"
 
 namespace quovis {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Task.h"
+#include "common/Task.h"
 
 namespace quovis {
 

@@ -1,12 +1,12 @@
-#include "ResultFileReader.h"
+#include "taskmanager/results/ResultFileReader.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 
-#include "MarkNormalisation.h"
-#include "NumberText.h"
+#include "common/NumberText.h"
+#include "taskmanager/results/MarkNormalisation.h"
 
 namespace quovis {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "ExpertResult.h"
-#include "Task.h"
+#include "common/Task.h"
+#include "taskmanager/results/ExpertResult.h"
 
 namespace quovis {
 

@@ -1,4 +1,4 @@
-#include "AviFrameReader.h"
+#include "taskmanager/swap/AviFrameReader.h"
 
 namespace quovis {
 

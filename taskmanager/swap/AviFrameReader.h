@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "Decoder.h"
-#include "FrameReader.h"
-#include "VideoStream.h"
+#include "media/Decoder.h"
+#include "media/VideoStream.h"
+#include "taskmanager/swap/FrameReader.h"
 
 namespace quovis {
 

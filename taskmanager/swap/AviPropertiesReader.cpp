@@ -1,8 +1,8 @@
-#include "AviPropertiesReader.h"
+#include "taskmanager/swap/AviPropertiesReader.h"
 
 #include <cstring>
 
-#include "AviFrameReader.h"
+#include "taskmanager/swap/AviFrameReader.h"
 
 namespace quovis {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The task manager's reading of a video's properties, over AviFrameReader.
 
-#include "Task.h"
+#include "common/Task.h"
 
 namespace quovis {
 

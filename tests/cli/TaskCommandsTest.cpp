@@ -7,7 +7,7 @@
 #include <iterator>
 #include <random>
 
-#include "TaskFile.h"
+#include "common/TaskFile.h"
 
 namespace fs = std::filesystem;
 
@@ -21,10 +21,11 @@ struct CommandRun {
 
 CommandRun run(const std::string& arguments, const std::string& input = "") {
     const fs::path dir = fs::temp_directory_path();
-    const std::string in = (dir / ("quovis-cli-in-" + std::to_string(std::random_device{}()))).string();
+    const std::string in =
+        (dir / ("quovis-cli-in-" + std::to_string(std::random_device{}()))).string();
     std::ofstream(in, std::ios::binary) << input;
-    const std::string command =
-        std::string("\"") + RUXTASKMANAGER + "\" " + arguments + " <\"" + in + "\" 2>/dev/null";
+    const std::string command = std::string("\"") + QUOVIS_TASKMANAGER_EXE + "\" " + arguments +
+                                " <\"" + in + "\" 2>/dev/null";
     CommandRun r;
     FILE* pipe = popen(command.c_str(), "r");
     char buf[4096];

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <random>
 
-#include "AtomicFile.h"
+#include "common/AtomicFile.h"
 
 namespace fs = std::filesystem;
 

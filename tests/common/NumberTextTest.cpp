@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "NumberText.h"
-#include "Paths.h"
-#include "TaskFile.h"
-#include "TaskName.h"
+#include "common/NumberText.h"
+#include "common/Paths.h"
+#include "common/TaskFile.h"
+#include "common/TaskName.h"
 
 namespace quovis {
 namespace {
@@ -14,15 +14,31 @@ TEST(NumberText, ReadsLikeFormattedInput) {
         std::optional<int32_t> value;
     };
     const Case cases[] = {
-        {"42", 42},          {"  \t12", 12},   {"-7", -7},          {"+3", 3},
-        {"0x1A", 26},        {"0X1a", 26},     {"010", 8},          {"08", 0},
-        {"5abc", 5},         {"99\r", 99},     {"0", 0},            {"-0x10", -16},
-        {"abc", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt}, {" ,", std::nullopt},
-        {"2147483647", 2147483647}, {"2147483648", std::nullopt},
-        {"-2147483648", INT32_MIN}, {"99999999999999999999999", std::nullopt},
+        {"42", 42},
+        {"  \t12", 12},
+        {"-7", -7},
+        {"+3", 3},
+        {"0x1A", 26},
+        {"0X1a", 26},
+        {"010", 8},
+        {"08", 0},
+        {"5abc", 5},
+        {"99\r", 99},
+        {"0", 0},
+        {"-0x10", -16},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {" ,", std::nullopt},
+        {"2147483647", 2147483647},
+        {"2147483648", std::nullopt},
+        {"-2147483648", INT32_MIN},
+        {"99999999999999999999999", std::nullopt},
         // Past 64 bits: must not wrap around to a small number.
-        {"92233720368547758080", std::nullopt}, {"0x100000000000000000", std::nullopt},
-        {"-0x80000000000000000", std::nullopt}, {"01000000000000000000000000", std::nullopt},
+        {"92233720368547758080", std::nullopt},
+        {"0x100000000000000000", std::nullopt},
+        {"-0x80000000000000000", std::nullopt},
+        {"01000000000000000000000000", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(scanInt32(c.text), c.value) << "text \"" << c.text << "\"";
@@ -35,12 +51,9 @@ TEST(NumberText, SixtyFourBitEdges) {
         int64_t value;
     };
     const Case cases[] = {
-        {"9223372036854775807", INT64_MAX},
-        {"-9223372036854775808", INT64_MIN},
-        {"9223372036854775808", INT64_MAX},
-        {"92233720368547758080", INT64_MAX},
-        {"-92233720368547758080", INT64_MIN},
-        {"0x100000000000000000", INT64_MAX},
+        {"9223372036854775807", INT64_MAX},   {"-9223372036854775808", INT64_MIN},
+        {"9223372036854775808", INT64_MAX},   {"92233720368547758080", INT64_MAX},
+        {"-92233720368547758080", INT64_MIN}, {"0x100000000000000000", INT64_MAX},
     };
     for (const Case& c : cases) {
         const auto parsed = scanInt(c.text);

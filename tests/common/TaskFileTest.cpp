@@ -4,9 +4,9 @@
 #include <fstream>
 #include <random>
 
-#include "AtomicFile.h"
-#include "TaskFile.h"
-#include "TaskScrambler.h"
+#include "common/AtomicFile.h"
+#include "common/TaskFile.h"
+#include "common/TaskScrambler.h"
 
 namespace fs = std::filesystem;
 
@@ -145,7 +145,8 @@ TEST_F(TaskFileTest, AnUnopenableFirstVideoLeavesTheTaskWithoutReference) {
             return true;
         }
     } reader;
-    const std::string file = writeScrambled("99\n2\n1\n1\n1\n1\nd\n2\n1\nmissing codec.avi\nfine.avi\n");
+    const std::string file =
+        writeScrambled("99\n2\n1\n1\n1\n1\nd\n2\n1\nmissing codec.avi\nfine.avi\n");
     Task t(&reader);
     ASSERT_TRUE(TaskFile::read(file, t)) << "a video that cannot be opened is no read failure";
     EXPECT_FALSE(t.hasReference());
@@ -232,7 +233,8 @@ TEST_F(TaskFileTest, EveryBrokenRuleIsRefusedWithItsReason) {
         {"repetitions 0", withLine(dscqs, 7, "0"), true, true, "repetitions"},
         {"video count 21", kevText("1", "100,", "demo", "21\n5"), true, true, "video count"},
         {"negative test count", kevText("1", "100,", "demo", "3\n-1"), true, true, "test count"},
-        {"negative max swaps", kevText("0", "", "demo", "3\n5", "-4"), true, false, "maximum swaps"},
+        {"negative max swaps", kevText("0", "", "demo", "3\n5", "-4"), true, false,
+         "maximum swaps"},
         {"negative min swap distance", withLine(kevText("0", ""), 9, "-1"), true, false,
          "minimum swap distance"},
         {"video count -1", kevText("0", "", "demo", "-1\n5"), true, true, "video count"},
@@ -324,8 +326,8 @@ TEST_F(TaskFileTest, FixedReferenceMethodsIgnoreCoverageAndFramerateLines) {
 
 TEST_F(TaskFileTest, PlayerAcceptsWhatOnlyTheTaskManagerRefuses) {
     Task player;
-    ASSERT_TRUE(TaskFile::readText("99\n1\n0\n1\n1\n1\nempty\n0\n0\n", player,
-                                   TaskReadRules::Player));
+    ASSERT_TRUE(
+        TaskFile::readText("99\n1\n0\n1\n1\n1\nempty\n0\n0\n", player, TaskReadRules::Player));
     EXPECT_EQ(player.videoCount(), 0);
     EXPECT_EQ(player.testCount(), 0);
 }

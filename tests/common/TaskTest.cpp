@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "Task.h"
+#include "common/Task.h"
 
 namespace quovis {
 namespace {
@@ -50,7 +50,8 @@ TEST(Task, AddVideoRefusesDuplicatesAndTheTwentyFirst) {
     EXPECT_TRUE(t.addVideo("a.avi", false));
     EXPECT_FALSE(t.addVideo("a.avi", true));
     EXPECT_TRUE(t.addVideo("A.avi", false)) << "letter case makes a different path";
-    for (int i = 2; i < kMaxTaskVideos; ++i) EXPECT_TRUE(t.addVideo(std::to_string(i) + ".avi", false));
+    for (int i = 2; i < kMaxTaskVideos; ++i)
+        EXPECT_TRUE(t.addVideo(std::to_string(i) + ".avi", false));
     EXPECT_EQ(t.videoCount(), 20);
     EXPECT_FALSE(t.addVideo("extra.avi", false));
     EXPECT_EQ(t.indexOf("A.avi"), 1);

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <set>
 
-#include "Decoder.h"
-#include "TestClips.h"
+#include "media/Decoder.h"
+#include "tests/support/TestClips.h"
 
 namespace quovis::media {
 namespace {

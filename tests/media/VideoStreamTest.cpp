@@ -5,8 +5,8 @@
 #include <iterator>
 #include <random>
 
-#include "TestClips.h"
-#include "VideoStream.h"
+#include "media/VideoStream.h"
+#include "tests/support/TestClips.h"
 
 namespace quovis::media {
 namespace {

@@ -1,0 +1,132 @@
+// "ruxtaskmanager --count", run as a user runs it: the message it prints, on
+// which stream, and its exit code.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "common/TaskFile.h"
+
+namespace quovis {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class CountCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("quovis-count-cli-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    CommandRun run(const std::string& arguments) const {
+        const fs::path errFile = dir_ / "stderr.txt";
+        const std::string command = std::string("cd \"") + dir_.string() + "\" && \"" +
+                                    QUOVIS_TASKMANAGER_EXE + "\" --count " + arguments + " 2>\"" +
+                                    errFile.string() + "\"";
+        CommandRun r;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return r;
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
+        const int status = pclose(pipe);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.err = slurp(errFile);
+        return r;
+    }
+
+    // A DSIS task "demo" over three videos that need not exist.
+    void writeTask() const {
+        const std::string text = "99\n2\n1\n1\n1\n1\ndemo\n3\n2\n/v/a.avi\n/v/b.avi\n/v/c.avi\n";
+        const std::vector<uint8_t> bytes = TaskFile::scrambleText(text);
+        std::ofstream(dir_ / "demo.tsk", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+
+    void writeResult() const {
+        fs::create_directories(dir_ / "demo");
+        std::ofstream(dir_ / "demo" / "Deda.csv", std::ios::binary)
+            << "task type, DSIS\r\naverage framerate, 1\r\npause allowed, 1\r\n"
+               "rewind allowed, 1\r\none to each, 1\r\nnumber of tests, 2\r\n"
+               "number of videos, 3\r\nreference video, /v/a.avi\r\nvideo, mark\r\n"
+               "/v/b.avi,4,\r\n/v/c.avi,2,\r\n\r\nScreen resolution, width, 1024, height, 768,\r\n"
+               "\r\nfile, decompressor info,\r\n/v/a.avi,(null),\r\n/v/b.avi,(null),\r\n"
+               "/v/c.avi,(null),\r\n\r\ntime of assessment, 9:5 3/2/2006\r\n"
+               "color blindess test,none";
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(CountCommand, WritesTheReportAndSaysWhere) {
+    writeTask();
+    writeResult();
+    const CommandRun r = run("--itu demo.tsk --simple");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Results for the task \"demo\" calculated!\nResults were saved to "
+              "\"demo/average mark.csv\"\n");
+    EXPECT_EQ(r.err, "");
+    const std::string report = slurp(dir_ / "demo" / "average mark.csv");
+    EXPECT_NE(report.find("\n/v/b.avi,7.50, 7.50,7.50,0.00,7.50,7.50,7.50,0.00,\n"),
+              std::string::npos)
+        << report;
+}
+
+TEST_F(CountCommand, FailuresPrintTheirMessageAndExitOne) {
+    struct Case {
+        const char* what;
+        bool task;
+        bool result;
+        const char* arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no averaging chosen", true, true, "demo.tsk", "Choose at least one averaging method!\n"},
+        {"no results folder", true, false, "demo.tsk --kev",
+         "No results found for task \"demo\"!\n"},
+        {"not a task file", false, false, "demo.txt --kev",
+         "File \"demo.txt\" is not .tsk! Can't open task.\n"},
+        {"missing task file", false, false, "demo.tsk --kev",
+         "Failed to open \"demo.tsk\"!\nFile of incompatible version or corrupted.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_ / "demo");
+        fs::remove(dir_ / "demo.tsk");
+        if (c.task) writeTask();
+        if (c.result) writeResult();
+        const CommandRun r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.message);
+    }
+    for (const char* arguments : {"", "demo.tsk other.tsk --kev", "demo.tsk --median"}) {
+        SCOPED_TRACE(arguments);
+        const CommandRun r = run(arguments);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find("Usage: ruxtaskmanager --count TASK.tsk"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace quovis

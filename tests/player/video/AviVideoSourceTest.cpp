@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "player/video/AviVideoSource.h"
+#include "tests/player/video/CaptureSink.h"
+#include "tests/support/TestClips.h"
+
+namespace quovis {
+namespace {
+
+using testing::CaptureSink;
+using testing::Clip;
+using testing::clipPath;
+
+TEST(AviVideoSource, OpenTakesTheStreamFigures) {
+    CaptureSink sink;
+    auto source = createVideoSource(clipPath(Clip::Mpeg4BFrames), &sink);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->width, 96);
+    EXPECT_EQ(source->height, 64);
+    EXPECT_EQ(source->frameCount, 30);
+    EXPECT_EQ(source->firstFrame, 0);
+    EXPECT_EQ(source->endFrame, 30);
+    EXPECT_EQ(source->position, 0);
+    EXPECT_EQ(source->rate, 25);
+    EXPECT_EQ(source->rateScale, 1);
+    EXPECT_EQ(source->window, &sink);
+    source->stop();
+    EXPECT_TRUE(source->close());
+}
+
+TEST(AviVideoSource, FilesThatCannotPlayGiveNoSource) {
+    for (Clip clip : {Clip::NoDecoder, Clip::AudioOnly, Clip::Garbage, Clip::TruncatedHead})
+        EXPECT_EQ(createVideoSource(clipPath(clip), nullptr), nullptr) << int(clip);
+    EXPECT_EQ(createVideoSource(testing::clipFolderFile("missing.avi"), nullptr), nullptr);
+}
+
+class Playback : public ::testing::TestWithParam<Clip> {};
+
+// Every frame comes out once and in order, the last ones of a delayed decoder
+// included, then nextFrame says the sequence is over.
+TEST_P(Playback, ShowsEveryFrameInOrder) {
+    CaptureSink sink;
+    auto source = createVideoSource(clipPath(GetParam()), &sink);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->start(0));
+    while (source->nextFrame(true)) {
+    }
+    EXPECT_EQ(source->position, source->endFrame);
+    source->stop();
+    source->close();
+    const auto reference = testing::ffmpegFrames(GetParam(), source->width, source->height);
+    ASSERT_EQ(sink.pictures.size(), reference.size());
+    for (std::size_t n = 0; n < reference.size(); ++n) {
+        const auto& p = sink.pictures[n];
+        EXPECT_LT(testing::meanDifference(reference[n], p.data(), p.size()), 1.0) << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, Playback,
+                         ::testing::Values(Clip::Mpeg4BFrames, Clip::H264BFrames, Clip::Mjpeg,
+                                           Clip::Ffv1, Clip::RawOddWidth));
+
+struct Between {
+    Clip clip;
+    int32_t offset;
+};
+
+void PrintTo(const Between& b, std::ostream* os) {
+    *os << testing::clipName(b.clip) << " offset " << b.offset;
+}
+
+class StartBetweenKeyFrames : public ::testing::TestWithParam<Between> {};
+
+TEST_P(StartBetweenKeyFrames, ShowsTheSamePictureAsPlayingFromTheStart) {
+    const Between b = GetParam();
+    CaptureSink whole;
+    auto a = createVideoSource(clipPath(b.clip), &whole);
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->start(0));
+    for (int32_t n = 0; n <= b.offset; ++n) ASSERT_TRUE(a->nextFrame(true));
+    a->stop();
+
+    CaptureSink seek;
+    auto s = createVideoSource(clipPath(b.clip), &seek);
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->start(b.offset));
+    EXPECT_TRUE(seek.pictures.empty());  // priming frames are not drawn
+    ASSERT_TRUE(s->nextFrame(true));
+    ASSERT_EQ(seek.pictures.size(), 1u);
+    EXPECT_EQ(seek.pictures[0], whole.pictures.back());
+    EXPECT_EQ(s->position, b.offset + 1);
+    s->stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, StartBetweenKeyFrames,
+                         ::testing::Values(Between{Clip::Mpeg4, 15},
+                                           Between{Clip::Mpeg4BFrames, 11},
+                                           Between{Clip::Mpeg4BFrames, 17},
+                                           Between{Clip::H264BFrames, 14},
+                                           Between{Clip::H264BFrames, 29}));
+
+TEST(AviVideoSource, StartChecksItsOffsetAndAFailedStartLeavesNothingToWaitFor) {
+    CaptureSink sink;
+    auto source = createVideoSource(clipPath(Clip::Mpeg4), &sink);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->start(source->frameCount));
+    EXPECT_FALSE(source->nextFrame(true));
+    source->stop();
+
+    for (int32_t offset : {source->frameCount + 1, -1}) {
+        EXPECT_FALSE(source->start(offset)) << offset;
+        // The position moves there all the same, past either end of the stream.
+        EXPECT_EQ(source->position, source->firstFrame + offset);
+        // None of these may wait for a reading thread that does not run.
+        EXPECT_FALSE(source->nextFrame(true));
+        source->stop();
+        EXPECT_FALSE(source->seekAndShow(offset, true));
+        source->stop();
+    }
+    EXPECT_TRUE(sink.pictures.empty());
+    // A source never started behaves the same.
+    auto fresh = createVideoSource(clipPath(Clip::Mpeg4), &sink);
+    EXPECT_FALSE(fresh->nextFrame(true));
+    fresh->stop();
+    EXPECT_TRUE(fresh->close());
+}
+
+TEST(AviVideoSource, SeekAndShowRestartsElsewhereAndShowsTheCurrentFrameInPlace) {
+    const auto reference = testing::ffmpegFrames(Clip::Mpeg4BFrames, 96, 64);
+    CaptureSink sink;
+    auto source = createVideoSource(clipPath(Clip::Mpeg4BFrames), &sink);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->start(0));
+    ASSERT_TRUE(source->nextFrame(false));
+    ASSERT_TRUE(source->nextFrame(false));
+    // At the current position the next frame is drawn even when not asked to.
+    ASSERT_TRUE(source->seekAndShow(2, false));
+    ASSERT_EQ(sink.pictures.size(), 1u);
+    EXPECT_LT(
+        testing::meanDifference(reference[2], sink.pictures[0].data(), sink.pictures[0].size()),
+        1.0);
+    // Elsewhere: stop, start there and decode; drawn only when asked.
+    ASSERT_TRUE(source->seekAndShow(20, true));
+    ASSERT_EQ(sink.pictures.size(), 2u);
+    EXPECT_LT(
+        testing::meanDifference(reference[20], sink.pictures[1].data(), sink.pictures[1].size()),
+        1.0);
+    ASSERT_TRUE(source->seekAndShow(5, false));
+    EXPECT_EQ(sink.pictures.size(), 2u);
+    EXPECT_EQ(source->position, 6);
+    ASSERT_TRUE(source->nextFrame(true));
+    EXPECT_LT(
+        testing::meanDifference(reference[6], sink.pictures[2].data(), sink.pictures[2].size()),
+        1.0);
+    // Past the end: refused, and the frames shown so far count up to there.
+    EXPECT_FALSE(source->seekAndShow(31, true));
+    EXPECT_EQ(source->position, 31);
+    EXPECT_FALSE(source->nextFrame(true));
+    source->stop();
+}
+
+TEST(AviVideoSource, PlacementCentresLargeFramesAndRedrawUsesIt) {
+    CaptureSink sink;
+    auto source = createVideoSource(clipPath(Clip::Mpeg4), &sink);  // 96 x 64
+    ASSERT_NE(source, nullptr);
+    struct Case {
+        int32_t w, h, x, y;
+    } cases[] = {
+        {200, 100, 0, 0}, {96, 64, 0, 0}, {50, 30, -23, -17}, {95, 200, 0, 0}, {45, 63, -25, 0}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(source->setPlacement(c.w, c.h));
+        EXPECT_EQ(source->drawX, c.x) << c.w;
+        EXPECT_EQ(source->drawY, c.y) << c.h;
+    }
+    ASSERT_TRUE(source->start(0));
+    ASSERT_TRUE(source->nextFrame(true));
+    EXPECT_EQ(sink.lastX, -25);
+    source->setPlacement(50, 30);
+    EXPECT_TRUE(source->redraw());
+    EXPECT_EQ(sink.redraws, 1);
+    EXPECT_EQ(sink.lastX, -23);
+    EXPECT_EQ(sink.lastY, -17);
+    source->stop();
+}
+
+TEST(AviVideoSource, DescribeNamesTheDecoderWithinTheBuffer) {
+    auto raw = createVideoSource(clipPath(Clip::RawOddWidth), nullptr);
+    ASSERT_NE(raw, nullptr);
+    char text[1000];
+    raw->describe(text, sizeof text);
+    EXPECT_STREQ(text, "uncompressed");
+    auto mpeg4 = createVideoSource(clipPath(Clip::Mpeg4), nullptr);
+    ASSERT_NE(mpeg4, nullptr);
+    mpeg4->describe(text, sizeof text);
+    EXPECT_NE(std::string(text).find("MPEG-4"), std::string::npos);
+    char small[7];
+    mpeg4->describe(small, sizeof small);
+    EXPECT_STREQ(small, "FFmpeg");
+    struct Plain : VideoSource {
+        bool open(const std::string&, FrameSink*) override { return true; }
+        bool start(int32_t) override { return true; }
+        bool seekAndShow(int32_t, bool) override { return true; }
+        bool nextFrame(bool) override { return true; }
+        void stop() override {}
+        bool close() override { return true; }
+    } plain;
+    plain.describe(text, sizeof text);
+    EXPECT_STREQ(text, "unknown");
+    EXPECT_EQ(plain.rateScale, 1);
+}
+
+TEST(AviVideoSource, ThousandSourcesInARowReuseTheirSuffixes) {
+    int previous = std::stoi(AviVideoSource().nameSuffix());
+    std::set<std::string> seen;
+    for (int i = 0; i < 1000; ++i) {
+        AviVideoSource source;
+        const int suffix = std::stoi(source.nameSuffix());
+        EXPECT_EQ(suffix, (previous + 1) % 1000);
+        EXPECT_EQ(source.nameSuffix().size(), 3u);
+        EXPECT_EQ(source.canPlaySemaphore().name(), "CanPlay" + source.nameSuffix());
+        seen.insert(source.nameSuffix());
+        previous = suffix;
+    }
+    EXPECT_EQ(seen.size(), 1000u);  // 000 to 999, each once
+}
+
+}  // namespace
+}  // namespace quovis

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "taskmanager/results/Averaging.h"
+
+namespace quovis {
+namespace {
+
+// Accepted records whose film marks are given directly: marks[e][f].
+std::vector<ExpertResult> experts(const std::vector<std::vector<double>>& marks,
+                                  const std::vector<double>& weights = {}) {
+    std::vector<ExpertResult> out;
+    for (std::size_t e = 0; e < marks.size(); ++e) {
+        ExpertResult& r = out.emplace_back(static_cast<int32_t>(marks[e].size()));
+        r.setExpertName("e" + std::to_string(e));
+        r.filmMarks = marks[e];
+        if (e < weights.size()) r.weight = weights[e];
+    }
+    return out;
+}
+
+// Ten experts over `films` films, all marking 5.0, except the marks given
+// per film: column f of `spread` replaces the ten marks of film f.
+std::vector<std::vector<double>> tenExperts(int films,
+                                            const std::vector<std::vector<double>>& spread) {
+    std::vector<std::vector<double>> marks(10, std::vector<double>(films, 5.0));
+    for (std::size_t f = 0; f < spread.size(); ++f) {
+        for (std::size_t e = 0; e < 10; ++e) marks[e][f] = spread[f][e];
+    }
+    return marks;
+}
+
+// Nine marks with a kurtosis near 3, then the tenth expert 2.0 s above the
+// mean: counted in P. The mirror image counts the tenth expert in Q.
+const std::vector<double> kHigh = {3, 3, 3, 3, 3, 5, 5, 6, 7, 10};
+const std::vector<double> kLow = {7, 7, 7, 7, 7, 5, 5, 4, 3, 0};
+
+TEST(Averaging, OneExpertGivesItsOwnMarksEverywhere) {
+    auto records = experts({{3.0, 7.5}}, {0.6});
+    const AverageFigures f = computeAverages(records, 2);
+    ASSERT_EQ(f.films.size(), 2u);
+    for (int film = 0; film < 2; ++film) {
+        const FilmAverages& a = f.films[static_cast<std::size_t>(film)];
+        const double x = records[0].filmMarks[static_cast<std::size_t>(film)];
+        EXPECT_DOUBLE_EQ(a.simple.mean, x);
+        EXPECT_DOUBLE_EQ(a.simple.leftBorder, x);
+        EXPECT_DOUBLE_EQ(a.simple.rightBorder, x);
+        EXPECT_DOUBLE_EQ(a.simple.stdDev, 0.0);
+        EXPECT_DOUBLE_EQ(a.kevMean, x);
+        ASSERT_TRUE(a.itu);
+        EXPECT_DOUBLE_EQ(a.itu->mean, x);
+        EXPECT_DOUBLE_EQ(a.itu->stdDev, 0.0);
+        EXPECT_DOUBLE_EQ(a.itu->leftBorder, x);
+    }
+    EXPECT_EQ(records[0].rejected, 0);
+}
+
+TEST(Averaging, SimpleStatisticsAndTheWeightedMean) {
+    // Marks 5.0, 7.5 and 6.25 for one film: m = 6.25, s = 1.25.
+    auto records = experts({{5.0}, {7.5}, {6.25}}, {1.0, 0.5, 0.5});
+    const AverageFigures f = computeAverages(records, 1);
+    const FilmAverages& a = f.films[0];
+    EXPECT_DOUBLE_EQ(a.simple.mean, 6.25);
+    EXPECT_DOUBLE_EQ(a.simple.stdDev, 1.25);
+    EXPECT_DOUBLE_EQ(a.simple.leftBorder, 6.25 - 1.96 * 1.25 / std::sqrt(3.0));
+    EXPECT_DOUBLE_EQ(a.simple.rightBorder, 6.25 + 1.96 * 1.25 / std::sqrt(3.0));
+    EXPECT_DOUBLE_EQ(a.kevMean, (5.0 + 7.5 * 0.5 + 6.25 * 0.5) / 2.0);
+
+    auto equal = experts({{1.0, 2.0}, {4.0, 9.0}});
+    const AverageFigures g = computeAverages(equal, 2);
+    EXPECT_DOUBLE_EQ(g.films[1].kevMean, g.films[1].simple.mean);
+}
+
+TEST(Averaging, DiscardedRecordsTakeNoPartAndKeepZeroCounters) {
+    auto records = experts({{5.0}, {9.0}, {7.0}});
+    records[1].discard(DiscardReason::FilmNotInTask);
+    const AverageFigures f = computeAverages(records, 1);
+    EXPECT_EQ(f.acceptedCount, 2);
+    EXPECT_DOUBLE_EQ(f.films[0].simple.mean, 6.0);
+    ASSERT_EQ(f.p.size(), 3u);
+    EXPECT_EQ(f.p[1], 0);
+    EXPECT_EQ(f.q[1], 0);
+}
+
+TEST(Averaging, AFilmMarkedAlikeByAllTakesNoPartInTheScreening) {
+    auto records = experts({{5.0}, {5.0}, {5.0}, {5.0}});
+    const AverageFigures f = computeAverages(records, 1);
+    EXPECT_DOUBLE_EQ(f.films[0].simple.stdDev, 0.0);
+    EXPECT_DOUBLE_EQ(f.films[0].itu->stdDev, 0.0);
+    for (int32_t p : f.p) EXPECT_EQ(p, 0);
+}
+
+TEST(Averaging, SixExpertsWithOneOutlierUseTheWideSpread) {
+    // 5, 5, 5, 5, 5, 10: m = 5.83, s = 2.04, kurtosis 4.2, so k is the square
+    // root of 20 and the upper limit 14.96: nobody is counted.
+    auto records = experts({{5.0}, {5.0}, {5.0}, {5.0}, {5.0}, {10.0}});
+    const AverageFigures f = computeAverages(records, 1);
+    EXPECT_NEAR(f.films[0].simple.mean, 5.8333333, 1e-6);
+    EXPECT_NEAR(f.films[0].simple.stdDev, 2.0412415, 1e-6);
+    for (std::size_t e = 0; e < 6; ++e) {
+        EXPECT_EQ(f.p[e], 0);
+        EXPECT_EQ(f.q[e], 0);
+    }
+}
+
+TEST(Averaging, AKurtosisOfExactlyFourStillUsesTheWideSpread) {
+    // 0, 0, 2, 2, 2, 2, 2, 6: m = 2, m2 = 3, m4 = 36, so b is exactly 4.0 and
+    // k the square root of 20. The 6 lies 2.16 s above the mean: it would be
+    // counted with k = 2.
+    auto records = experts({{0.0}, {0.0}, {2.0}, {2.0}, {2.0}, {2.0}, {2.0}, {6.0}});
+    const AverageFigures f = computeAverages(records, 1);
+    EXPECT_DOUBLE_EQ(f.films[0].simple.mean, 2.0);
+    EXPECT_GT(6.0, 2.0 + 2.0 * f.films[0].simple.stdDev);
+    for (std::size_t e = 0; e < records.size(); ++e) {
+        EXPECT_EQ(f.p[e], 0) << e;
+        EXPECT_EQ(f.q[e], 0) << e;
+    }
+}
+
+TEST(Averaging, NormallySpreadFilmCountsTheMarkBeyondTwoDeviations) {
+    auto records = experts(tenExperts(10, {kHigh}));
+    const AverageFigures f = computeAverages(records, 10);
+    EXPECT_EQ(f.p[9], 1);
+    EXPECT_EQ(f.q[9], 0);
+    for (std::size_t e = 0; e < 9; ++e) EXPECT_EQ(f.p[e] + f.q[e], 0) << e;
+    EXPECT_EQ(records[9].rejected, 0);  // P = 1, Q = 0: one-sided
+}
+
+struct RejectionCase {
+    const char* what;
+    int films;
+    std::vector<std::vector<double>> spread;
+    bool rejected;
+};
+
+TEST(Averaging, RejectionNeedsManyAndBalancedOutlyingMarks) {
+    const RejectionCase cases[] = {
+        {"P = Q = 1 of 10 films", 10, {kHigh, kLow}, true},
+        {"P = 2, Q = 0 of 10 films", 10, {kHigh, kHigh}, false},
+        {"P = 1 of 20 films: 0.05 is not above 0.05", 20, {kHigh}, false},
+        {"P = Q = 1 of 40 films: 0.05 again", 40, {kHigh, kLow}, false},
+        {"P = Q = 1 of 39 films", 39, {kHigh, kLow}, true},
+        {"P = 2, Q = 1 of 10 films: 1/3 is not below 0.3", 10, {kHigh, kHigh, kLow}, false},
+        {"P = 3, Q = 2 of 10 films: 0.2 is", 10, {kHigh, kHigh, kHigh, kLow, kLow}, true},
+        {"P = 13, Q = 7 of 40 films: 0.3 is not below 0.3",
+         40,
+         {kHigh, kHigh, kHigh, kHigh, kHigh, kHigh, kHigh, kHigh, kHigh, kHigh,
+          kHigh, kHigh, kHigh, kLow,  kLow,  kLow,  kLow,  kLow,  kLow,  kLow},
+         false},
+        {"nobody outside", 10, {}, false},
+    };
+    for (const RejectionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto records = experts(tenExperts(c.films, c.spread));
+        const AverageFigures f = computeAverages(records, c.films);
+        EXPECT_EQ(records[9].rejected, c.rejected ? 1 : 0);
+        for (std::size_t e = 0; e < 9; ++e) EXPECT_EQ(records[e].rejected, 0);
+        EXPECT_EQ(f.keptByScreening, c.rejected ? 9 : 10);
+        // The ITU mean of the first film leaves the rejected expert out.
+        const double withAll = f.films[0].simple.mean;
+        ASSERT_TRUE(f.films[0].itu);
+        if (c.rejected) {
+            EXPECT_DOUBLE_EQ(f.films[0].itu->mean, (withAll * 10 - kHigh[9]) / 9);
+        } else {
+            EXPECT_DOUBLE_EQ(f.films[0].itu->mean, withAll);
+        }
+    }
+}
+
+TEST(Averaging, TwoExpertsAreNeverRejected) {
+    auto records = experts({{0.0, 10.0, 0.0}, {10.0, 0.0, 10.0}});
+    const AverageFigures f = computeAverages(records, 3);
+    EXPECT_EQ(f.keptByScreening, 2);
+    EXPECT_EQ(f.p[0] + f.q[0] + f.p[1] + f.q[1], 0);
+}
+
+TEST(Averaging, NoItuFiguresWhenEveryExpertIsRejected) {
+    // Twenty films; in film 2e expert e is the high outlier and in film
+    // 2e + 1 the low one, so every expert has P = Q = 1 and is rejected.
+    std::vector<std::vector<double>> spread;
+    for (std::size_t e = 0; e < 10; ++e) {
+        for (const auto* pattern : {&kHigh, &kLow}) {
+            std::vector<double> column(pattern->begin(), pattern->end() - 1);
+            column.insert(column.begin() + static_cast<std::ptrdiff_t>(e), pattern->back());
+            spread.push_back(column);
+        }
+    }
+    auto records = experts(tenExperts(20, spread));
+    const AverageFigures f = computeAverages(records, 20);
+    for (std::size_t e = 0; e < 10; ++e) {
+        EXPECT_EQ(f.p[e], 1) << e;
+        EXPECT_EQ(f.q[e], 1) << e;
+        EXPECT_EQ(records[e].rejected, 1) << e;
+    }
+    EXPECT_EQ(f.keptByScreening, 0);
+    for (const FilmAverages& film : f.films) {
+        EXPECT_FALSE(film.itu);
+        EXPECT_TRUE(std::isfinite(film.simple.mean));
+        EXPECT_TRUE(std::isfinite(film.kevMean));
+    }
+}
+
+TEST(ClickTotals, SumOverAcceptedRecordsOnly) {
+    ExpertResult a(2), b(2), c(2);
+    a.addClick(1, 3);
+    b.addClick(1, 3);
+    b.addClick(0, 24);
+    c.addClick(1, 3);
+    c.discard(DiscardReason::ResultsTooShort);
+    ClickTotals totals(2);
+    for (const ExpertResult* r : {&a, &b, &c}) totals.add(*r);
+    EXPECT_EQ(totals.of(1)[3], 2);
+    EXPECT_EQ(totals.of(0)[24], 1);
+    EXPECT_EQ(totals.of(0)[0], 0);
+}
+
+}  // namespace
+}  // namespace quovis

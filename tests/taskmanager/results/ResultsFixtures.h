@@ -1,0 +1,173 @@
+#pragma once
+// Small tasks and result files for the counting tests, built as text.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/Task.h"
+
+namespace quovis::testing {
+
+// Gives every video the frame count the test set for its path.
+class FakePropertiesReader : public VideoPropertiesReader {
+public:
+    bool read(const std::string& path, VideoProperties& out) override {
+        const auto it = frameCounts.find(path);
+        if (it == frameCounts.end()) return false;
+        out.width = 352;
+        out.height = 288;
+        out.rate = 25;
+        out.scale = 1;
+        out.frameCount = it->second;
+        return true;
+    }
+    std::map<std::string, int32_t> frameCounts;
+};
+
+struct TaskShape {
+    TaskMethod method = TaskMethod::Kevcqe;
+    TaskCoverage coverage = TaskCoverage::AllPairs;
+    std::vector<std::string> films;
+    int32_t testCount = 1;
+    int32_t repetitions = 0;
+    int32_t averageFramerate = 1;
+    int32_t pauseAllowed = 1;
+    int32_t rewindAllowed = 1;
+    std::string name = "study";
+    std::string filePath;
+};
+
+// A task as the task manager reads it: methods 2 to 5 always work against
+// the reference at position 0 with averaged framerate.
+inline void buildTask(Task& task, const TaskShape& shape) {
+    task.clear();
+    task.method = shape.method;
+    const bool againstReference =
+        shape.method != TaskMethod::Kevcqe && shape.method != TaskMethod::Scacj;
+    task.coverage = againstReference ? TaskCoverage::ReferenceToAll : shape.coverage;
+    task.averageFramerate = againstReference ? 1 : shape.averageFramerate;
+    task.pauseAllowed = shape.pauseAllowed;
+    task.rewindAllowed = shape.rewindAllowed;
+    task.repetitions = shape.repetitions;
+    task.setName(shape.name);
+    task.filePath = shape.filePath;
+    for (std::size_t i = 0; i < shape.films.size(); ++i) {
+        task.assignVideo(static_cast<int>(i), shape.films[i],
+                         i == 0 && task.coverage == TaskCoverage::ReferenceToAll);
+    }
+    task.setVideoCount(static_cast<int32_t>(shape.films.size()));
+    task.setTestCount(shape.method == TaskMethod::Samviq ? static_cast<int32_t>(shape.films.size())
+                                                         : shape.testCount);
+}
+
+// A result file as the player writes it: CR LF line ends, no line end after
+// the last line. Header and test lines are given; the footer is generated.
+struct ResultText {
+    std::vector<std::string> header;
+    std::vector<std::string> tests;
+    std::string screen = "Screen resolution, width, 1024, height, 768,";
+    std::vector<std::string> decoders;  // whole lines "path,text,"
+    std::string time = "time of assessment, 9:5 3/2/2006";
+    std::string colour = "color blindess test,none";
+
+    std::string text() const {
+        std::string out;
+        auto line = [&out](const std::string& s) { out += s + "\r\n"; };
+        for (const auto& h : header) line(h);
+        for (const auto& t : tests) line(t);
+        line("");
+        line(screen);
+        line("");
+        line("file, decompressor info,");
+        for (const auto& d : decoders) line(d);
+        line("");
+        line(time);
+        out += colour;
+        return out;
+    }
+};
+
+// The header lines the player writes for a task of this shape.
+inline std::vector<std::string> headerFor(const TaskShape& s) {
+    const auto n = [](const char* caption, int32_t v) {
+        return std::string(caption) + ", " + std::to_string(v);
+    };
+    const int32_t videos = static_cast<int32_t>(s.films.size());
+    const int32_t tests = s.method == TaskMethod::Samviq ? videos : s.testCount;
+    const std::string pair = "video 1, video 2, mark of video 1, mark of video 2";
+    switch (s.method) {
+        case TaskMethod::Kevcqe:
+        case TaskMethod::Scacj:
+            return {s.method == TaskMethod::Kevcqe ? "task type, KEVCQE" : "task type, SCACJ",
+                    n("average framerate", s.averageFramerate),
+                    n("pause allowed", s.pauseAllowed),
+                    n("rewind allowed", s.rewindAllowed),
+                    n("one to each", s.coverage == TaskCoverage::ReferenceToAll ? 1 : 0),
+                    n("number of tests", tests),
+                    n("number of videos", videos),
+                    s.method == TaskMethod::Kevcqe
+                        ? "video 1, video 2, clicked on video 1, clicked on video 2"
+                        : pair};
+        case TaskMethod::Dsis:
+        case TaskMethod::Samviq:
+            return {s.method == TaskMethod::Dsis ? "task type, DSIS" : "task type, SAMVIQ",
+                    n("average framerate", 1),
+                    n("pause allowed", s.pauseAllowed),
+                    n("rewind allowed", s.rewindAllowed),
+                    "one to each, 1",
+                    n("number of tests", tests),
+                    n("number of videos", videos),
+                    "reference video, " + s.films.at(0),
+                    "video, mark"};
+        case TaskMethod::DscqsI:
+        case TaskMethod::DscqsII:
+            return {s.method == TaskMethod::DscqsI ? "task type, DSCQS type I"
+                                                   : "task type, DSCQS type II",
+                    n("repetitions", s.repetitions),
+                    n("average framerate", 1),
+                    n("pause allowed", s.pauseAllowed),
+                    n("rewind allowed", s.rewindAllowed),
+                    "one to each, 1",
+                    n("number of tests", tests),
+                    n("number of videos", videos),
+                    "reference video, " + s.films.at(0),
+                    pair};
+    }
+    return {};
+}
+
+inline std::vector<std::string> decodersFor(const TaskShape& s, const std::string& text) {
+    std::vector<std::string> out;
+    for (const auto& f : s.films) out.push_back(f + "," + text + ",");
+    return out;
+}
+
+// A folder of its own under the system's temporary folder, removed again at
+// the end of the test.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& tag) {
+        static int counter = 0;
+        path_ = std::filesystem::temp_directory_path() /
+                ("quovis-results-" + tag + "-" + std::to_string(std::random_device{}()) + "-" +
+                 std::to_string(counter++));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace quovis::testing
