@@ -53,6 +53,8 @@ public:
     // first source of the process, "000" for the 1000th).
     const std::string& nameSuffix() const { return suffix_; }
     const Semaphore& canPlaySemaphore() const { return canPlay_; }
+    // Stop waits on it for the reader to end.
+    const Semaphore& finishedSemaphore() const { return finished_; }
     // The chunk nextFrame decodes from (user-interface thread only).
     const FrameChunk& playChunk() const { return *playChunk_; }
     bool readerRunning() const { return threadRunning_; }

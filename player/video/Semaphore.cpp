@@ -18,7 +18,12 @@ void Semaphore::release() {
 
 void Semaphore::acquire() {
     std::unique_lock lock(mutex_);
-    available_.wait(lock, [this] { return count_ > 0; });
+    if (count_ == 0) {
+        ++waiting_;
+        waitersChanged_.notify_all();
+        available_.wait(lock, [this] { return count_ > 0; });
+        --waiting_;
+    }
     --count_;
 }
 
@@ -37,6 +42,16 @@ void Semaphore::reset(int count) {
 int Semaphore::count() const {
     std::lock_guard lock(mutex_);
     return count_;
+}
+
+int Semaphore::waiting() const {
+    std::lock_guard lock(mutex_);
+    return waiting_;
+}
+
+void Semaphore::awaitWaiting(int n) const {
+    std::unique_lock lock(mutex_);
+    waitersChanged_.wait(lock, [&] { return waiting_ >= n; });
 }
 
 Semaphore& diskSemaphore() {

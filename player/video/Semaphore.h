@@ -24,12 +24,20 @@ public:
     int count() const;
     const std::string& name() const { return name_; }
 
+    // How many threads wait in acquire right now, and a wait until at least
+    // n do: tests use them to know that a thread is blocked on this
+    // semaphore instead of guessing from elapsed time.
+    int waiting() const;
+    void awaitWaiting(int n) const;
+
 private:
     const std::string name_;
     const int maximum_;
     mutable std::mutex mutex_;
     std::condition_variable available_;
-    int count_;  // guarded by mutex_
+    mutable std::condition_variable waitersChanged_;
+    int count_;        // guarded by mutex_
+    int waiting_ = 0;  // guarded by mutex_
 };
 
 // "CanAccessDisk": one reading thread at a time reads from the disk, across

@@ -86,8 +86,11 @@ TEST(ReadingThread, StopWaitsForAReaderWaitingForTheDiskUntilTheDiskIsFree) {
     disk.acquire();
     ASSERT_TRUE(source.start(0));
     ASSERT_TRUE(source.nextFrame(false));  // takes the first chunk: the reader now wants the disk
+    disk.awaitWaiting(1);
     auto stopped = std::async(std::launch::async, [&] { source.stop(); });
-    EXPECT_EQ(stopped.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    source.finishedSemaphore().awaitWaiting(1);
+    // Stop waits for a reader that cannot end before it has had the disk.
+    EXPECT_EQ(stopped.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
     disk.release();
     stopped.get();
     EXPECT_FALSE(source.readerRunning());

@@ -22,6 +22,8 @@ TEST(Semaphore, AReleaseBeyondTheMaximumHasNoEffectAndATestTakesTheCount) {
 TEST(Semaphore, AWaiterWakesOnARelease) {
     Semaphore s("test", 0, 1);
     std::thread waiter([&] { s.acquire(); });
+    s.awaitWaiting(1);  // the waiter is blocked before anything is released
+    EXPECT_EQ(s.count(), 0);
     s.release();
     waiter.join();
     EXPECT_EQ(s.count(), 0);
