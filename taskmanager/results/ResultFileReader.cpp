@@ -303,7 +303,9 @@ private:
         const auto filmIndex = film(fields);
         if (!filmIndex) return false;
         const auto mark = fields.nextNumber();
-        if (!mark) return fail(DiscardReason::ResultsTooShort);
+        if (!mark || !markScaleOf(task_.method).holds(*mark)) {
+            return fail(DiscardReason::ResultsTooShort);
+        }
         const TestMarks marks = normaliseTestValues(task_.method, *mark, 0);
         record_.addMarks(*filmIndex, 0, marks.first, -1.0);
         return true;
@@ -317,7 +319,10 @@ private:
         if (!second) return false;
         const auto x = fields.nextNumber();
         const auto y = x ? fields.nextNumber() : std::nullopt;
-        if (!x || !y) return fail(DiscardReason::ResultsTooShort);
+        const MarkScale scale = markScaleOf(task_.method);
+        if (!x || !y || !scale.holds(*x) || !scale.holds(*y)) {
+            return fail(DiscardReason::ResultsTooShort);
+        }
         if (task_.method == TaskMethod::Kevcqe && !readClicks(fields, *first, *second, *x, *y)) {
             return false;
         }
@@ -326,10 +331,10 @@ private:
         return true;
     }
 
-    // The voted frames behind a KEVCQE test's counts: a label, the frames
-    // against the first film, a label, the frames against the second film.
+    // The voted frames behind a KEVCQE test's counts (never negative: the
+    // scale saw to that): a label, the frames against the first film, a
+    // label, the frames against the second film.
     bool readClicks(FieldCursor& fields, int first, int second, int32_t c1, int32_t c2) {
-        if (c1 < 0 || c2 < 0) return fail(DiscardReason::ResultsTooShort);
         if (c1 == 0 && c2 == 0) return true;
         if (!readClickList(fields, first, c1) || !readClickList(fields, second, c2)) {
             return fail(DiscardReason::ResultsTooShort);

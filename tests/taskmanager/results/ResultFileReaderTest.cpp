@@ -349,6 +349,46 @@ TEST_F(ResultFileReaderTest, EachBrokenRuleDiscardsTheFileWithItsReason) {
     }
 }
 
+// A value the method's runner can never write is a broken test line: the
+// file is discarded as cut short, and its marks never reach the averages.
+TEST_F(ResultFileReaderTest, ValuesOutsideTheMethodsScaleDiscardTheFile) {
+    struct ScaleCase {
+        TaskMethod method;
+        const char* values;  // as they stand behind the film paths
+        bool accepted;
+    };
+    const ScaleCase cases[] = {
+        {TaskMethod::Kevcqe, "0,0,", true},       {TaskMethod::Kevcqe, "0,-1,", false},
+        {TaskMethod::Scacj, "0,6,", true},        {TaskMethod::Scacj, "6,0,", true},
+        {TaskMethod::Scacj, "0,0,", true},  // no comparison: no marks, but in scale
+        {TaskMethod::Scacj, "7,-1,", false},      {TaskMethod::Scacj, "-1,7,", false},
+        {TaskMethod::Dsis, "1,", true},           {TaskMethod::Dsis, "5,", true},
+        {TaskMethod::Dsis, "0x5,", true},         {TaskMethod::Dsis, "0,", false},
+        {TaskMethod::Dsis, "6,", false},          {TaskMethod::Dsis, "-1,", false},
+        {TaskMethod::Dsis, "2147483647,", false}, {TaskMethod::DscqsI, "1,5,", true},
+        {TaskMethod::DscqsI, "5,1,", true},       {TaskMethod::DscqsI, "0,3,", false},
+        {TaskMethod::DscqsI, "3,6,", false},      {TaskMethod::DscqsII, "3,-2147483648,", false},
+        {TaskMethod::DscqsII, "6,3,", false},     {TaskMethod::Samviq, "0,", true},
+        {TaskMethod::Samviq, "100,", true},       {TaskMethod::Samviq, "101,", false},
+        {TaskMethod::Samviq, "-1,", false},
+    };
+    for (const ScaleCase& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.method)) + ": " + c.values);
+        TaskShape shape = withMethod(c.method, 2);
+        shape.coverage = TaskCoverage::ReferenceToAll;  // two tests cover every pair
+        ResultText file = fileFor(shape, goodTests(shape));
+        std::string& line = file.tests.at(1);
+        // Keep the line's film paths, put the case's values behind them.
+        const bool pair = c.method != TaskMethod::Dsis && c.method != TaskMethod::Samviq;
+        const std::size_t firstComma = line.find(',');
+        const std::size_t valuesAt = (pair ? line.find(',', firstComma + 1) : firstComma) + 1;
+        line = line.substr(0, valuesAt) + c.values;
+        const ExpertResult r = read(shape, file);
+        EXPECT_EQ(r.discardReason,
+                  c.accepted ? DiscardReason::Accepted : DiscardReason::ResultsTooShort);
+    }
+}
+
 TEST_F(ResultFileReaderTest, HeaderCutShortMidFileAndEmptyFileAreDiscarded) {
     buildTask(task_, dsis());
     for (const char* text :
