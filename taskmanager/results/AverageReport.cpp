@@ -38,6 +38,26 @@ public:
         out_.append(big.data(), static_cast<std::size_t>(n));
     }
 
+    // A name or a path as one CSV field and the comma that ends it. A field
+    // holding a comma, a double quote or a line break goes in double quotes
+    // with its quotes doubled, so that it stays in its column; any other is
+    // written as it stands. The text ends at a NUL byte, as it did when it
+    // went through "%s".
+    void cell(const std::string& text) {
+        const std::string_view plain(text.c_str());
+        if (plain.find_first_of(",\"\r\n") == std::string_view::npos) {
+            out_ += plain;
+            out_ += ',';
+            return;
+        }
+        out_ += '"';
+        for (const char c : plain) {
+            if (c == '"') out_ += '"';
+            out_ += c;
+        }
+        out_ += "\",";
+    }
+
     std::string take() { return std::move(out_); }
 
 private:
@@ -52,6 +72,15 @@ const std::string& textOr(const std::optional<std::string>& text) {
 
 const std::string& filmPath(const Task& task, int32_t film) {
     return textOr(task.video(film).path);
+}
+
+const std::string& expertOf(const ExpertResult& record) {
+    return textOr(record.expertName);
+}
+
+// The expert's result file, as the general commentaries name it.
+std::string resultFileOf(const ExpertResult& record) {
+    return std::string(expertOf(record).c_str()) + ".csv";
 }
 
 void writeMethodBlock(ReportText& r, TaskMethod method) {
@@ -138,7 +167,7 @@ void writeAveragedMarks(ReportText& r, const Task& task, const AveragingChoice& 
     r.put("\n");
     for (int32_t f = 0; f < task.videoCount(); ++f) {
         const FilmAverages& film = figures.films.at(static_cast<std::size_t>(f));
-        r.format("%s,", filmPath(task, f).c_str());
+        r.cell(filmPath(task, f));
         if (choice.simpleAveraging) {
             r.format("%.2f, %.2f,%.2f,%.2f,", film.simple.mean, film.simple.leftBorder,
                      film.simple.rightBorder, film.simple.stdDev);
@@ -160,11 +189,11 @@ void writeAveragedMarks(ReportText& r, const Task& task, const AveragingChoice& 
 
 void writeRawMarks(ReportText& r, const Task& task, const std::vector<ExpertResult>& records) {
     r.put("\nRAW MARKS\nTester name\\film name,");
-    for (int32_t f = 0; f < task.videoCount(); ++f) r.format("%s,", filmPath(task, f).c_str());
+    for (int32_t f = 0; f < task.videoCount(); ++f) r.cell(filmPath(task, f));
     r.put("\n");
     for (const ExpertResult& record : records) {
         if (record.accepted()) {
-            r.format("%s,", textOr(record.expertName).c_str());
+            r.cell(expertOf(record));
             for (double mark : record.filmMarks) r.format("%f,", mark);
         }
         r.put("\n");
@@ -174,8 +203,9 @@ void writeRawMarks(ReportText& r, const Task& task, const std::vector<ExpertResu
 void writeKevCommentaries(ReportText& r, const std::vector<ExpertResult>& records) {
     r.put("\nKEV METHOD COMMENTARIES\n\nexpert,mark,\n");
     for (const ExpertResult& record : records) {
-        if (record.accepted())
-            r.format("%s,%f,\n", textOr(record.expertName).c_str(), record.weight);
+        if (!record.accepted()) continue;
+        r.cell(expertOf(record));
+        r.format("%f,\n", record.weight);
     }
 }
 
@@ -184,13 +214,13 @@ void writeItuCommentaries(ReportText& r, const std::vector<ExpertResult>& record
     r.put("\nITU METHOD COMMENTARIES\n\nexpert,list of videos where opinion was discarded,\n");
     for (const ExpertResult& record : records) {
         if (!record.accepted()) continue;
-        r.format("%s,", textOr(record.expertName).c_str());
+        r.cell(expertOf(record));
         r.put(record.rejected ? "Expert rejected\n" : "All results processed!\n");
     }
     r.put("\n\nexpert,P, Q,\n");
     for (std::size_t e = 0; e < records.size(); ++e) {
-        r.format("%s,%i,%i,\n", textOr(records[e].expertName).c_str(), figures.p.at(e),
-                 figures.q.at(e));
+        r.cell(expertOf(records[e]));
+        r.format("%i,%i,\n", figures.p.at(e), figures.q.at(e));
     }
 }
 
@@ -200,7 +230,8 @@ void writeClickDistribution(ReportText& r, const Task& task, const ClickTotals& 
         const int32_t width = clickBinWidth(task.video(f).frameCount);
         r.put("\nframe/film,");
         for (int32_t k = 0; k < kClickBinCount; ++k) r.format("%i,", k * width);
-        r.format("\n%s,", filmPath(task, f).c_str());
+        r.put("\n");
+        r.cell(filmPath(task, f));
         for (int32_t count : clicks.of(f)) r.format("%i,", count);
         r.put("\n,");
     }
@@ -215,7 +246,7 @@ void writeGeneralCommentaries(ReportText& r, const Task& task,
         if (!anyDiscarded)
             r.put("\ninformation about discarded files,\nSkipped file, Skipping reason\n");
         anyDiscarded = true;
-        r.format("%s.csv,", textOr(record.expertName).c_str());
+        r.cell(resultFileOf(record));
         r.put(discardReasonText(record.discardReason));
     }
     bool anyProcessed = false;
@@ -223,15 +254,16 @@ void writeGeneralCommentaries(ReportText& r, const Task& task,
         if (!record.accepted()) continue;
         if (!anyProcessed) r.put("\nInformation about processed files,\n");
         anyProcessed = true;
-        r.format("%s.csv,Processed!\n", textOr(record.expertName).c_str());
+        r.cell(resultFileOf(record));
+        r.put("Processed!\n");
     }
 
     r.put("\nInformation about drivers used for decompression\nfilm/expert,");
-    for (int32_t f = 0; f < task.videoCount(); ++f) r.format("%s,", filmPath(task, f).c_str());
+    for (int32_t f = 0; f < task.videoCount(); ++f) r.cell(filmPath(task, f));
     r.put("\n");
     for (const ExpertResult& record : records) {
         if (!record.accepted()) continue;
-        r.format("%s,", textOr(record.expertName).c_str());
+        r.cell(expertOf(record));
         for (const auto& text : record.decompressors) r.format("%s,", textOr(text).c_str());
         r.put("\n");
     }
@@ -239,15 +271,15 @@ void writeGeneralCommentaries(ReportText& r, const Task& task,
     r.put("\nInformation about screen resolution\n");
     for (const ExpertResult& record : records) {
         if (!record.accepted()) continue;
-        r.format("%s, %s", textOr(record.expertName).c_str(),
-                 textOr(record.screenResolution).c_str());
+        r.cell(expertOf(record));
+        r.format(" %s", textOr(record.screenResolution).c_str());
     }
 
     r.put("\nInformation about assessment time\n");
     for (const ExpertResult& record : records) {
         if (!record.accepted()) continue;
-        r.format("%s, %s\n", textOr(record.expertName).c_str(),
-                 textOr(record.assessmentTime).c_str());
+        r.cell(expertOf(record));
+        r.format(" %s\n", textOr(record.assessmentTime).c_str());
     }
 }
 

@@ -141,6 +141,55 @@ TEST(AverageReport, NoDiscardedFilesNoDiscardedSection) {
               std::string::npos);
 }
 
+// A name may hold a comma or a double quote, and so may a film path: such a
+// field is quoted the CSV way, so every column stays under its heading. Every
+// other field, and every section around them, keeps its bytes.
+TEST(AverageReport, FieldsWithCommasOrQuotesAreQuoted) {
+    TaskShape shape;
+    shape.method = TaskMethod::Kevcqe;
+    shape.films = {"C:\\clips\\take 1, final.avi", "b \"best\".avi"};
+    Task task;
+    buildTask(task, shape);
+    auto records = experts({{2.0, 8.0}, {0.0, 0.0}, {4.0, 6.0}});
+    records[0].setExpertName("Smith, J");
+    records[1].setExpertName("Quote \"Q\"");
+    records[1].discard(DiscardReason::FilmNotInTask);
+    records[2].setExpertName("plain");
+    const std::string text = report(task, records, {1, 1, 1});
+
+    const std::string a = "\"C:\\clips\\take 1, final.avi\"";
+    const std::string b = "\"b \"\"best\"\".avi\"";
+    const std::string smith = "\"Smith, J\"";
+    std::string noClicks;
+    for (int k = 0; k < kClickBinCount; ++k) noClicks += "0,";
+    const std::string body =
+        "AVERAGE MARKS\n"
+        "video,simple averaged mark, left confidence border, right confidence border, std dev,"
+        "KEV averaged mark,ITU-R averaged mark,ITU-R left confidence border,ITU-R right "
+        "confidence border,ITU-R std dev,\n" +
+        a + ",3.00, 1.04,4.96,1.41,3.00,3.00,1.04,4.96,1.41,\n" + b +
+        ",7.00, 5.04,8.96,1.41,7.00,7.00,5.04,8.96,1.41,\n"
+        "\nRAW MARKS\nTester name\\film name," +
+        a + "," + b + ",\n" + smith + ",2.000000,8.000000,\n\nplain,4.000000,6.000000,\n" +
+        "\nKEV METHOD COMMENTARIES\n\nexpert,mark,\n" + smith + ",1.000000,\nplain,1.000000,\n" +
+        "\nITU METHOD COMMENTARIES\n\nexpert,list of videos where opinion was discarded,\n" +
+        smith + ",All results processed!\nplain,All results processed!\n" + "\n\nexpert,P, Q,\n" +
+        smith + ",0,0,\n\"Quote \"\"Q\"\"\",0,0,\nplain,0,0,\n" + "\nCLICKS DISTRIBUTION\n" +  //
+        "\nframe/film," + noClicks + "\n" + a + "," + noClicks + "\n," +                       //
+        "\nframe/film," + noClicks + "\n" + b + "," + noClicks + "\n," +                       //
+        "\nGENERAL COMMENTARIES\n"
+        "\ninformation about discarded files,\nSkipped file, Skipping reason\n"
+        "\"Quote \"\"Q\"\".csv\",found files in result that are not present in test!,\n"
+        "\nInformation about processed files,\n\"Smith, J.csv\",Processed!\nplain.csv,Processed!\n"
+        "\nInformation about drivers used for decompression\nfilm/expert," +
+        a + "," + b + ",\n" + smith + ",(null),(null),\nplain,(null),(null),\n" +
+        "\nInformation about screen resolution\n" + smith + ", (null)plain, (null)" +
+        "\nInformation about assessment time\n" + smith + ", (null)\nplain, (null)\n";
+    const std::size_t start = text.find("AVERAGE MARKS\n");
+    ASSERT_NE(start, std::string::npos);
+    EXPECT_EQ(text.substr(start), body);
+}
+
 TEST(AverageReport, EachMethodOpensWithItsDescription) {
     const std::pair<TaskMethod, const char*> cases[] = {
         {TaskMethod::Kevcqe, "Task method, Continuous quality evaluation (KEVCQE)\n"},
