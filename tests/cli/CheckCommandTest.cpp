@@ -29,41 +29,39 @@ std::string writeTask(const std::string& name, TaskMethod method,
     return path;
 }
 
+testing::ProgramRun check(const std::string& taskPath) {
+    return testing::runProgram(testing::quoted(QUOVIS_PLAYER_EXE) + " --check " +
+                               testing::quoted(taskPath));
+}
+
 TEST(CheckCommand, DecodesEveryVideoAndTimesEachPairOfATwoVideoTask) {
     const std::string task = writeTask(
         "check-pairs", TaskMethod::Kevcqe,
         {clipPath(Clip::Mpeg4BFrames), clipPath(Clip::H264BFrames), clipPath(Clip::Mjpeg)});
-    const auto run =
-        testing::runProgram(std::string(QUOVIS_PLAYER_EXE) + " --check \"" + task + "\"");
-    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const auto run = check(task);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     for (const char* text :
          {"decoder: FFmpeg h264", "96 x 64, 25.000 frames per second, 30 frames",
           "decoded 30 of 30 frames", "decoded 20 of 20 frames", "pair 1 + 2 together",
           "pair 1 + 3 together", "pair 2 + 3 together", "every video opens and decodes"})
-        EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
+        EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
 }
 
 TEST(CheckCommand, FailsWhenAVideoCannotBeOpenedAndChecksNoPairsForOneVideoMethods) {
     const std::string task = writeTask("check-missing", TaskMethod::Dsis,
                                        {clipPath(Clip::Mpeg4), clipPath(Clip::NoDecoder)});
-    const auto run =
-        testing::runProgram(std::string(QUOVIS_PLAYER_EXE) + " --check \"" + task + "\"");
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find("cannot be opened"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("pair"), std::string::npos) << run.output;
-    EXPECT_EQ(testing::runProgram(std::string(QUOVIS_PLAYER_EXE) + " --check").exitCode, 2);
+    const auto run = check(task);
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.out.find("cannot be opened"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("pair"), std::string::npos) << run.out;
+    EXPECT_EQ(testing::runProgram(testing::quoted(QUOVIS_PLAYER_EXE) + " --check").exitCode, 2);
     // A task file under an upper-case suffix is refused before it is read.
     const std::string upper = task.substr(0, task.size() - 4) + ".TSK";
     std::filesystem::copy_file(task, upper, std::filesystem::copy_options::overwrite_existing);
-    const auto refused =
-        testing::runProgram(std::string(QUOVIS_PLAYER_EXE) + " --check \"" + upper + "\"");
+    const auto refused = check(upper);
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_NE(refused.output.find("File is not .tsk! Can't open test."), std::string::npos)
-        << refused.output;
-    EXPECT_EQ(testing::runProgram(std::string(QUOVIS_PLAYER_EXE) + " --check \"" +
-                                  testing::clipFolderFile("missing.tsk") + "\"")
-                  .exitCode,
-              1);
+    EXPECT_EQ(refused.err, "File is not .tsk! Can't open test.\n");
+    EXPECT_EQ(check(testing::clipFolderFile("missing.tsk")).exitCode, 1);
 }
 
 }  // namespace

@@ -1,56 +1,27 @@
 // "ruxtaskmanager --count", run as a user runs it: the message it prints, on
 // which stream, and its exit code.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "common/TaskFile.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace quovis {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CommandRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing::ProgramRun;
 
 class CountCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("quovis-count-cli-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    CommandRun run(const std::string& arguments) const {
-        const fs::path errFile = dir_ / "stderr.txt";
-        const std::string command = std::string("cd \"") + dir_.string() + "\" && \"" +
-                                    QUOVIS_TASKMANAGER_EXE + "\" --count " + arguments + " 2>\"" +
-                                    errFile.string() + "\"";
-        CommandRun r;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return r;
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-        const int status = pclose(pipe);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = slurp(errFile);
-        return r;
+    ProgramRun run(const std::string& arguments) const {
+        return testing::runProgram("cd " + testing::quoted(dir_.string()) + " && " +
+                                   testing::quoted(QUOVIS_TASKMANAGER_EXE) + " --count " +
+                                   arguments);
     }
 
     // A DSIS task "demo" over three videos that need not exist.
@@ -74,19 +45,20 @@ protected:
                "color blindess test,none";
     }
 
-    fs::path dir_;
+    testing::ScratchFolder scratch_{"count-cli"};
+    const fs::path& dir_ = scratch_.path();
 };
 
 TEST_F(CountCommand, WritesTheReportAndSaysWhere) {
     writeTask();
     writeResult();
-    const CommandRun r = run("--itu demo.tsk --simple");
+    const ProgramRun r = run("--itu demo.tsk --simple");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out,
               "Results for the task \"demo\" calculated!\nResults were saved to "
               "\"demo/average mark.csv\"\n");
     EXPECT_EQ(r.err, "");
-    const std::string report = slurp(dir_ / "demo" / "average mark.csv");
+    const std::string report = testing::readFile(dir_ / "demo" / "average mark.csv");
     EXPECT_NE(report.find("\n/v/b.avi,7.50, 7.50,7.50,0.00,7.50,7.50,7.50,0.00,\n"),
               std::string::npos)
         << report;
@@ -115,14 +87,14 @@ TEST_F(CountCommand, FailuresPrintTheirMessageAndExitOne) {
         fs::remove(dir_ / "demo.tsk");
         if (c.task) writeTask();
         if (c.result) writeResult();
-        const CommandRun r = run(c.arguments);
+        const ProgramRun r = run(c.arguments);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.message);
     }
     for (const char* arguments : {"", "demo.tsk other.tsk --kev", "demo.tsk --median"}) {
         SCOPED_TRACE(arguments);
-        const CommandRun r = run(arguments);
+        const ProgramRun r = run(arguments);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.err.find("Usage: ruxtaskmanager --count TASK.tsk"), std::string::npos);
     }

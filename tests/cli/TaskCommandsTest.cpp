@@ -1,57 +1,32 @@
 // The task manager's window-less task commands, run as a user would run them.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <random>
 
 #include "common/TaskFile.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace quovis {
 namespace {
 
-struct CommandRun {
-    int exitCode = -1;
-    std::string out;
-};
+using testing::ProgramRun;
+using testing::quoted;
+using testing::readFile;
 
-CommandRun run(const std::string& arguments, const std::string& input = "") {
-    const fs::path dir = fs::temp_directory_path();
-    const std::string in =
-        (dir / ("quovis-cli-in-" + std::to_string(std::random_device{}()))).string();
-    std::ofstream(in, std::ios::binary) << input;
-    const std::string command = std::string("\"") + QUOVIS_TASKMANAGER_EXE + "\" " + arguments +
-                                " <\"" + in + "\" 2>/dev/null";
-    CommandRun r;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    fs::remove(in);
-    return r;
+ProgramRun run(const std::string& arguments, const std::string& input = "") {
+    return testing::runProgram(quoted(QUOVIS_TASKMANAGER_EXE) + " " + arguments, input);
 }
 
 class TaskCommands : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("quovis-cli-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string path(const std::string& name) const { return "\"" + (dir_ / name).string() + "\""; }
-    fs::path dir_;
+    std::string path(const std::string& name) const { return quoted(scratch_.file(name)); }
+    testing::ScratchFolder scratch_{"cli"};
+    const fs::path& dir_ = scratch_.path();
 };
-
-std::string fileBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 TEST_F(TaskCommands, MakeThenDumpGivesTheLinesBack) {
     // Lines as the editor writes them: --make gives the bytes the writer makes.
@@ -62,14 +37,14 @@ TEST_F(TaskCommands, MakeThenDumpGivesTheLinesBack) {
     };
     for (const std::string& text : lines) {
         ASSERT_EQ(run("--make " + path("t.tsk"), text).exitCode, 0) << text;
-        const CommandRun dump = run("--dump " + path("t.tsk"));
+        const ProgramRun dump = run("--dump " + path("t.tsk"));
         EXPECT_EQ(dump.exitCode, 0);
         EXPECT_EQ(dump.out, text + "task manager: accepted; player: accepted\n");
 
         Task task;
         ASSERT_TRUE(TaskFile::readText(text, task, TaskReadRules::TaskManager));
         ASSERT_TRUE(TaskFile::write((dir_ / "w.tsk").string(), task));
-        EXPECT_EQ(fileBytes(dir_ / "t.tsk"), fileBytes(dir_ / "w.tsk")) << text;
+        EXPECT_EQ(readFile(dir_ / "t.tsk"), readFile(dir_ / "w.tsk")) << text;
     }
 }
 
@@ -93,14 +68,14 @@ TEST_F(TaskCommands, MakeWritesAcceptedLinesAsTheTaskManagerSavesThem) {
     };
     for (const Case& c : cases) {
         ASSERT_EQ(run("--make " + path("t.tsk"), c.text).exitCode, 0) << c.what;
-        const CommandRun dump = run("--dump " + path("t.tsk"));
+        const ProgramRun dump = run("--dump " + path("t.tsk"));
         EXPECT_EQ(dump.exitCode, 0) << c.what;
         EXPECT_EQ(dump.out, c.dumped + "task manager: accepted; player: accepted\n") << c.what;
     }
 }
 
 TEST_F(TaskCommands, RefusedTextsWriteNothingAndDumpNamesTheRule) {
-    const CommandRun refused = run("--make " + path("bad.tsk"), "99\n7\n");
+    const ProgramRun refused = run("--make " + path("bad.tsk"), "99\n7\n");
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_FALSE(fs::exists(dir_ / "bad.tsk"));
 
@@ -123,7 +98,7 @@ TEST_F(TaskCommands, RefusedTextsWriteNothingAndDumpNamesTheRule) {
         const auto bytes = TaskFile::scrambleText(c.text);
         std::ofstream((dir_ / "r.tsk").string(), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        const CommandRun dump = run("--dump " + path("r.tsk"));
+        const ProgramRun dump = run("--dump " + path("r.tsk"));
         EXPECT_EQ(dump.exitCode, c.exitCode) << c.text;
         EXPECT_EQ(dump.out, c.text + c.verdict);
     }

@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 using testing::buildTask;
 using testing::FakePropertiesReader;
 using testing::headerFor;
+using testing::readFile;
 using testing::ResultText;
 using testing::ScratchFolder;
 using testing::TaskShape;
@@ -27,12 +28,6 @@ using testing::TaskShape;
 void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
-}
-
-std::string readFile(const fs::path& path) {
-    std::string bytes;
-    readWholeFile(path.string(), bytes);
-    return bytes;
 }
 
 class CountResultsTest : public ::testing::Test {

@@ -129,9 +129,7 @@ protected:
     std::string count() {
         const CountOutcome outcome = countTaskResults(taskPath_, {1, 1, 1}, &reader_);
         EXPECT_TRUE(outcome.reportWritten) << outcome.message;
-        std::string bytes;
-        readWholeFile((scratch_.path() / "study" / "average mark.csv").string(), bytes);
-        return bytes;
+        return testing::readFile(scratch_.path() / "study" / "average mark.csv");
     }
 
     ScratchFolder scratch_;

@@ -2,13 +2,12 @@
 // Small tasks and result files for the counting tests, built as text.
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "common/Task.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace quovis::testing {
 
@@ -145,29 +144,5 @@ inline std::vector<std::string> decodersFor(const TaskShape& s, const std::strin
     for (const auto& f : s.films) out.push_back(f + "," + text + ",");
     return out;
 }
-
-// A folder of its own under the system's temporary folder, removed again at
-// the end of the test.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& tag) {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("quovis-results-" + tag + "-" + std::to_string(std::random_device{}()) + "-" +
-                 std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 }  // namespace quovis::testing

@@ -1,0 +1,40 @@
+#include "tests/support/ScratchFolder.h"
+
+#include <atomic>
+#include <random>
+
+#include "common/AtomicFile.h"
+
+namespace fs = std::filesystem;
+
+namespace quovis::testing {
+
+ScratchFolder::ScratchFolder(std::string_view tag) {
+    // Test programs run side by side under ctest -j: the random part keeps
+    // processes apart, the counter keeps the folders of one process apart.
+    static std::atomic<int> counter{0};
+    path_ = fs::temp_directory_path() /
+            ("quovis-" + std::string(tag) + "-" + std::to_string(std::random_device{}()) + "-" +
+             std::to_string(counter++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+}
+
+ScratchFolder::~ScratchFolder() {
+    // A test may have taken the owner's rights away to make a write fail.
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+}
+
+std::string ScratchFolder::file(std::string_view name) const {
+    return (path_ / name).string();
+}
+
+std::string readFile(const fs::path& path) {
+    std::string bytes;
+    if (!readWholeFile(path.string(), bytes)) bytes.clear();
+    return bytes;
+}
+
+}  // namespace quovis::testing
