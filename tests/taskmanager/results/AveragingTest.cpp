@@ -91,40 +91,46 @@ TEST(Averaging, AFilmMarkedAlikeByAllTakesNoPartInTheScreening) {
     for (int32_t p : f.p) EXPECT_EQ(p, 0);
 }
 
-TEST(Averaging, SixExpertsWithOneOutlierUseTheWideSpread) {
-    // 5, 5, 5, 5, 5, 10: m = 5.83, s = 2.04, kurtosis 4.2, so k is the square
-    // root of 20 and the upper limit 14.96: nobody is counted.
-    auto records = experts({{5.0}, {5.0}, {5.0}, {5.0}, {5.0}, {10.0}});
-    const AverageFigures f = computeAverages(records, 1);
-    EXPECT_NEAR(f.films[0].simple.mean, 5.8333333, 1e-6);
-    EXPECT_NEAR(f.films[0].simple.stdDev, 2.0412415, 1e-6);
-    for (std::size_t e = 0; e < 6; ++e) {
-        EXPECT_EQ(f.p[e], 0);
-        EXPECT_EQ(f.q[e], 0);
-    }
-}
+struct SpreadCase {
+    const char* what;
+    std::vector<double> marks;  // one film, one mark per expert
+    std::size_t witness;        // the expert beyond 2 s but within the square root of 20 s
+    bool narrow;                // the marks count as normally spread: k = 2
+};
 
-TEST(Averaging, AKurtosisOfExactlyFourStillUsesTheWideSpread) {
-    // 0, 0, 2, 2, 2, 2, 2, 6: m = 2, m2 = 3, m4 = 36, so b is exactly 4.0 and
-    // k the square root of 20. The 6 lies 2.16 s above the mean: it would be
-    // counted with k = 2.
-    auto records = experts({{0.0}, {0.0}, {2.0}, {2.0}, {2.0}, {2.0}, {2.0}, {6.0}});
-    const AverageFigures f = computeAverages(records, 1);
-    EXPECT_DOUBLE_EQ(f.films[0].simple.mean, 2.0);
-    EXPECT_GT(6.0, 2.0 + 2.0 * f.films[0].simple.stdDev);
-    for (std::size_t e = 0; e < records.size(); ++e) {
-        EXPECT_EQ(f.p[e], 0) << e;
-        EXPECT_EQ(f.q[e], 0) << e;
+// The kurtosis b decides the spread: only 2 < b < 4 takes k = 2, anything
+// else the square root of 20. Each case has a witness whose mark lies
+// between the two spreads, so it is counted exactly when k = 2.
+TEST(Averaging, TheKurtosisChoosesTheSpread) {
+    const std::vector<double> lowKurtosis = {1, 5, 5, 5, 5, 5, 5, 9, 10, 10, 10, 10, 10, 10};
+    const SpreadCase cases[] = {
+        // m = 5.83, s = 2.04, b = 4.2: the 10 lies 2.04 s above the mean.
+        {"one outlier among six", {5, 5, 5, 5, 5, 10}, 5, false},
+        // m = 2, m2 = 3, m4 = 36: b is exactly 4.0; the 6 lies 2.16 s above.
+        {"kurtosis exactly 4", {0, 0, 2, 2, 2, 2, 2, 6}, 7, false},
+        // m = 7.14, s = 3.01, b = 1.98: the 1 lies 2.04 s below.
+        {"kurtosis below 2", lowKurtosis, 0, false},
+        // b near 3: the 10 lies 2.27 s above.
+        {"normally spread", kHigh, 9, true},
+    };
+    for (const SpreadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<double>> marks;
+        for (double mark : c.marks) marks.push_back({mark});
+        auto records = experts(marks);
+        const AverageFigures f = computeAverages(records, 1);
+        const double m = f.films[0].simple.mean;
+        const double s = f.films[0].simple.stdDev;
+        const double distance = std::abs(c.marks[c.witness] - m);
+        ASSERT_GT(distance, 2.0 * s);
+        ASSERT_LT(distance, 4.472135955 * s);
+        for (std::size_t e = 0; e < records.size(); ++e) {
+            const bool counted = c.narrow && e == c.witness;
+            const bool above = c.marks[e] > m;
+            EXPECT_EQ(f.p[e], counted && above ? 1 : 0) << e;
+            EXPECT_EQ(f.q[e], counted && !above ? 1 : 0) << e;
+        }
     }
-}
-
-TEST(Averaging, NormallySpreadFilmCountsTheMarkBeyondTwoDeviations) {
-    auto records = experts(tenExperts(10, {kHigh}));
-    const AverageFigures f = computeAverages(records, 10);
-    EXPECT_EQ(f.p[9], 1);
-    EXPECT_EQ(f.q[9], 0);
-    for (std::size_t e = 0; e < 9; ++e) EXPECT_EQ(f.p[e] + f.q[e], 0) << e;
-    EXPECT_EQ(records[9].rejected, 0);  // P = 1, Q = 0: one-sided
 }
 
 struct RejectionCase {
