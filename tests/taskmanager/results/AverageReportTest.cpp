@@ -7,18 +7,9 @@ namespace quovis {
 namespace {
 
 using testing::buildTask;
+using testing::everyoneRejectedMarks;
+using testing::experts;
 using testing::TaskShape;
-
-// Accepted records with the given film marks and footer texts.
-std::vector<ExpertResult> experts(const std::vector<std::vector<double>>& marks) {
-    std::vector<ExpertResult> out;
-    for (std::size_t e = 0; e < marks.size(); ++e) {
-        ExpertResult& r = out.emplace_back(static_cast<int32_t>(marks[e].size()));
-        r.setExpertName("e" + std::to_string(e));
-        r.filmMarks = marks[e];
-    }
-    return out;
-}
 
 std::string report(const Task& task, std::vector<ExpertResult>& records, AveragingChoice choice) {
     const AverageFigures figures = computeAverages(records, task.videoCount());
@@ -79,24 +70,11 @@ TEST(AverageReport, AllThreeMethodsGiveTenFieldsPerFilm) {
 }
 
 TEST(AverageReport, ItuCellsStayEmptyWhenEveryExpertWasRejected) {
-    // Ten experts over twenty films, each the high outlier of one film and
-    // the low outlier of another: the screening rejects all of them.
+    // Ten experts over twenty films whom the screening rejects one and all.
     std::vector<std::string> films;
     for (int f = 0; f < 20; ++f) films.push_back("f" + std::to_string(f));
     const Task task = samviqTask(films);
-    const std::vector<double> high = {3, 3, 3, 3, 3, 5, 5, 6, 7}, low = {7, 7, 7, 7, 7, 5, 5, 4, 3};
-    std::vector<std::vector<double>> marks(10, std::vector<double>(20, 5.0));
-    for (std::size_t e = 0; e < 10; ++e) {
-        for (std::size_t other = 0, k = 0; other < 10; ++other) {
-            if (other == e) continue;
-            marks[other][2 * e] = high[k];
-            marks[other][2 * e + 1] = low[k];
-            ++k;
-        }
-        marks[e][2 * e] = 10.0;
-        marks[e][2 * e + 1] = 0.0;
-    }
-    auto records = experts(marks);
+    auto records = experts(everyoneRejectedMarks());
     const std::string text = report(task, records, {0, 1, 1});
     const auto lines = linesFrom(text, "f0,", 1);
     ASSERT_EQ(lines.size(), 1u);

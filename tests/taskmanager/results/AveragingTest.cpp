@@ -3,22 +3,15 @@
 #include <cmath>
 
 #include "taskmanager/results/Averaging.h"
+#include "tests/taskmanager/results/ResultsFixtures.h"
 
 namespace quovis {
 namespace {
 
-// Accepted records whose film marks are given directly: marks[e][f].
-std::vector<ExpertResult> experts(const std::vector<std::vector<double>>& marks,
-                                  const std::vector<double>& weights = {}) {
-    std::vector<ExpertResult> out;
-    for (std::size_t e = 0; e < marks.size(); ++e) {
-        ExpertResult& r = out.emplace_back(static_cast<int32_t>(marks[e].size()));
-        r.setExpertName("e" + std::to_string(e));
-        r.filmMarks = marks[e];
-        if (e < weights.size()) r.weight = weights[e];
-    }
-    return out;
-}
+using testing::everyoneRejectedMarks;
+using testing::experts;
+using testing::kHigh;
+using testing::kLow;
 
 // Ten experts over `films` films, all marking 5.0, except the marks given
 // per film: column f of `spread` replaces the ten marks of film f.
@@ -30,11 +23,6 @@ std::vector<std::vector<double>> tenExperts(int films,
     }
     return marks;
 }
-
-// Nine marks with a kurtosis near 3, then the tenth expert 2.0 s above the
-// mean: counted in P. The mirror image counts the tenth expert in Q.
-const std::vector<double> kHigh = {3, 3, 3, 3, 3, 5, 5, 6, 7, 10};
-const std::vector<double> kLow = {7, 7, 7, 7, 7, 5, 5, 4, 3, 0};
 
 TEST(Averaging, OneExpertGivesItsOwnMarksEverywhere) {
     auto records = experts({{3.0, 7.5}}, {0.6});
@@ -110,7 +98,7 @@ TEST(Averaging, TheKurtosisChoosesTheSpread) {
         {"kurtosis exactly 4", {0, 0, 2, 2, 2, 2, 2, 6}, 7, false},
         // m = 7.14, s = 3.01, b = 1.98: the 1 lies 2.04 s below.
         {"kurtosis below 2", lowKurtosis, 0, false},
-        // b near 3: the 10 lies 2.27 s above.
+        // m = 4.8, s = 2.35, b = 3.29: the 10 lies 2.22 s above.
         {"normally spread", kHigh, 9, true},
     };
     for (const SpreadCase& c : cases) {
@@ -182,17 +170,7 @@ TEST(Averaging, TwoExpertsAreNeverRejected) {
 }
 
 TEST(Averaging, NoItuFiguresWhenEveryExpertIsRejected) {
-    // Twenty films; in film 2e expert e is the high outlier and in film
-    // 2e + 1 the low one, so every expert has P = Q = 1 and is rejected.
-    std::vector<std::vector<double>> spread;
-    for (std::size_t e = 0; e < 10; ++e) {
-        for (const auto* pattern : {&kHigh, &kLow}) {
-            std::vector<double> column(pattern->begin(), pattern->end() - 1);
-            column.insert(column.begin() + static_cast<std::ptrdiff_t>(e), pattern->back());
-            spread.push_back(column);
-        }
-    }
-    auto records = experts(tenExperts(20, spread));
+    auto records = experts(everyoneRejectedMarks());
     const AverageFigures f = computeAverages(records, 20);
     for (std::size_t e = 0; e < 10; ++e) {
         EXPECT_EQ(f.p[e], 1) << e;

@@ -1,12 +1,14 @@
 #pragma once
 // Small tasks and result files for the counting tests, built as text.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "common/Task.h"
+#include "taskmanager/results/ExpertResult.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace quovis::testing {
@@ -143,6 +145,42 @@ inline std::vector<std::string> decodersFor(const TaskShape& s, const std::strin
     std::vector<std::string> out;
     for (const auto& f : s.films) out.push_back(f + "," + text + ",");
     return out;
+}
+
+// Accepted records whose film marks are given directly, marks[e][f], named
+// e0, e1, ...; the weights, where given, replace the weight 1.0.
+inline std::vector<ExpertResult> experts(const std::vector<std::vector<double>>& marks,
+                                         const std::vector<double>& weights = {}) {
+    std::vector<ExpertResult> out;
+    for (std::size_t e = 0; e < marks.size(); ++e) {
+        ExpertResult& r = out.emplace_back(static_cast<int32_t>(marks[e].size()));
+        r.setExpertName("e" + std::to_string(e));
+        r.filmMarks = marks[e];
+        if (e < weights.size()) r.weight = weights[e];
+    }
+    return out;
+}
+
+// Ten marks of one film with a kurtosis near 3, so the narrow spread applies:
+// the tenth expert, 2.22 s above the mean, is counted in P. kLow is the
+// mirror image, counting the tenth expert in Q.
+inline const std::vector<double> kHigh = {3, 3, 3, 3, 3, 5, 5, 6, 7, 10};
+inline const std::vector<double> kLow = {7, 7, 7, 7, 7, 5, 5, 4, 3, 0};
+
+// Ten experts over twenty films whom the screening rejects one and all: in
+// film 2e expert e gives the outlying mark of kHigh and in film 2e + 1 that
+// of kLow, the other nine the rest of those marks in order, so every expert
+// has P = Q = 1.
+inline std::vector<std::vector<double>> everyoneRejectedMarks() {
+    std::vector<std::vector<double>> marks(10, std::vector<double>(20));
+    for (std::size_t film = 0; film < 20; ++film) {
+        const std::vector<double>& pattern = film % 2 == 0 ? kHigh : kLow;
+        const std::size_t outlier = film / 2;
+        for (std::size_t e = 0, k = 0; e < 10; ++e) {
+            marks[e][film] = e == outlier ? pattern.back() : pattern[k++];
+        }
+    }
+    return marks;
 }
 
 }  // namespace quovis::testing
