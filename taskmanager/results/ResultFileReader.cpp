@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "common/LineCursor.h"
 #include "common/NumberText.h"
 #include "taskmanager/results/MarkNormalisation.h"
 
@@ -12,52 +13,12 @@ namespace quovis {
 
 namespace {
 
-// One line of a result file as text-mode reading gives it: the content
-// without its line end, and whether a line end followed.
-struct Line {
-    std::string_view content;
-    bool hasBreak = false;
-
-    // The text with its line break, as a footer field keeps it.
-    std::string withBreak(std::string_view part) const {
-        std::string out(part);
-        if (hasBreak) out += '\n';
-        return out;
-    }
-};
-
-// Splits a file's text into lines. CR LF counts as one line end, as reading
-// in text mode gives it; lines are never cut, however long.
-class LineCursor {
-public:
-    explicit LineCursor(std::string_view text) : text_(text) {}
-
-    std::optional<Line> next() {
-        if (pos_ >= text_.size()) return std::nullopt;
-        Line line;
-        const std::size_t end = text_.find('\n', pos_);
-        if (end == std::string_view::npos) {
-            line.content = text_.substr(pos_);
-            pos_ = text_.size();
-        } else {
-            line.content = text_.substr(pos_, end - pos_);
-            line.hasBreak = true;
-            pos_ = end + 1;
-            if (!line.content.empty() && line.content.back() == '\r') {
-                line.content.remove_suffix(1);
-            }
-        }
-        return line;
-    }
-
-    void skip(int lines) {
-        for (int i = 0; i < lines; ++i) next();
-    }
-
-private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
-};
+// A footer field with the line break its line had, as the record keeps it.
+std::string withBreak(const TextLine& line, std::string_view part) {
+    std::string out(part);
+    if (line.hasBreak) out += '\n';
+    return out;
+}
 
 // The text behind the first comma; none when the line has no comma.
 std::optional<std::string_view> headerField(std::string_view content) {
@@ -191,7 +152,7 @@ bool taskTypeFits(std::string_view field, TaskMethod taskMethod) {
 class ResultReader {
 public:
     ResultReader(std::string_view text, const Task& task, ExpertResult& record)
-        : lines_(text), task_(task), record_(record) {}
+        : lines_(text, LineEnd::CrLfOrLineFeed), task_(task), record_(record) {}
 
     void read() {
         if (!readHeader() || !readTests()) return;
@@ -359,7 +320,7 @@ private:
         lines_.skip(1);
         if (const auto line = lines_.next()) {
             if (const auto field = headerField(line->content)) {
-                record_.setScreenResolution(line->withBreak(*field));
+                record_.setScreenResolution(withBreak(*line, *field));
             }
         }
         lines_.skip(2);
@@ -371,7 +332,7 @@ private:
         lines_.skip(1);
         if (const auto line = lines_.next(); line && !line->content.empty()) {
             if (const auto field = headerField(line->content)) {
-                record_.setAssessmentTime(line->withBreak(*field));
+                record_.setAssessmentTime(withBreak(*line, *field));
             }
         }
     }
