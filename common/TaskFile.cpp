@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/AtomicFile.h"
+#include "common/LineCursor.h"
 #include "common/NumberText.h"
 #include "common/TaskName.h"
 #include "common/TaskScrambler.h"
@@ -25,34 +26,10 @@ bool usesRepetitions(TaskMethod m) {
     return m == TaskMethod::DscqsI || m == TaskMethod::DscqsII;
 }
 
-// Hands out the lines of the text one by one, each without its line feed.
-// A last line without a line feed still counts; nothing is read past the data.
-class LineCursor {
-public:
-    explicit LineCursor(std::string_view text) : text_(text) {}
-
-    std::optional<std::string_view> next() {
-        if (pos_ >= text_.size()) return std::nullopt;
-        const std::size_t end = text_.find('\n', pos_);
-        const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
-        std::string_view line = text_.substr(pos_, stop - pos_);
-        pos_ = end == std::string_view::npos ? text_.size() : end + 1;
-        ++number_;
-        return line;
-    }
-
-    int number() const { return number_; }
-
-private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
-    int number_ = 0;
-};
-
 class TaskReader {
 public:
     TaskReader(std::string_view text, Task& task, TaskReadRules rules)
-        : lines_(text), task_(task), rules_(rules) {}
+        : lines_(text, LineEnd::BareLineFeed), task_(task), rules_(rules) {}
 
     TaskReadResult run();
 
@@ -67,10 +44,10 @@ private:
         const std::string place = where(what);
         auto line = lines_.next();
         if (!line) return failWith(place + ": missing, the file ends early");
-        if (line->size() > limit) {
+        if (line->content.size() > limit) {
             return failWith(place + ": longer than " + std::to_string(limit) + " characters");
         }
-        out = *line;
+        out = line->content;
         return true;
     }
 
