@@ -6,15 +6,32 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <random>
+#include <system_error>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace quovis {
 
 namespace {
+
+std::mutex hookMutex;
+std::function<int(AtomicWriteStep)> stepHook;  // guarded by hookMutex
+
+// The errno value the test hook imposes on a step, or 0 to take it for real.
+int injectedError(AtomicWriteStep step) {
+    std::function<int(AtomicWriteStep)> hook;
+    {
+        const std::lock_guard<std::mutex> lock(hookMutex);
+        hook = stepHook;
+    }
+    return hook ? hook(step) : 0;
+}
 
 std::string uniqueSuffix() {
     static std::atomic<unsigned> counter{0};
@@ -26,58 +43,155 @@ std::string uniqueSuffix() {
     return buf;
 }
 
-void setError(std::string* error, const std::string& text) {
-    if (error) *error = text;
+// Each step runs only while the write is still good, and keeps the errno of
+// the first step that fails: a later step (the close, above all) must not
+// replace it, and an errno left over from an earlier call must never be
+// reported for a step that did not fail.
+class TemporaryFile {
+public:
+    bool step(AtomicWriteStep which, const std::function<bool()>& action) {
+        if (errorNumber_ != 0) return false;
+        if (const int injected = injectedError(which)) {
+            errorNumber_ = injected;
+            return false;
+        }
+        errno = 0;
+        if (action()) return true;
+        errorNumber_ = errno != 0 ? errno : EIO;
+        return false;
+    }
+    int errorNumber() const { return errorNumber_; }
+
+private:
+    int errorNumber_ = 0;
+};
+
+// Makes a finished rename durable. On POSIX a rename lives in the folder's
+// own data, which only an fsync of the folder writes out.
+void syncFolderOf(const std::string& path) {
+    if (injectedError(AtomicWriteStep::SyncFolder) != 0) return;
+#ifndef _WIN32
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+#else
+    (void)path;  // NTFS keeps a rename in its journal; there is no folder to sync
+#endif
+}
+
+std::string tooLong(std::size_t maxBytes) {
+    return "is longer than " + std::to_string(maxBytes) + " bytes";
 }
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+void setAtomicWriteHookForTesting(std::function<int(AtomicWriteStep)> hook) {
+    const std::lock_guard<std::mutex> lock(hookMutex);
+    stepHook = std::move(hook);
+}
+
+Result<void> writeFileAtomically(const std::string& path, std::string_view bytes) {
     // The temporary file lives beside the target so the final rename never
     // crosses file systems.
     std::string temp;
     std::FILE* file = nullptr;
-    for (int attempt = 0; attempt < 8 && !file; ++attempt) {
+    int createError = injectedError(AtomicWriteStep::Create);
+    for (int attempt = 0; attempt < 8 && !file && createError == 0; ++attempt) {
         temp = path + uniqueSuffix();
+        errno = 0;
         file = std::fopen(temp.c_str(), "wbx");
-        if (!file && errno != EEXIST) break;
+        if (!file) createError = errno != EEXIST ? (errno != 0 ? errno : EIO) : 0;
     }
     if (!file) {
-        setError(error, "cannot create a file beside \"" + path + "\": " + std::strerror(errno));
-        return false;
+        return failure("cannot create a file beside \"" + path +
+                       "\": " + std::strerror(createError != 0 ? createError : EEXIST));
     }
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
+    TemporaryFile steps;
+    steps.step(AtomicWriteStep::Write, [&] {
+        return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    });
+    steps.step(AtomicWriteStep::Flush, [&] { return std::fflush(file) == 0; });
 #ifndef _WIN32
-    ok = ok && ::fsync(fileno(file)) == 0;
+    steps.step(AtomicWriteStep::SyncFile, [&] { return ::fsync(fileno(file)) == 0; });
 #endif
-    const int writeErrno = errno;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) {
+    // The file is closed whatever happened before; a failing close counts
+    // only when nothing failed earlier.
+    const int closeInjected = injectedError(AtomicWriteStep::Close);
+    errno = 0;
+    const bool closed = std::fclose(file) == 0 && closeInjected == 0;
+    const int closeError = closeInjected != 0 ? closeInjected : (errno != 0 ? errno : EIO);
+    if (steps.errorNumber() != 0 || !closed) {
         std::remove(temp.c_str());
-        setError(error, "cannot write \"" + path + "\": " + std::strerror(writeErrno));
-        return false;
+        const int cause = steps.errorNumber() != 0 ? steps.errorNumber() : closeError;
+        return failure("cannot write \"" + path + "\": " + std::strerror(cause));
     }
     std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
+    if (const int injected = injectedError(AtomicWriteStep::Rename)) {
+        ec.assign(injected, std::generic_category());
+    } else {
+        std::filesystem::rename(temp, path, ec);
+    }
     if (ec) {
         std::remove(temp.c_str());
-        setError(error, "cannot replace \"" + path + "\": " + ec.message());
-        return false;
+        return failure("cannot replace \"" + path + "\": " + ec.message());
     }
-    return true;
+    // The new file is in place and its contents are on the disk. If the
+    // folder cannot be synced the write still succeeded: the target already
+    // holds the new bytes, so reporting a failure would tell the caller the
+    // old file is still there, which is no longer true.
+    syncFolderOf(path);
+    return {};
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes) {
+Result<std::string> readWholeFile(const std::string& path, std::size_t maxBytes) {
+#ifndef _WIN32
+    // Opened without waiting (a FIFO would block the open until a writer
+    // came) and checked on the open descriptor, so nothing can be swapped in
+    // between the check and the reading.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return failure("cannot be opened");
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return failure("is not a regular file");
+    }
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return failure(tooLong(maxBytes));
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        ::close(fd);
+        return failure("cannot be opened");
+    }
+#else
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return failure(ec ? "cannot be opened" : "is not a regular file");
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    bytes.clear();
+    if (!file) return failure("cannot be opened");
+#endif
+    // The size is checked while reading, not only up front: a file that grows
+    // meanwhile is still read no further than maxBytes + 1.
+    std::string bytes;
     char buf[65536];
     std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, file)) > 0) bytes.append(buf, n);
-    const bool ok = !std::ferror(file);
+    while ((n = std::fread(buf, 1, sizeof buf, file)) > 0) {
+        if (n > maxBytes - bytes.size()) {
+            std::fclose(file);
+            return failure(tooLong(maxBytes));
+        }
+        bytes.append(buf, n);
+    }
+    const bool failed = std::ferror(file) != 0;
+    const int readError = errno;
     std::fclose(file);
-    return ok;
+    if (failed) return failure("cannot be read: " + std::string(std::strerror(readError)));
+    return bytes;
 }
 
 }  // namespace quovis

@@ -1,18 +1,45 @@
 #pragma once
 // Files written whole or not at all: the bytes go to a temporary file in the
-// target's folder, which is then renamed over the target.
+// target's folder, which is then renamed over the target. And whole files
+// read back, within a size the caller expects.
 
+#include <cstddef>
+#include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 
+#include "common/Result.h"
+
 namespace quovis {
 
-// Returns false and leaves any existing target untouched when the bytes
-// cannot be written; error (if given) then says why.
-bool writeFileAtomically(const std::string& path, std::string_view bytes,
-                         std::string* error = nullptr);
+// Fails and leaves any existing target untouched when the bytes cannot be
+// written; the reason names the target and the cause of the step that failed.
+Result<void> writeFileAtomically(const std::string& path, std::string_view bytes);
 
-// Reads a whole file as raw bytes. False when it cannot be opened or read.
-bool readWholeFile(const std::string& path, std::string& bytes);
+// Reads a whole regular file as raw bytes. Anything else (a folder, a FIFO, a
+// device) is refused before a byte is read, since reading it might never
+// end; so is a file longer than maxBytes. The reason reads after "the file":
+// "cannot be opened", "is not a regular file", "is longer than N bytes",
+// "cannot be read: <cause>".
+Result<std::string> readWholeFile(const std::string& path,
+                                  std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+
+// The steps of an atomic write, in the order they are taken.
+enum class AtomicWriteStep {
+    Create,      // the temporary file beside the target
+    Write,       // the bytes
+    Flush,       // the stream's buffer to the system
+    SyncFile,    // the file's contents to the disk
+    Close,       // the temporary file
+    Rename,      // the temporary file over the target
+    SyncFolder,  // the folder, so that the new name survives a power cut
+};
+
+// For tests of failures no file system makes on demand (a full disk, a
+// failing close): the hook is called before each step, and a non-zero return
+// makes that step fail with that errno value. An empty hook restores plain
+// writing.
+void setAtomicWriteHookForTesting(std::function<int(AtomicWriteStep)> hook);
 
 }  // namespace quovis

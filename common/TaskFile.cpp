@@ -223,14 +223,20 @@ TaskReadResult readBytes(const std::vector<uint8_t>& fileBytes, Task& task, Task
     return readText(text, task, rules);
 }
 
+Result<std::vector<uint8_t>> readFileBytes(const std::string& path) {
+    const Result<std::string> raw = readWholeFile(path, kMaxTaskFileBytes);
+    if (!raw) return failure("the file " + raw.error());
+    return std::vector<uint8_t>(raw->begin(), raw->end());
+}
+
 TaskReadResult read(const std::string& path, Task& task, TaskReadRules rules) {
-    std::string raw;
-    if (!readWholeFile(path, raw)) {
+    const Result<std::vector<uint8_t>> bytes = readFileBytes(path);
+    if (!bytes) {
         task.clear();
         task.filePath = path;
-        return {false, "the file cannot be opened"};
+        return {false, bytes.error()};
     }
-    TaskReadResult result = readBytes(std::vector<uint8_t>(raw.begin(), raw.end()), task, rules);
+    TaskReadResult result = readBytes(*bytes, task, rules);
     task.filePath = path;
     return result;
 }
@@ -291,13 +297,13 @@ std::vector<uint8_t> scrambleText(std::string_view text) {
     return bytes;
 }
 
-bool write(const std::string& path, Task& task, std::string* error) {
+Result<void> write(const std::string& path, Task& task) {
     const std::vector<uint8_t> bytes = scrambleText(composeText(task));
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!writeFileAtomically(path, view, error)) return false;
+    if (auto written = writeFileAtomically(path, view); !written) return written;
     if (task.swapFramesEnabled) std::stable_sort(task.swapFrames.begin(), task.swapFrames.end());
     task.filePath = path;
-    return true;
+    return {};
 }
 
 }  // namespace TaskFile

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Result.h"
 #include "common/Task.h"
 
 namespace quovis {
@@ -25,6 +26,18 @@ struct TaskReadResult {
 };
 
 namespace TaskFile {
+
+// No task file is longer than this. The longest the editor writes holds 20
+// paths and a name of 319 characters each, a dozen number lines and a swap
+// list; even a swap at each of a million frames (six digits and a comma
+// each) makes about 7 MB. Anything longer is no task file, and is refused
+// rather than read into memory.
+constexpr std::size_t kMaxTaskFileBytes = 16 * 1024 * 1024;
+
+// A task file's raw bytes. Only a regular file of at most kMaxTaskFileBytes
+// is read; anything else fails with "the file ..." saying why ("the file
+// cannot be opened", "the file is not a regular file", ...).
+Result<std::vector<uint8_t>> readFileBytes(const std::string& path);
 
 // Reads and checks a task file. On failure the record is partly filled and
 // must not be used.
@@ -48,8 +61,9 @@ std::string descrambleBytes(const std::vector<uint8_t>& fileBytes);
 
 // Writes the record as a task file, whole or not at all. On success sorts the
 // record's swap list (when the swap flag is set) and sets filePath; on failure
-// the old file (if any) and the record are unchanged.
-bool write(const std::string& path, Task& task, std::string* error = nullptr);
+// the old file (if any) and the record are unchanged, and the reason names
+// the cause.
+Result<void> write(const std::string& path, Task& task);
 
 }  // namespace TaskFile
 

@@ -4,7 +4,6 @@
 #include <iterator>
 #include <string>
 
-#include "common/AtomicFile.h"
 #include "common/TaskFile.h"
 #include "taskmanager/Cli.h"
 
@@ -34,12 +33,16 @@ std::string verdict(const TaskReadResult& r) {
 int dumpTask(const Args& args) {
     std::string path;
     if (!takeTaskPath(args, "--dump", path)) return 1;
-    std::string raw;
-    if (!readWholeFile(path, raw)) {
-        std::fprintf(stderr, "ruxtaskmanager: cannot open \"%s\"\n", path.c_str());
+    const Result<std::vector<uint8_t>> read = TaskFile::readFileBytes(path);
+    if (!read) {
+        // A file that cannot be opened keeps its short message; anything
+        // else that is refused says why.
+        const bool unopened = read.error() == "the file cannot be opened";
+        std::fprintf(stderr, "ruxtaskmanager: cannot open \"%s\"%s%s\n", path.c_str(),
+                     unopened ? "" : ": ", unopened ? "" : read.error().c_str());
         return 1;
     }
-    const std::vector<uint8_t> bytes(raw.begin(), raw.end());
+    const std::vector<uint8_t>& bytes = *read;
     std::string text = TaskFile::descrambleBytes(bytes);
     if (!bytes.empty() && bytes.back() == 0) text.pop_back();
 
@@ -68,9 +71,8 @@ int makeTask(const Args& args) {
                      check.failedRule.c_str());
         return 1;
     }
-    std::string error;
-    if (!TaskFile::write(path, task, &error)) {
-        std::fprintf(stderr, "Failed to save task!\n%s\n", error.c_str());
+    if (const Result<void> written = TaskFile::write(path, task); !written) {
+        std::fprintf(stderr, "Failed to save task!\n%s\n", written.error().c_str());
         return 1;
     }
     std::fprintf(stderr, "Task successfully saved!\n");

@@ -192,8 +192,8 @@ bool TestPlan::writeResultFile(const MethodRunner& runner, const ResultFooter& f
     std::error_code ec;
     std::filesystem::create_directory(std::filesystem::path(*resultsFolder_), ec);
     const std::string bytes = composeResultFile(runner, *this, footer);
-    if (!writeFileAtomically(*path, bytes, &why)) {
-        if (error) *error = *path + ": " + why;
+    if (const Result<void> written = writeFileAtomically(*path, bytes); !written) {
+        if (error) *error = *path + ": " + written.error();
         return false;
     }
     return true;

@@ -24,8 +24,8 @@ std::string writeTask(const std::string& name, TaskMethod method,
     for (std::size_t i = 0; i < paths.size(); ++i) task.addVideo(paths[i], i == 0);
     task.setTestCount(int32_t(paths.size()));
     const std::string path = testing::clipFolderFile(name + ".tsk");
-    std::string error;
-    EXPECT_TRUE(TaskFile::write(path, task, &error)) << error;
+    const Result<void> written = TaskFile::write(path, task);
+    EXPECT_TRUE(written) << written.error();
     return path;
 }
 

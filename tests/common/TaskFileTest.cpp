@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
-#include "common/AtomicFile.h"
 #include "common/TaskFile.h"
 #include "common/TaskScrambler.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -15,14 +15,7 @@ namespace {
 
 class TaskFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("quovis-taskfile-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string path(const std::string& name) const { return scratch_.file(name); }
 
     std::string writeScrambled(const std::string& text, const std::string& name = "t.tsk") {
         const auto bytes = TaskFile::scrambleText(text);
@@ -32,14 +25,14 @@ protected:
     }
 
     std::string plainTextOf(const std::string& file) const {
-        std::string raw;
-        EXPECT_TRUE(readWholeFile(file, raw));
+        const std::string raw = testing::readFile(file);
         std::string text = TaskFile::descrambleBytes({raw.begin(), raw.end()});
         text.pop_back();
         return text;
     }
 
-    fs::path dir_;
+    testing::ScratchFolder scratch_{"taskfile"};
+    const fs::path& dir_ = scratch_.path();
 };
 
 const char* kKevcqeExample =
@@ -345,8 +338,7 @@ TEST_F(TaskFileTest, FileEndsInOneZeroByteAndMayHoldMoreInside) {
     const std::string text = head + firstPath + "\nsecond.avi\n";
 
     const std::string file = writeScrambled(text);
-    std::string raw;
-    ASSERT_TRUE(readWholeFile(file, raw));
+    const std::string raw = testing::readFile(file);
     ASSERT_EQ(raw.size(), text.size() + 1);
     EXPECT_EQ(raw.back(), '\0');
     EXPECT_EQ(raw[pos], '\0');
@@ -359,15 +351,41 @@ TEST_F(TaskFileTest, FileEndsInOneZeroByteAndMayHoldMoreInside) {
 }
 
 TEST_F(TaskFileTest, UnreadableFilesAreFailedReads) {
-    Task t;
-    EXPECT_FALSE(TaskFile::read(path("missing.tsk"), t));
+    // Anything but a regular file of a task file's size is refused before it
+    // is read: a FIFO would block for ever, a device or a huge file would
+    // fill the memory.
     std::ofstream(path("empty.tsk"), std::ios::binary).flush();
-    for (TaskReadRules rules : {TaskReadRules::TaskManager, TaskReadRules::Player}) {
-        EXPECT_FALSE(TaskFile::read(path("empty.tsk"), t, rules));
-    }
-    // Plain, unscrambled text is not a task file.
     std::ofstream(path("plain.tsk"), std::ios::binary) << kKevcqeExample;
-    EXPECT_FALSE(TaskFile::read(path("plain.tsk"), t));
+    fs::create_directory(path("folder.tsk"));
+    ASSERT_EQ(::mkfifo(path("fifo.tsk").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", path("zero.tsk"));
+    const std::string huge = writeScrambled(kKevcqeExample, "huge.tsk");
+    fs::resize_file(huge, TaskFile::kMaxTaskFileBytes + 1);  // sparse: no disk space used
+    const std::string largest = writeScrambled(kKevcqeExample, "largest.tsk");
+    fs::resize_file(largest, TaskFile::kMaxTaskFileBytes);
+
+    struct Case {
+        const char* name;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"missing.tsk", "the file cannot be opened"},
+        {"empty.tsk", "the file is empty"},
+        {"plain.tsk", "line 1 (version)"},  // unscrambled text is no task file
+        {"folder.tsk", "the file is not a regular file"},
+        {"fifo.tsk", "the file is not a regular file"},
+        {"zero.tsk", "the file is not a regular file"},
+        {"huge.tsk", "the file is longer than 16777216 bytes"},
+        {"largest.tsk", ""},  // as long as allowed: read, and what follows the lines ignored
+    };
+    for (const Case& c : cases) {
+        for (TaskReadRules rules : {TaskReadRules::TaskManager, TaskReadRules::Player}) {
+            Task t;
+            const TaskReadResult read = TaskFile::read(path(c.name), t, rules);
+            EXPECT_EQ(bool(read), c.reason.empty()) << c.name << ": " << read.failedRule;
+            EXPECT_EQ(read.failedRule.substr(0, c.reason.size()), c.reason) << c.name;
+        }
+    }
 }
 
 TEST_F(TaskFileTest, AFailedWriteLeavesTheRecordAndTheOldFile) {
@@ -378,9 +396,10 @@ TEST_F(TaskFileTest, AFailedWriteLeavesTheRecordAndTheOldFile) {
     t.addVideo("a.avi", false);
     t.addVideo("b.avi", false);
     t.setTestCount(1);
-    std::string error;
-    EXPECT_FALSE(TaskFile::write(path("no such folder/t.tsk"), t, &error));
-    EXPECT_FALSE(error.empty());
+    const Result<void> failed = TaskFile::write(path("no such folder/t.tsk"), t);
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.error().find("No such file or directory"), std::string::npos)
+        << failed.error();
     EXPECT_EQ(t.filePath, "");
     EXPECT_EQ(t.swapFrames, (std::vector<int32_t>{9, 3}));
 

@@ -32,9 +32,7 @@ std::string ScratchFolder::file(std::string_view name) const {
 }
 
 std::string readFile(const fs::path& path) {
-    std::string bytes;
-    if (!readWholeFile(path.string(), bytes)) bytes.clear();
-    return bytes;
+    return readWholeFile(path.string()).value_or(std::string());
 }
 
 }  // namespace quovis::testing
