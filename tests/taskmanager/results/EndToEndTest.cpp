@@ -21,6 +21,7 @@ namespace quovis {
 namespace {
 
 using testing::FakePropertiesReader;
+using testing::kKevcqeMethodBlock;
 using testing::ScratchFolder;
 
 // An expert's opinion of the three films: a grade 1..5 per film (the
@@ -197,13 +198,7 @@ TEST_F(EndToEnd, Kevcqe) {
         "\nframe/film,0,40,80,120,160,200,240,280,320,360,400,440,480,520,560,600,640,680,720,760,"
         "800,840,880,920,960,\nclips/c.avi,0,0,4,0,0,4,0,4,0,0,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,\n,";
     const std::string expected =
-        "Task method, Continuous quality evaluation (KEVCQE)\n"
-        "Method description, Two videos are shown simultaneously. During playback expert should "
-        "click on video he or she dislikes at the moment.\n"
-        "Mark description, Mark belongs from 0 to 10, the higher the better. In pair of sequences "
-        "if expert clicked on first one c1 times and on second c2 times, first sequence gets mark "
-        "(10.0 * c2/(c1+c2)) and second gets (10.0 * c1(c1+c2)) or both get 5.0 if no clicks were "
-        "made.\n\n" +
+        kKevcqeMethodBlock +
         reportBody({filmLine(films_[0], "10.00, 10.00,10.00,0.00,10.00,10.00,10.00,10.00,0.00,"),
                     filmLine(films_[1], "3.54, 3.13,3.95,0.29,3.54,3.54,3.13,3.95,0.29,"),
                     filmLine(films_[2], "1.46, 1.05,1.87,0.29,1.46,1.46,1.05,1.87,0.29,")},

@@ -13,6 +13,16 @@
 
 namespace quovis::testing {
 
+// The method block that opens the report of a KEVCQE task.
+inline const std::string kKevcqeMethodBlock =
+    "Task method, Continuous quality evaluation (KEVCQE)\n"
+    "Method description, Two videos are shown simultaneously. During playback expert should "
+    "click on video he or she dislikes at the moment.\n"
+    "Mark description, Mark belongs from 0 to 10, the higher the better. In pair of sequences "
+    "if expert clicked on first one c1 times and on second c2 times, first sequence gets mark "
+    "(10.0 * c2/(c1+c2)) and second gets (10.0 * c1(c1+c2)) or both get 5.0 if no clicks were "
+    "made.\n\n";
+
 // Gives every video the frame count the test set for its path.
 class FakePropertiesReader : public VideoPropertiesReader {
 public:
@@ -99,46 +109,47 @@ inline std::vector<std::string> headerFor(const TaskShape& s) {
     };
     const int32_t videos = static_cast<int32_t>(s.films.size());
     const int32_t tests = s.method == TaskMethod::Samviq ? videos : s.testCount;
-    const std::string pair = "video 1, video 2, mark of video 1, mark of video 2";
+    // KEVCQE and SCACJ write the task's framerate flag and coverage and name
+    // no reference; the others always play against the reference.
+    const bool ownClock = s.method == TaskMethod::Kevcqe || s.method == TaskMethod::Scacj;
+    const bool dscqs = s.method == TaskMethod::DscqsI || s.method == TaskMethod::DscqsII;
+    const char* type = "";
+    const char* columns = "video 1, video 2, mark of video 1, mark of video 2";
     switch (s.method) {
         case TaskMethod::Kevcqe:
+            type = "KEVCQE";
+            columns = "video 1, video 2, clicked on video 1, clicked on video 2";
+            break;
         case TaskMethod::Scacj:
-            return {s.method == TaskMethod::Kevcqe ? "task type, KEVCQE" : "task type, SCACJ",
-                    n("average framerate", s.averageFramerate),
-                    n("pause allowed", s.pauseAllowed),
-                    n("rewind allowed", s.rewindAllowed),
-                    n("one to each", s.coverage == TaskCoverage::ReferenceToAll ? 1 : 0),
-                    n("number of tests", tests),
-                    n("number of videos", videos),
-                    s.method == TaskMethod::Kevcqe
-                        ? "video 1, video 2, clicked on video 1, clicked on video 2"
-                        : pair};
+            type = "SCACJ";
+            break;
         case TaskMethod::Dsis:
+            type = "DSIS";
+            columns = "video, mark";
+            break;
         case TaskMethod::Samviq:
-            return {s.method == TaskMethod::Dsis ? "task type, DSIS" : "task type, SAMVIQ",
-                    n("average framerate", 1),
-                    n("pause allowed", s.pauseAllowed),
-                    n("rewind allowed", s.rewindAllowed),
-                    "one to each, 1",
-                    n("number of tests", tests),
-                    n("number of videos", videos),
-                    "reference video, " + s.films.at(0),
-                    "video, mark"};
+            type = "SAMVIQ";
+            columns = "video, mark";
+            break;
         case TaskMethod::DscqsI:
+            type = "DSCQS type I";
+            break;
         case TaskMethod::DscqsII:
-            return {s.method == TaskMethod::DscqsI ? "task type, DSCQS type I"
-                                                   : "task type, DSCQS type II",
-                    n("repetitions", s.repetitions),
-                    n("average framerate", 1),
-                    n("pause allowed", s.pauseAllowed),
-                    n("rewind allowed", s.rewindAllowed),
-                    "one to each, 1",
-                    n("number of tests", tests),
-                    n("number of videos", videos),
-                    "reference video, " + s.films.at(0),
-                    pair};
+            type = "DSCQS type II";
+            break;
     }
-    return {};
+    std::vector<std::string> lines = {std::string("task type, ") + type};
+    if (dscqs) lines.push_back(n("repetitions", s.repetitions));
+    lines.push_back(n("average framerate", ownClock ? s.averageFramerate : 1));
+    lines.push_back(n("pause allowed", s.pauseAllowed));
+    lines.push_back(n("rewind allowed", s.rewindAllowed));
+    lines.push_back(
+        n("one to each", !ownClock || s.coverage == TaskCoverage::ReferenceToAll ? 1 : 0));
+    lines.push_back(n("number of tests", tests));
+    lines.push_back(n("number of videos", videos));
+    if (!ownClock) lines.push_back("reference video, " + s.films.at(0));
+    lines.push_back(columns);
+    return lines;
 }
 
 inline std::vector<std::string> decodersFor(const TaskShape& s, const std::string& text) {
