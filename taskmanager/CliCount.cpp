@@ -48,6 +48,7 @@ int countResults(const Args& args) {
     const CountOutcome outcome = countTaskResults(taskPath, choice, &videos);
     std::FILE* out = outcome.reportWritten ? stdout : stderr;
     std::fprintf(out, "%s\n", outcome.message.c_str());
+    if (!outcome.cause.empty()) std::fprintf(stderr, "%s\n", outcome.cause.c_str());
     return outcome.reportWritten ? 0 : 1;
 }
 

@@ -33,11 +33,11 @@ CountOutcome noResults(const std::string& shown) {
 
 }  // namespace
 
-bool listResultFiles(const std::string& resultsFolder, std::vector<std::string>& names) {
-    names.clear();
+Result<std::vector<std::string>> listResultFiles(const std::string& resultsFolder) {
+    std::vector<std::string> names;
     std::error_code ec;
     fs::directory_iterator it(fs::path(resultsFolder), ec);
-    if (ec) return false;
+    if (ec) return failure("cannot list \"" + resultsFolder + "\": " + ec.message());
     try {
         for (; it != fs::directory_iterator(); it.increment(ec)) {
             std::error_code typeError;
@@ -54,14 +54,11 @@ bool listResultFiles(const std::string& resultsFolder, std::vector<std::string>&
         // folder cannot be listed as a whole.
         ec = std::make_error_code(std::errc::illegal_byte_sequence);
     }
-    if (ec) {
-        names.clear();
-        return false;
-    }
+    if (ec) return failure("cannot list \"" + resultsFolder + "\": " + ec.message());
     // directory_iterator gives no order of its own; sorting keeps the records
     // and the report in the same order on every count and every platform.
     std::sort(names.begin(), names.end());
-    return true;
+    return names;
 }
 
 std::string expertNameOf(const std::string& fileName) {
@@ -69,7 +66,8 @@ std::string expertNameOf(const std::string& fileName) {
     return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
-CountOutcome countResults(const Task& task, const AveragingChoice& choice) {
+CountOutcome countResults(const Task& task, const AveragingChoice& choice,
+                          ResultFileLister listFolder) {
     if (!choice.any()) return message(false, "Choose at least one averaging method!");
 
     const std::string folder = resultsFolderOf(task.filePath, task.name());
@@ -81,15 +79,15 @@ CountOutcome countResults(const Task& task, const AveragingChoice& choice) {
     if (ec || status.type() == fs::file_type::none) return noResults(task.filePath);
     if (!fs::is_directory(status)) return noResults(task.name());
 
-    std::vector<std::string> names;
-    if (!listResultFiles(folder, names)) return noResults(task.filePath);
-    if (names.empty()) return noResults(task.name());
+    const Result<std::vector<std::string>> names = listFolder(folder);
+    if (!names) return noResults(task.filePath);
+    if (names->empty()) return noResults(task.name());
 
     const int32_t filmCount = task.videoCount();
     std::vector<ExpertResult> records;
     ClickTotals clicks(filmCount);
     std::string fileBytes;
-    for (const std::string& name : names) {
+    for (const std::string& name : *names) {
         // The report of an earlier count lives in the same folder.
         if (name == kAverageReportName) continue;
         ExpertResult& record = records.emplace_back(filmCount);
@@ -113,9 +111,10 @@ CountOutcome countResults(const Task& task, const AveragingChoice& choice) {
     const std::string shownPath = folder + preferredSeparator() + kAverageReportName;
     // Written to a temporary file and renamed over the old report, so a
     // failed write never leaves half a report nor destroys the previous one.
-    if (!writeFileAtomically(reportPath, report)) {
+    if (const Result<void> written = writeFileAtomically(reportPath, report); !written) {
         CountOutcome out = message(false, "Failed to open file " + shownPath + " !");
         out.reportPath = reportPath;
+        out.cause = written.error();
         return out;
     }
     CountOutcome out = message(true,

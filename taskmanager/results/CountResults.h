@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Result.h"
 #include "common/Task.h"
 #include "taskmanager/results/AverageReport.h"
 
@@ -24,20 +25,29 @@ struct CountOutcome {
     std::string caption;
     // Where the report went (or was meant to go).
     std::string reportPath;
+    // Why the report could not be written, as the step that failed gave it
+    // ("... No space left on device"); empty otherwise. The message keeps
+    // its own text, so this goes beside it.
+    std::string cause;
 };
 
 // Every regular file of the folder whose name ends in ".csv" (the report of
 // an earlier count included), sorted by name byte by byte: the order in which
-// the results are counted and reported. False when the folder cannot be
+// the results are counted and reported. Fails when the folder cannot be
 // listed.
-bool listResultFiles(const std::string& resultsFolder, std::vector<std::string>& names);
+Result<std::vector<std::string>> listResultFiles(const std::string& resultsFolder);
+
+// How a count lists the results folder: listResultFiles, unless a test puts a
+// folder that cannot be listed in its place.
+using ResultFileLister = Result<std::vector<std::string>> (*)(const std::string& resultsFolder);
 
 // The expert a result file belongs to: its name up to the last ".".
 std::string expertNameOf(const std::string& fileName);
 
 // Counts the results of a task that was read from task.filePath. Nothing is
 // done (and the dialog stays) when no averaging method is chosen.
-CountOutcome countResults(const Task& task, const AveragingChoice& choice);
+CountOutcome countResults(const Task& task, const AveragingChoice& choice,
+                          ResultFileLister listFolder = listResultFiles);
 
 // The whole command from a task file: checks the ".tsk" suffix, reads the
 // task into a record of its own (reader gives the videos' frame counts; null

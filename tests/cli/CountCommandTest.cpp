@@ -2,6 +2,8 @@
 // which stream, and its exit code.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -98,6 +100,22 @@ TEST_F(CountCommand, FailuresPrintTheirMessageAndExitOne) {
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.err.find("Usage: ruxtaskmanager --count TASK.tsk"), std::string::npos);
     }
+}
+
+// The message says which report failed; the line after it says why, as the
+// step that failed reported it.
+TEST_F(CountCommand, AReportThatCannotBeWrittenNamesTheCause) {
+    writeTask();
+    writeResult();
+    fs::create_directories(dir_ / "demo" / "average mark.csv" / "keep");
+    const ProgramRun r = run("demo.tsk --simple");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    const std::string message = "Failed to open file demo/average mark.csv !\n";
+    ASSERT_EQ(r.err.substr(0, message.size()), message) << r.err;
+    const std::string cause = r.err.substr(message.size());
+    EXPECT_NE(cause.find(std::strerror(EISDIR)), std::string::npos) << r.err;
+    EXPECT_EQ(cause.find('\n'), cause.size() - 1) << r.err;  // one line
 }
 
 }  // namespace

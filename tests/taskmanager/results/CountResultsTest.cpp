@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 #include "common/AtomicFile.h"
 #include "common/Paths.h"
 #include "common/TaskFile.h"
 #include "taskmanager/results/CountResults.h"
+#include "tests/support/FailingWrite.h"
 #include "tests/taskmanager/results/ResultsFixtures.h"
 
 namespace quovis {
@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 using testing::buildTask;
 using testing::FakePropertiesReader;
 using testing::headerFor;
+using testing::kKevcqeMethodBlock;
 using testing::readFile;
 using testing::ResultText;
 using testing::ScratchFolder;
@@ -103,13 +104,7 @@ TEST_F(CountResultsTest, WholeReportOfAKevcqeTask) {
     // and 2.5. Both judged their pair twice with a variance of 3.125, which
     // gives the weight 0.84375.
     const std::string expected =
-        "Task method, Continuous quality evaluation (KEVCQE)\n"
-        "Method description, Two videos are shown simultaneously. During playback expert should "
-        "click on video he or she dislikes at the moment.\n"
-        "Mark description, Mark belongs from 0 to 10, the higher the better. In pair of sequences "
-        "if expert clicked on first one c1 times and on second c2 times, first sequence gets mark "
-        "(10.0 * c2/(c1+c2)) and second gets (10.0 * c1(c1+c2)) or both get 5.0 if no clicks were "
-        "made.\n\n"
+        kKevcqeMethodBlock +
         "AVERAGE MARKS\n"
         "video,simple averaged mark, left confidence border, right confidence border, std dev,"
         "KEV averaged mark,ITU-R averaged mark,ITU-R left confidence border,ITU-R right "
@@ -184,9 +179,10 @@ TEST_F(CountResultsTest, FilesAreCountedInNameOrder) {
         put(name, file({"/v/a.avi,/v/b.avi,0,0,", "/v/b.avi,/v/a.avi,0,0,"}));
     }
     fs::create_directories(folder_ / "folder.csv");  // not a file: passed over
-    std::vector<std::string> names;
-    ASSERT_TRUE(listResultFiles(folder_.string(), names));
-    EXPECT_EQ(names, (std::vector<std::string>{"B.csv", "a b.csv", "a.csv", "ab.csv", "b.csv"}));
+    const auto names = listResultFiles(folder_.string());
+    ASSERT_TRUE(names) << names.error();
+    EXPECT_EQ(*names, (std::vector<std::string>{"B.csv", "a b.csv", "a.csv", "ab.csv", "b.csv"}));
+    EXPECT_FALSE(listResultFiles((folder_ / "b.csv").string()));  // a file, not a folder
     ASSERT_TRUE(countResults(task_, {1, 0, 0}).reportWritten);
     EXPECT_NE(readFile(reportPath())
                   .find("\nB.csv,Processed!\na b.csv,Processed!\na.csv,"
@@ -201,6 +197,21 @@ TEST_F(CountResultsTest, NoResultsFolderNamesTheTaskAndCreatesNothing) {
     EXPECT_EQ(outcome.message, "No results found for task \"demo\"!");
     EXPECT_EQ(outcome.caption, "KEV Quovis tool 1.0 - task manager");
     EXPECT_FALSE(fs::exists(folder_));
+}
+
+// A folder that exists but cannot be listed is named by the task file, the
+// one path the user can act on.
+TEST_F(CountResultsTest, AFolderThatCannotBeListedIsNamedByTheTaskFile) {
+    put("Anna.csv", file({"/v/a.avi,/v/b.avi,0,0,", "/v/b.avi,/v/a.avi,0,0,"}));
+    const ResultFileLister unlistable = [](const std::string&) -> Result<std::vector<std::string>> {
+        return failure("cannot list");
+    };
+    const CountOutcome outcome = countResults(task_, kAll, unlistable);
+    EXPECT_TRUE(outcome.closeDialog);
+    EXPECT_FALSE(outcome.reportWritten);
+    EXPECT_EQ(outcome.message, "No results found for task \"" + shape_.filePath + "\"!");
+    EXPECT_EQ(outcome.caption, "KEV Quovis tool 1.0 - task manager");
+    EXPECT_FALSE(fs::exists(reportPath()));
 }
 
 TEST_F(CountResultsTest, FolderWithoutResultFiles) {
@@ -236,33 +247,48 @@ TEST_F(CountResultsTest, NoAveragingChosenDoesNothing) {
     EXPECT_FALSE(fs::exists(reportPath()));
 }
 
+// What the results folder holds, by name.
+std::vector<std::string> entriesOf(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A report that cannot be written keeps the message the user knows, gives the
+// cause beside it, leaves whatever stood in its place untouched and leaves no
+// file behind that a later count could take for an expert's results.
 TEST_F(CountResultsTest, AReportThatCannotBeWrittenLeavesTheOldOneAlone) {
     put("Anna.csv", file({"/v/a.avi,/v/b.avi,0,0,", "/v/b.avi,/v/a.avi,0,0,"}));
+    const std::string message =
+        "Failed to open file " + shownFolder() + preferredSeparator() + "average mark.csv !";
+
     // A folder in the report's place cannot be replaced by a file.
     fs::create_directories(reportPath() / "keep");
     const CountOutcome blocked = countResults(task_, kAll);
     EXPECT_FALSE(blocked.closeDialog);
     EXPECT_FALSE(blocked.reportWritten);
-    EXPECT_EQ(blocked.message,
-              "Failed to open file " + shownFolder() + preferredSeparator() + "average mark.csv !");
+    EXPECT_EQ(blocked.message, message);
     EXPECT_EQ(blocked.caption, "KEV Quovis tool 1.0 - task manager");
+    EXPECT_NE(blocked.cause.find(std::strerror(EISDIR)), std::string::npos) << blocked.cause;
     EXPECT_TRUE(fs::is_directory(reportPath() / "keep"));
-}
+    EXPECT_EQ(entriesOf(folder_), (std::vector<std::string>{"Anna.csv", "average mark.csv"}));
 
-#ifndef _WIN32
-TEST_F(CountResultsTest, AReadOnlyFolderKeepsTheOldReport) {
-    put("Anna.csv", file({"/v/a.avi,/v/b.avi,0,0,", "/v/b.avi,/v/a.avi,0,0,"}));
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
+    // A full disk: the old report keeps its bytes.
+    fs::remove_all(reportPath());
     writeFile(reportPath(), "old report");
-    fs::permissions(folder_,
-                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    const CountOutcome readOnly = countResults(task_, kAll);
-    fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_FALSE(readOnly.reportWritten);
+    {
+        const testing::FailingWriteStep diskFull(AtomicWriteStep::Write, ENOSPC);
+        const CountOutcome full = countResults(task_, kAll);
+        EXPECT_FALSE(full.reportWritten);
+        EXPECT_EQ(full.message, message);
+        EXPECT_NE(full.cause.find(std::strerror(ENOSPC)), std::string::npos) << full.cause;
+    }
     EXPECT_EQ(readFile(reportPath()), "old report");
+    EXPECT_EQ(entriesOf(folder_), (std::vector<std::string>{"Anna.csv", "average mark.csv"}));
 }
-#endif
 
 TEST_F(CountResultsTest, FromTheTaskFile) {
     put("Anna.csv", file({"/v/a.avi,/v/b.avi,0,0,", "/v/b.avi,/v/a.avi,0,0,"}));
