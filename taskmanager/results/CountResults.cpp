@@ -86,13 +86,12 @@ CountOutcome countResults(const Task& task, const AveragingChoice& choice,
     const int32_t filmCount = task.videoCount();
     std::vector<ExpertResult> records;
     ClickTotals clicks(filmCount);
-    std::string fileBytes;
     for (const std::string& name : *names) {
         // The report of an earlier count lives in the same folder.
         if (name == kAverageReportName) continue;
         ExpertResult& record = records.emplace_back(filmCount);
         record.setExpertName(expertNameOf(name));
-        readResultFile(joinPath(folder, name), task, record, fileBytes);
+        readResultFile(joinPath(folder, name), task, record);
         if (record.accepted()) {
             // Only the film marks, the weight and the footer texts are needed
             // from here on; the per-test data goes as soon as it is summed.

@@ -1,10 +1,9 @@
 #include "taskmanager/results/ResultFileReader.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <optional>
 
+#include "common/AtomicFile.h"
 #include "common/LineCursor.h"
 #include "common/NumberText.h"
 #include "taskmanager/results/MarkNormalisation.h"
@@ -350,27 +349,6 @@ private:
     ExpertResult& record_;
 };
 
-// Reads a whole file into buffer, reusing its storage.
-bool readFileInto(const std::string& path, std::string& buffer) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    buffer.clear();
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > 0) {
-        // One read of the announced size; a file that grew meanwhile is
-        // read on below.
-        buffer.resize(static_cast<std::size_t>(size));
-        buffer.resize(std::fread(buffer.data(), 1, buffer.size(), file));
-    }
-    char chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) buffer.append(chunk, n);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
-
 }  // namespace
 
 int findFilm(std::string_view text, const Task& task, std::size_t& matchedLength) {
@@ -395,13 +373,13 @@ void readResultText(std::string_view text, const Task& task, ExpertResult& recor
     ResultReader(text, task, record).read();
 }
 
-void readResultFile(const std::string& path, const Task& task, ExpertResult& record,
-                    std::string& buffer) {
-    if (!readFileInto(path, buffer)) {
+void readResultFile(const std::string& path, const Task& task, ExpertResult& record) {
+    const Result<std::string> bytes = readWholeFile(path);
+    if (!bytes) {
         record.discard(DiscardReason::ResultsTooShort);
         return;
     }
-    readResultText(buffer, task, record);
+    readResultText(*bytes, task, record);
 }
 
 }  // namespace quovis

@@ -16,12 +16,10 @@ namespace quovis {
 // read whole, whatever their length.
 void readResultText(std::string_view text, const Task& task, ExpertResult& record);
 
-// The same for a file on disk. A file that cannot be read is discarded as
-// ResultsTooShort: nothing of what it must hold could be read. buffer holds
-// the file's bytes while it is read; passing the same one for every file of
-// a count saves allocating it again for each.
-void readResultFile(const std::string& path, const Task& task, ExpertResult& record,
-                    std::string& buffer);
+// The same for a file on disk. A file that cannot be read, or is no regular
+// file, is discarded as ResultsTooShort: nothing of what it must hold could
+// be read.
+void readResultFile(const std::string& path, const Task& task, ExpertResult& record);
 
 // The film whose task path, followed by a comma or the end of text, starts
 // text: the longest such path (so a path that holds commas is still found),

@@ -2,6 +2,10 @@
 
 #include <functional>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "taskmanager/results/ResultFileReader.h"
 #include "tests/taskmanager/results/ResultsFixtures.h"
 
@@ -207,12 +211,24 @@ TEST_F(ResultFileReaderTest, AFileWithoutFooterIsAcceptedWithoutFooterTexts) {
     EXPECT_FALSE(r.decompressors[0]);
 }
 
-TEST_F(ResultFileReaderTest, AFileThatCannotBeOpenedIsDiscarded) {
+// Nothing that is not a regular file is read: a FIFO would wait for a
+// writer for ever.
+TEST_F(ResultFileReaderTest, AFileThatCannotBeReadIsDiscarded) {
     buildTask(task_, dsis());
-    ExpertResult r(3);
-    std::string buffer;
-    readResultFile("/nonexistent-folder-quovis/Deda.csv", task_, r, buffer);
-    EXPECT_EQ(r.discardReason, DiscardReason::ResultsTooShort);
+    const testing::ScratchFolder scratch("result-reader");
+    std::vector<std::string> paths = {"/nonexistent-folder-quovis/Deda.csv",
+                                      scratch.path().string()};
+#ifndef _WIN32
+    const std::string fifo = scratch.file("Deda.csv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    paths.push_back(fifo);
+#endif
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        ExpertResult r(3);
+        readResultFile(path, task_, r);
+        EXPECT_EQ(r.discardReason, DiscardReason::ResultsTooShort);
+    }
 }
 
 // One broken rule per case; everything else in the file is right.
