@@ -2,11 +2,10 @@
 // The player's window-less commands; results to standard output, messages to
 // standard error, the return value is the exit code.
 
-#include <string>
-#include <vector>
+#include "common/CommandLine.h"
 
 namespace quovis::cli {
 
-int checkTask(const std::vector<std::string>& args);  // --check TASK.tsk
+int checkTask(const CommandArgs& args);  // --check TASK.tsk
 
 }  // namespace quovis::cli

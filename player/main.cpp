@@ -1,7 +1,4 @@
-#include <cstdio>
-#include <string>
-#include <vector>
-
+#include "common/CommandLine.h"
 #include "player/Cli.h"
 
 namespace {
@@ -15,24 +12,14 @@ const char* kUsage =
     "  --help             show this help\n"
     "  --version          show the version\n";
 
+const quovis::Command kCommands[] = {
+    {"--check", quovis::cli::checkTask},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
-    const std::string option = argv[1];
-    std::vector<std::string> rest(argv + 2, argv + argc);
-    if (option == "--help" || option == "-h") {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (option == "--version") {
-        std::puts("ruxplayer (Quovis) 1.0");
-        return 0;
-    }
-    if (option == "--check") return quovis::cli::checkTask(rest);
-    std::fprintf(stderr, "ruxplayer: unknown option '%s'\n%s", option.c_str(), kUsage);
-    return 2;
+    const quovis::CommandLineProgram program{"ruxplayer", "ruxplayer (Quovis) 1.0", kUsage,
+                                             kCommands};
+    return quovis::runCommandLine(program, argc, argv);
 }

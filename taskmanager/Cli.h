@@ -3,12 +3,11 @@
 // option, writes results to standard output and messages to standard error,
 // and returns the process exit code.
 
-#include <string>
-#include <vector>
+#include "common/CommandLine.h"
 
 namespace quovis::cli {
 
-using Args = std::vector<std::string>;
+using Args = CommandArgs;
 
 int dumpTask(const Args& args);      // --dump TASK.tsk
 int makeTask(const Args& args);      // --make TASK.tsk (text lines on standard input)

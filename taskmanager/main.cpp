@@ -1,7 +1,4 @@
-#include <cstdio>
-#include <cstring>
-#include <string>
-
+#include "common/CommandLine.h"
 #include "taskmanager/Cli.h"
 
 namespace {
@@ -20,27 +17,17 @@ const char* kUsage =
     "  --help                   show this help\n"
     "  --version                show the version\n";
 
+const quovis::Command kCommands[] = {
+    {"--dump", quovis::cli::dumpTask},
+    {"--make", quovis::cli::makeTask},
+    {"--count", quovis::cli::countResults},
+    {"--probe", quovis::cli::probeVideos},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
-    const std::string option = argv[1];
-    quovis::cli::Args rest(argv + 2, argv + argc);
-    if (option == "--help" || option == "-h") {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (option == "--version") {
-        std::puts("ruxtaskmanager (Quovis) 1.0");
-        return 0;
-    }
-    if (option == "--dump") return quovis::cli::dumpTask(rest);
-    if (option == "--make") return quovis::cli::makeTask(rest);
-    if (option == "--count") return quovis::cli::countResults(rest);
-    if (option == "--probe") return quovis::cli::probeVideos(rest);
-    std::fprintf(stderr, "ruxtaskmanager: unknown option '%s'\n%s", option.c_str(), kUsage);
-    return 2;
+    const quovis::CommandLineProgram program{"ruxtaskmanager", "ruxtaskmanager (Quovis) 1.0",
+                                             kUsage, kCommands};
+    return quovis::runCommandLine(program, argc, argv);
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "common/Task.h"
 #include "common/TaskFile.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestClips.h"
 
 namespace quovis {
@@ -62,6 +64,17 @@ TEST(CheckCommand, FailsWhenAVideoCannotBeOpenedAndChecksNoPairsForOneVideoMetho
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.err, "File is not .tsk! Can't open test.\n");
     EXPECT_EQ(check(testing::clipFolderFile("missing.tsk")).exitCode, 1);
+}
+
+TEST(CheckCommand, OnlyRegularFilesAreReadAsTasks) {
+    // A FIFO would be read for ever; it is refused at once.
+    const testing::ScratchFolder scratch("check");
+    const std::string fifo = scratch.file("fifo.tsk");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto refused = check(fifo);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err,
+              "ruxplayer: cannot read task " + fifo + ": the file is not a regular file\n");
 }
 
 }  // namespace

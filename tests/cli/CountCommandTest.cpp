@@ -66,6 +66,14 @@ TEST_F(CountCommand, WritesTheReportAndSaysWhere) {
         << report;
 }
 
+TEST_F(CountCommand, ALostSuccessMessageIsAFailure) {
+    writeTask();
+    writeResult();
+    const ProgramRun r = run("--itu demo.tsk >/dev/full");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "ruxtaskmanager: the output could not be written: No space left on device\n");
+}
+
 TEST_F(CountCommand, FailuresPrintTheirMessageAndExitOne) {
     struct Case {
         const char* what;

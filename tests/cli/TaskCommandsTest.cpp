@@ -1,5 +1,6 @@
 // The task manager's window-less task commands, run as a user would run them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include "common/TaskFile.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestClips.h"
 
 namespace fs = std::filesystem;
 
@@ -109,8 +111,59 @@ TEST_F(TaskCommands, OptionsAndSuffixes) {
     EXPECT_NE(run("--help").out.find("--dump"), std::string::npos);
     EXPECT_EQ(run("--version").exitCode, 0);
     EXPECT_EQ(run("--dump " + path("task.TSK")).exitCode, 1);
-    EXPECT_EQ(run("--dump " + path("missing.tsk")).exitCode, 1);
+    const ProgramRun missing = run("--dump " + path("missing.tsk"));
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, "ruxtaskmanager: cannot open " + path("missing.tsk") + "\n");
     EXPECT_EQ(run("--bogus").exitCode, 2);
+}
+
+TEST_F(TaskCommands, OnlyRegularFilesAreReadAsTasks) {
+    // A FIFO or a device would be read for ever; they are refused at once.
+    ASSERT_EQ(::mkfifo(scratch_.file("fifo.tsk").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir_ / "zero.tsk");
+    for (const char* name : {"fifo.tsk", "zero.tsk"}) {
+        const ProgramRun dump = run("--dump " + path(name));
+        EXPECT_EQ(dump.exitCode, 1) << name;
+        EXPECT_EQ(dump.out, "") << name;
+        EXPECT_EQ(dump.err, "ruxtaskmanager: cannot open " + path(name) +
+                                ": the file is not a regular file\n");
+    }
+}
+
+TEST_F(TaskCommands, LostOutputFailsEveryCommandOfBothPrograms) {
+    // A command's output is its result: when it cannot be written (a full
+    // disk here) the command fails and says so on standard error.
+    const std::string clip = testing::clipPath(testing::Clip::Mpeg4);
+    const std::string lines = "99\n1\n0\n1\n1\n1\npair\n2\n1\n" + clip + "\n" + clip + "\n";
+    ASSERT_EQ(run("--make " + path("t.tsk"), lines).exitCode, 0);
+    const std::string manager = quoted(QUOVIS_TASKMANAGER_EXE);
+    const std::string player = quoted(QUOVIS_PLAYER_EXE);
+    struct Case {
+        std::string command;
+        const char* program;
+    };
+    const Case cases[] = {
+        {manager + " --dump " + path("t.tsk"), "ruxtaskmanager"},
+        {manager + " --probe " + quoted(clip), "ruxtaskmanager"},
+        {manager + " --help", "ruxtaskmanager"},
+        {manager + " --version", "ruxtaskmanager"},
+        {player + " --check " + path("t.tsk"), "ruxplayer"},
+        {player + " --help", "ruxplayer"},
+        {player + " --version", "ruxplayer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_EQ(testing::runProgram(c.command).exitCode, 0);
+        const ProgramRun lost = testing::runProgram(c.command + " >/dev/full");
+        EXPECT_EQ(lost.exitCode, 1);
+        EXPECT_EQ(lost.err, std::string(c.program) +
+                                ": the output could not be written: No space left on device\n");
+    }
+    // --make tells its outcome on standard error.
+    const ProgramRun make = run("--make " + path("u.tsk") + " 2>/dev/full", lines);
+    EXPECT_EQ(make.exitCode, 1);
+    EXPECT_EQ(readFile(dir_ / "u.tsk"), readFile(dir_ / "t.tsk"))
+        << "the task is saved all the same";
 }
 
 }  // namespace
