@@ -34,18 +34,17 @@ public:
     TaskReadResult run();
 
 private:
-    std::string where(const char* what) const {
-        return "line " + std::to_string(lines_.number() + 1) + " (" + what + ")";
-    }
-
     // Reads the next line into `out`; sets error_ and returns false when the
     // file ends early or the line is longer than limit.
     bool takeLine(const char* what, std::size_t limit, std::string_view& out) {
-        const std::string place = where(what);
+        // Counted before the line is taken, so that a line missing at the end
+        // of the file is named by the number it would have had.
+        lineNumber_ = lines_.number() + 1;
         auto line = lines_.next();
-        if (!line) return failWith(place + ": missing, the file ends early");
+        if (!line) return failWith(lineLabel(what) + ": missing, the file ends early");
         if (line->content.size() > limit) {
-            return failWith(place + ": longer than " + std::to_string(limit) + " characters");
+            return failWith(lineLabel(what) + ": longer than " + std::to_string(limit) +
+                            " characters");
         }
         out = line->content;
         return true;
@@ -82,8 +81,9 @@ private:
 
     bool takeSwapList();
 
+    // "line 7 (repetitions)": the line takeLine took last, or found missing.
     std::string lineLabel(const char* what) const {
-        return "line " + std::to_string(lines_.number()) + " (" + what + ")";
+        return "line " + std::to_string(lineNumber_) + " (" + what + ")";
     }
 
     bool failWith(std::string rule) {
@@ -96,6 +96,7 @@ private:
     }
 
     LineCursor lines_;
+    int lineNumber_ = 0;  // counted from 1, as the messages name lines
     Task& task_;
     TaskReadRules rules_;
     std::string error_;

@@ -223,7 +223,8 @@ TEST_F(TaskFileTest, EveryBrokenRuleIsRefusedWithItsReason) {
         {"pause 2", withLine(kevText(), 5, "2"), true, true, "pause"},
         {"rewind 2", withLine(kevText(), 6, "2"), true, true, "rewind"},
         {"swap flag 2", withLine(kevText(), 7, "2"), true, true, "swap frames flag"},
-        {"repetitions 0", withLine(dscqs, 7, "0"), true, true, "repetitions"},
+        {"repetitions 0", withLine(dscqs, 7, "0"), true, true,
+         "line 7 (repetitions): must be at least 1"},
         {"video count 21", kevText("1", "100,", "demo", "21\n5"), true, true, "video count"},
         {"negative test count", kevText("1", "100,", "demo", "3\n-1"), true, true, "test count"},
         {"negative max swaps", kevText("0", "", "demo", "3\n5", "-4"), true, false,
@@ -240,7 +241,8 @@ TEST_F(TaskFileTest, EveryBrokenRuleIsRefusedWithItsReason) {
         {"empty name", kevText("0", "", ""), true, true, "name"},
         {"name over 319", kevText("0", "", std::string(320, 'n')), true, false, "319"},
         {"name over 619", kevText("0", "", std::string(620, 'n')), true, true, "619"},
-        {"path over 619", withLine(kDscqs2Example, 11, longPath), true, true, "619"},
+        {"path over 619", withLine(kDscqs2Example, 11, longPath), true, true,
+         "line 11 (video path): longer than 619 characters"},
         {"number line over 1023", withLine(kevText(), 9, std::string(1024, '0')), true, true,
          "1023"},
         {"number line without a number", withLine(kevText(), 5, "yes"), true, true, "no number"},
@@ -253,9 +255,10 @@ TEST_F(TaskFileTest, EveryBrokenRuleIsRefusedWithItsReason) {
          "piece 2 is outside 32 bits"},
         {"empty piece in swap list", kevText("1", "100,,250,"), true, true, "piece 2"},
         {"word in swap list", kevText("1", "100,x,"), true, true, "piece 2"},
+        // A line missing at the end is named by the number it would have had.
         {"ends before the paths", "99\n0\n0\n1\n1\n1\n0\n0\n0\nn\n3\n5\na\nb\n", true, true,
-         "missing"},
-        {"ends after the version", "99\n", true, true, "missing"},
+         "line 15 (video path): missing, the file ends early"},
+        {"ends after the version", "99\n", true, true, "line 2 (method): missing"},
         {"empty text", "", true, true, ""},
     };
     for (const Refusal& c : cases) {
