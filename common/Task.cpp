@@ -5,24 +5,6 @@
 
 namespace quovis {
 
-const char* methodName(TaskMethod method) {
-    switch (method) {
-        case TaskMethod::Kevcqe:
-            return "KEVCQE";
-        case TaskMethod::Scacj:
-            return "SCACJ";
-        case TaskMethod::Dsis:
-            return "DSIS";
-        case TaskMethod::DscqsI:
-            return "DSCQS I";
-        case TaskMethod::Samviq:
-            return "SAMVIQ";
-        case TaskMethod::DscqsII:
-            return "DSCQS II";
-    }
-    return "";
-}
-
 void TaskVideo::clear() {
     width = 0;
     height = 0;

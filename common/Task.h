@@ -9,7 +9,8 @@
 
 namespace quovis {
 
-// The numbers are what a task file stores.
+// The numbers are what a task file stores; common/MethodFacts.h says what
+// each method is.
 enum class TaskMethod : int32_t {
     Kevcqe = 0,
     Scacj = 1,
@@ -23,9 +24,6 @@ enum class TaskCoverage : int32_t {
     AllPairs = 0,
     ReferenceToAll = 1,
 };
-
-// "KEVCQE", "SCACJ", "DSIS", "DSCQS I", "SAMVIQ", "DSCQS II"; "" for a value out of range.
-const char* methodName(TaskMethod method);
 
 constexpr int kMaxTaskVideos = 20;
 // A name or path read by the task manager keeps at most this many characters;

@@ -4,6 +4,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/LineCursor.h"
+#include "common/MethodFacts.h"
 #include "common/NumberText.h"
 #include "common/TaskName.h"
 #include "common/TaskScrambler.h"
@@ -16,15 +17,6 @@ constexpr int32_t kFormatVersion = 99;
 // Numeric lines are read up to this many characters; the swap list line is
 // read whole, because the writer puts every swap frame on it.
 constexpr std::size_t kNumberLineLimit = 1023;
-
-bool alwaysAgainstReference(TaskMethod m) {
-    return m == TaskMethod::Dsis || m == TaskMethod::DscqsI || m == TaskMethod::Samviq ||
-           m == TaskMethod::DscqsII;
-}
-
-bool usesRepetitions(TaskMethod m) {
-    return m == TaskMethod::DscqsI || m == TaskMethod::DscqsII;
-}
 
 class TaskReader {
 public:
@@ -132,9 +124,9 @@ TaskReadResult TaskReader::run() {
     int32_t value = 0;
     if (!takeNumber("version", value)) return {false, error_};
     if (value != kFormatVersion) return {false, lineLabel("version") + ": must be 99"};
-    if (!takeRange("method", 0, 5, value)) return {false, error_};
+    if (!takeRange("method", 0, kMethodCount - 1, value)) return {false, error_};
     task_.method = static_cast<TaskMethod>(value);
-    const TaskMethod method = task_.method;
+    const MethodFacts& facts = methodFacts(task_.method);
 
     int32_t coverage = 0;
     int32_t averageFramerate = 0;
@@ -143,18 +135,16 @@ TaskReadResult TaskReader::run() {
     if (!takeRange("pause", 0, 1, task_.pauseAllowed)) return {false, error_};
     if (!takeRange("rewind", 0, 1, task_.rewindAllowed)) return {false, error_};
     // Methods that always work against a reference ignore what the file says.
-    if (alwaysAgainstReference(method)) {
-        coverage = 1;
-        averageFramerate = 1;
-    }
+    if (facts.againstReference) coverage = 1;
+    if (facts.alwaysCommonClock) averageFramerate = 1;
     task_.coverage = static_cast<TaskCoverage>(coverage);
     task_.averageFramerate = averageFramerate;
 
     task_.repetitions = 0;
-    if (usesRepetitions(method) && !takeAtLeast("repetitions", 1, task_.repetitions)) {
+    if (facts.usesRepetitions && !takeAtLeast("repetitions", 1, task_.repetitions)) {
         return {false, error_};
     }
-    if (method == TaskMethod::Kevcqe) {
+    if (facts.usesSwapFrames) {
         if (!takeRange("swap frames flag", 0, 1, task_.swapFramesEnabled)) return {false, error_};
         const bool checked = rules_ == TaskReadRules::TaskManager;
         if (checked ? !takeAtLeast("maximum swaps", 0, task_.maxSwaps)
@@ -183,7 +173,7 @@ TaskReadResult TaskReader::run() {
     if (!takeRange("video count", 0, kMaxTaskVideos, videoCount)) return {false, error_};
     if (!takeAtLeast("test count", 0, testCount)) return {false, error_};
     if (rules_ == TaskReadRules::TaskManager) {
-        if (method == TaskMethod::Samviq) testCount = videoCount;
+        if (facts.testCountIsVideoCount) testCount = videoCount;
         if (videoCount == 0) return {false, "the task has no videos"};
         if (testCount == 0) return {false, "the task has no tests"};
     }
@@ -244,6 +234,11 @@ TaskReadResult read(const std::string& path, Task& task, TaskReadRules rules) {
 
 std::string composeText(const Task& task) {
     const TaskMethod method = task.method;
+    const MethodFacts& facts = methodFacts(method);
+    // A method that works against the reference always carries coverage 1
+    // and its reference first, whatever the record's coverage says: the
+    // readers take the first video as the reference.
+    const TaskCoverage coverage = facts.coverageOf(task.coverage);
     std::string text;
     auto line = [&text](const std::string& s) {
         text += s;
@@ -253,15 +248,12 @@ std::string composeText(const Task& task) {
 
     number(kFormatVersion);
     number(static_cast<int32_t>(method));
-    number((task.coverage != TaskCoverage::AllPairs || method == TaskMethod::Dsis ||
-            method == TaskMethod::DscqsI || method == TaskMethod::DscqsII)
-               ? 1
-               : 0);
+    number(coverage == TaskCoverage::ReferenceToAll ? 1 : 0);
     number(task.averageFramerate);
     number(task.pauseAllowed);
     number(task.rewindAllowed);
-    if (usesRepetitions(method)) number(task.repetitions);
-    if (method == TaskMethod::Kevcqe) {
+    if (facts.usesRepetitions) number(task.repetitions);
+    if (facts.usesSwapFrames) {
         number(task.swapFramesEnabled);
         number(task.maxSwaps);
         number(task.minSwapDistance);
@@ -279,7 +271,7 @@ std::string composeText(const Task& task) {
 
     // With a reference, it goes first and the others follow in list order.
     int reference = -1;
-    if (task.coverage == TaskCoverage::ReferenceToAll) {
+    if (coverage == TaskCoverage::ReferenceToAll) {
         for (int i = 0; i < task.videoCount() && reference < 0; ++i) {
             if (task.video(i).isReference) reference = i;
         }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/MethodFacts.h"
 #include "common/Task.h"
 #include "common/TaskFile.h"
 #include "player/Cli.h"
@@ -25,17 +26,6 @@ struct Checked {
     bool ok = false;
     double fps = 0.0;
 };
-
-// The methods that play two videos at once, and whether they share one clock.
-bool playsTwo(TaskMethod m) {
-    return m == TaskMethod::Kevcqe || m == TaskMethod::Scacj || m == TaskMethod::DscqsI ||
-           m == TaskMethod::DscqsII;
-}
-
-bool commonClock(const Task& task) {
-    if (task.method == TaskMethod::DscqsI || task.method == TaskMethod::DscqsII) return true;
-    return task.averageFramerate != 0;
-}
 
 // Opens the video as the player does and decodes every frame without drawing.
 Checked checkVideo(int index, const std::string& path) {
@@ -120,8 +110,8 @@ int checkTask(const std::vector<std::string>& args) {
                      read.failedRule.c_str());
         return 1;
     }
-    std::printf("task %s: %s, %d videos\n", task.name().c_str(), methodName(task.method),
-                int(task.videoCount()));
+    std::printf("task %s: %s, %d videos\n", task.name().c_str(),
+                std::string(methodFacts(task.method).name).c_str(), int(task.videoCount()));
     std::vector<Checked> videos;
     bool allOk = task.videoCount() > 0;
     for (int i = 0; i < task.videoCount(); ++i) {
@@ -129,11 +119,10 @@ int checkTask(const std::vector<std::string>& args) {
         videos.push_back(checkVideo(i, path.value_or("")));
         allOk = allOk && videos.back().ok;
     }
-    if (playsTwo(task.method)) {
+    const MethodFacts& facts = methodFacts(task.method);
+    if (facts.playsPairs) {
         std::vector<std::pair<int, int>> pairs;
-        const bool toReference = task.coverage == TaskCoverage::ReferenceToAll ||
-                                 task.method == TaskMethod::DscqsI ||
-                                 task.method == TaskMethod::DscqsII;
+        const bool toReference = facts.coverageOf(task.coverage) == TaskCoverage::ReferenceToAll;
         int reference = 0;
         for (int i = 0; i < task.videoCount(); ++i)
             if (task.video(i).isReference) reference = i;
@@ -142,7 +131,8 @@ int checkTask(const std::vector<std::string>& args) {
                 if (!toReference || i == reference || j == reference) pairs.emplace_back(i, j);
         for (auto [i, j] : pairs) {
             if (videos[std::size_t(i)].ok && videos[std::size_t(j)].ok)
-                checkPair(i, j, videos[std::size_t(i)], videos[std::size_t(j)], commonClock(task));
+                checkPair(i, j, videos[std::size_t(i)], videos[std::size_t(j)],
+                          facts.commonClock(task.averageFramerate != 0));
         }
     }
     std::printf("%s\n", allOk ? "every video opens and decodes" : "NOT every video can be played");

@@ -1,39 +1,50 @@
 #pragma once
-// DSCQS type I (method 3): one window shows sequence A or sequence B, the
-// expert switches between them with TAB while both keep playing on one
-// clock; after the given number of viewings both sequences are marked 1..5.
+// DSCQS, type I and type II, told apart by the task's method. Sequence A and
+// sequence B (either may be the hidden reference) keep playing on one clock;
+// after the given number of viewings both are marked 1..5.
+// Type I shows one window at a time and the expert switches between the two
+// sequences with TAB; type II shows both side by side, each centred in its
+// half of the screen under its own caption.
 
-#include "player/methods/DscqsShared.h"
+#include "player/methods/DscqsRepetitions.h"
 #include "player/methods/MethodRunner.h"
 
 namespace quovis {
 
 class DscqsRunner final : public MethodRunner {
 public:
+    static constexpr int kTopPosition = 1;  // grade 5, "Imperceptible"
+    static constexpr int kBottomPosition = 5;
+
+    // A task of another method than DSCQS type I or II is refused.
     DscqsRunner(const Task& task, MarkDialogs& dialogs, RandomSource& random);
 
-    std::optional<std::string> pairVideoPath(int step, int side) const override;
-    int sourceCount() const override { return 2; }
-    int visibleAtStart() const override { return 1; }
-    bool commonClock() const override { return true; }
+    // Playback of test `step` has ended: asks for the marks once the pair has
+    // been watched often enough. Returns the next step, or -1 after the last
+    // test's marks.
+    int finishStep(int step) override;
     std::string instructions(int step) const override;
     std::optional<std::string> caption(int step, bool leftVisible,
                                        bool rightVisible) const override;
-    bool progressText(char* buffer, int size, int step) const override;
-    bool sequenceText(char* buffer, int size, int step) const override;
-    int finishStep(int step) override;
-    void writeHeader(std::string& out) const override;
-    bool storePairDecoderInfo(int step, int side, const std::optional<std::string>& text) override;
+    std::string progressText(int step) const override;
+    std::string sequenceText(int step) const override;
+    int visibleAtStart() const override { return sideBySide_ ? 2 : 1; }
+    bool adjacentLayout() const override { return !sideBySide_; }
+    int captionCount() const override { return sideBySide_ ? 2 : 1; }
+    bool switchingEnabled() const override { return !sideBySide_; }
+    // Restarting the task starts its first test from its first viewing again.
     void restartAll() override;
-    bool switchingEnabled() const override { return true; }
-    bool pauseAllowed() const override { return pauseAllowed_; }
-    bool rewindAllowed() const override { return rewindAllowed_; }
 
-    int repetitions() const { return shared_.repetitions(); }
-    int repetitionsDone() const { return shared_.repetitionsDone(); }
+    int repetitions() const { return viewings_.repetitions(); }
+    int repetitionsDone() const { return viewings_.repetitionsDone(); }
 
 private:
-    DscqsShared shared_;
+    TaskMethod type_;
+    bool sideBySide_;  // type II
+    DscqsRepetitions viewings_;
+    std::string instructions_;
+    std::string captionA_;
+    std::string captionB_;
 };
 
 }  // namespace quovis

@@ -14,24 +14,18 @@ public:
 
     DsisRunner(const Task& task, MarkDialogs& dialogs, RandomSource& random);
 
-    std::optional<std::string> resultVideoName(int test) const override;
-    std::optional<std::string> stepVideoPath(int step) const override;
-    int sourceCount() const override { return 1; }
-    bool commonClock() const override { return true; }
+    int finishStep(int step) override;
     int testOfStep(int step) const override { return step / 2; }
+    std::optional<std::string> stepVideoPath(int step) const override;
+    bool storeDecoderInfo(int step, const std::optional<std::string>& text) override;
     std::string instructions(int step) const override;
     std::optional<std::string> caption(int step, bool leftVisible,
                                        bool rightVisible) const override;
-    bool progressText(char* buffer, int size, int step) const override;
-    bool sequenceText(char* buffer, int size, int step) const override;
-    int finishStep(int step) override;
-    void writeHeader(std::string& out) const override;
-    bool storeDecoderInfo(int step, const std::optional<std::string>& text) override;
-    bool pauseAllowed() const override { return pauseAllowed_; }
-    bool rewindAllowed() const override { return rewindAllowed_; }
+    // The impaired video of the test.
+    std::optional<std::string> resultVideoName(int test) const override;
 
     // 2 × the number of tests.
-    int stepCount() const { return 2 * testCount_; }
+    int stepCount() const { return 2 * testCount(); }
 
 private:
     bool validStep(int step) const { return step >= 0 && step < stepCount(); }

@@ -19,7 +19,7 @@ enum class MarkAction {
     WatchAgain,  // store nothing, play the same step (DSIS: its reference) again
 };
 
-// SCACJ, dialog 123: one horizontal trackbar 0..6, 3 = "The same",
+// SCACJ: one horizontal trackbar 0..6, 3 = "The same",
 // 6 = the left picture "Much better". "Your choice:" shows position - 3.
 struct ScacjMarkRequest {
     int test = 0;
@@ -30,7 +30,7 @@ struct ScacjMarkAnswer {
     int position = 3;  // 0..6
 };
 
-// DSIS, dialog 124: one vertical trackbar 1..5 (1 at the top), mark = 6 - position.
+// DSIS: one vertical trackbar 1..5 (1 at the top), mark = 6 - position.
 struct DsisMarkRequest {
     int test = 0;
     int position = 1;
@@ -40,8 +40,8 @@ struct DsisMarkAnswer {
     int position = 1;  // 1..5
 };
 
-// DSCQS type I and type II share dialog 136: trackbar 1051 for sequence A and
-// 1050 for B, vertical 1..5 (1 at the top), mark = 6 - position.
+// DSCQS type I and type II share one dialog: a trackbar for sequence A and
+// one for B, each vertical 1..5 (1 at the top), mark = 6 - position.
 struct DscqsMarkRequest {
     TaskMethod method = TaskMethod::DscqsI;  // DscqsI or DscqsII
     int test = 0;
@@ -60,7 +60,7 @@ public:
     virtual ScacjMarkAnswer askScacj(const ScacjMarkRequest& request) = 0;
     virtual DsisMarkAnswer askDsis(const DsisMarkRequest& request) = 0;
     virtual DscqsMarkAnswer askDscqs(const DscqsMarkRequest& request) = 0;
-    // SAMVIQ, dialog 138: the model holds the whole dialog state as it is at
+    // SAMVIQ: the model holds the whole dialog state as it is at
     // opening; the dialog drives it (cells, trackbar, "Change mark") until
     // "Watch video" or "Finish task" closes it. The runner then reads the
     // model's outcome.

@@ -1,19 +1,36 @@
 #include "player/methods/MethodRunner.h"
 
-#include <cstdarg>
-#include <cstdio>
-#include <cstring>
-
 #include "common/Paths.h"
 #include "common/TaskName.h"
+#include "player/methods/TableText.h"
 
 namespace quovis {
 
+namespace {
+
+// "caption, value" + CR LF.
+void headerLine(std::string& out, std::string_view caption, std::string_view value) {
+    out.append(caption);
+    out.append(", ");
+    out.append(value);
+    out.append("\r\n");
+}
+
+void headerLine(std::string& out, std::string_view caption, int value) {
+    headerLine(out, caption, std::to_string(value));
+}
+
+}  // namespace
+
 MethodRunner::MethodRunner(const Task& task, MarkDialogs& dialogs)
-    : dialogs_(dialogs),
+    : facts_(methodFacts(task.method)),
+      dialogs_(dialogs),
       taskName_(task.name()),
       videoCount_(task.videoCount()),
       testCount_(task.testCount()),
+      repetitions_(task.repetitions),
+      coverage_(facts_.coverageOf(task.coverage)),
+      commonClock_(facts_.commonClock(task.averageFramerate != 0)),
       pauseAllowed_(task.pauseAllowed != 0),
       rewindAllowed_(task.rewindAllowed != 0) {
     if (videoCount_ < 0 || videoCount_ > kMaxTaskVideos) {
@@ -25,14 +42,23 @@ MethodRunner::MethodRunner(const Task& task, MarkDialogs& dialogs)
 
 MethodRunner::~MethodRunner() = default;
 
-bool MethodRunner::buildPlan(PlanShape shape, TaskCoverage coverage, bool randomOrder,
-                             bool fixedFirst, RandomSource& random, int minVideos) {
-    if (errorCode != 0 || videoCount_ < minVideos || testCount_ < 1 || testCount_ > kMaxTestCount) {
+bool MethodRunner::buildPairPlan(bool randomOrderWithinPair, RandomSource& random) {
+    return buildPlan(PlanShape::Pair, randomOrderWithinPair, false, 2, random);
+}
+
+bool MethodRunner::buildSinglePlanAfterFixedFirst(int testCount, RandomSource& random) {
+    testCount_ = testCount;
+    return buildPlan(PlanShape::Single, false, true, 1, random);
+}
+
+bool MethodRunner::buildPlan(PlanShape shape, bool randomOrder, bool fixedFirst, int minVideos,
+                             RandomSource& random) {
+    if (refused_ || videoCount_ < minVideos || testCount_ < 1 || testCount_ > kMaxTestCount) {
         refuse();
         return false;
     }
     plan_ =
-        buildTestPlan(videoCount_, testCount_, shape, coverage, randomOrder, fixedFirst, random);
+        buildTestPlan(videoCount_, testCount_, shape, coverage_, randomOrder, fixedFirst, random);
     if (plan_.empty()) {
         refuse();
         return false;
@@ -40,75 +66,53 @@ bool MethodRunner::buildPlan(PlanShape shape, TaskCoverage coverage, bool random
     return true;
 }
 
-void MethodRunner::recordVote(int, int, int) {}
-
-std::optional<std::string> MethodRunner::resultVideoName(int test) const {
-    return stepVideoPath(test);
-}
-
-std::optional<std::string> MethodRunner::resultPairVideoName(int test, int side) const {
-    return pairVideoPath(test, side);
-}
-
-std::optional<std::string> MethodRunner::stepVideoPath(int) const {
-    return std::nullopt;
-}
-
-std::optional<std::string> MethodRunner::pairVideoPath(int, int) const {
-    return std::nullopt;
-}
-
 std::optional<std::string> MethodRunner::videoPath(int video) const {
     if (video < 0 || video >= videoCount_) return std::nullopt;
     return paths_[static_cast<std::size_t>(video)];
 }
 
-int MethodRunner::visibleAtStart() const {
-    return sourceCount();
-}
-bool MethodRunner::adjacentLayout() const {
-    return true;
-}
-bool MethodRunner::confirmRestartSequence() const {
-    return false;
-}
-std::string MethodRunner::taskName() const {
-    return taskName_;
-}
-int MethodRunner::testCount() const {
-    return testCount_;
-}
-int MethodRunner::testOfStep(int step) const {
-    return step;
+std::optional<std::string> MethodRunner::stepVideoPath(int step) const {
+    if (facts_.playsPairs) return std::nullopt;
+    return planVideoPath(step, 0);
 }
 
-bool MethodRunner::saveResults(const ResultFooter& footer, std::string* error) {
-    return plan_.writeResultFile(*this, footer, error);
+std::optional<std::string> MethodRunner::pairVideoPath(int step, int side) const {
+    if (!facts_.playsPairs) return std::nullopt;
+    return planVideoPath(step, side);
+}
+
+bool MethodRunner::storeDecoderInfo(int step, const std::optional<std::string>& text) {
+    if (facts_.playsPairs) return true;
+    return storePlanDecoderInfo(step, 0, text);
+}
+
+bool MethodRunner::storePairDecoderInfo(int step, int side,
+                                        const std::optional<std::string>& text) {
+    if (!facts_.playsPairs) return true;
+    return storePlanDecoderInfo(step, side, text);
 }
 
 std::optional<std::string> MethodRunner::caption(int, bool, bool) const {
     return std::nullopt;
 }
-int MethodRunner::captionCount() const {
-    return 1;
+
+std::string MethodRunner::progressText(int step) const {
+    return tableFormat(IdStepOfCount, testOfStep(step) + 1, testCount_);
 }
 
-bool MethodRunner::sequenceText(char* buffer, int size, int step) const {
-    return copyText(buffer, size, format("%i", step + 1));
+std::string MethodRunner::sequenceText(int step) const {
+    return tableFormat(IdStepNumber, testOfStep(step) + 1);
 }
 
-std::string MethodRunner::resultFilePath() const {
-    return plan_.resultFilePath();
-}
-int MethodRunner::firstStep() const {
-    return 0;
+void MethodRunner::recordVote(int, int, int) {}
+
+void MethodRunner::restartStep(int step) {
+    if (step < 0) return;
+    plan_.clearTest(testOfStep(step));
 }
 
-bool MethodRunner::storeDecoderInfo(int, const std::optional<std::string>&) {
-    return true;
-}
-bool MethodRunner::storePairDecoderInfo(int, int, const std::optional<std::string>&) {
-    return true;
+void MethodRunner::restartAll() {
+    plan_.clearAll();
 }
 
 bool MethodRunner::setTaskPath(const std::string& taskPath) {
@@ -126,32 +130,39 @@ bool MethodRunner::setExpertName(const std::string& name) {
     return isValidExpertName(name);
 }
 
-void MethodRunner::restartStep(int step) {
-    if (step < 0) return;
-    plan_.clearTest(testOfStep(step));
+Result<void> MethodRunner::saveResults(const ResultFooter& footer) {
+    std::string error;
+    if (!plan_.writeResultFile(*this, footer, &error)) return failure(error);
+    return {};
 }
 
-void MethodRunner::restartAll() {
-    plan_.clearAll();
+std::string MethodRunner::resultFilePath() const {
+    return plan_.resultFilePath();
 }
 
-bool MethodRunner::votingEnabled() const {
-    return false;
+void MethodRunner::writeHeader(std::string& out) const {
+    headerLine(out, "task type", facts_.resultName);
+    if (facts_.usesRepetitions) headerLine(out, "repetitions", repetitions_);
+    headerLine(out, "average framerate", commonClock_ ? 1 : 0);
+    headerLine(out, "pause allowed", pauseAllowed_ ? 1 : 0);
+    headerLine(out, "rewind allowed", rewindAllowed_ ? 1 : 0);
+    headerLine(out, "one to each", coverage_ == TaskCoverage::ReferenceToAll ? 1 : 0);
+    // SAMVIQ's named reference is a step of its own but no test.
+    headerLine(out, "number of tests", facts_.testCountIsVideoCount ? videoCount_ : testCount_);
+    headerLine(out, "number of videos", videoCount_);
+    if (facts_.againstReference) {
+        headerLine(out, "reference video", videoPath(0).value_or("(null)"));
+    }
+    out.append(facts_.resultColumns);
+    out.append("\r\n");
 }
-bool MethodRunner::switchingEnabled() const {
-    return false;
+
+std::optional<std::string> MethodRunner::resultVideoName(int test) const {
+    return stepVideoPath(test);
 }
-bool MethodRunner::pauseAllowed() const {
-    return true;
-}
-bool MethodRunner::rewindAllowed() const {
-    return true;
-}
-bool MethodRunner::swapFramesEnabled() const {
-    return false;
-}
-bool MethodRunner::isSwapFrame(int) const {
-    return false;
+
+std::optional<std::string> MethodRunner::resultPairVideoName(int test, int side) const {
+    return pairVideoPath(test, side);
 }
 
 std::optional<std::string> MethodRunner::planVideoPath(int test, int side) const {
@@ -161,52 +172,6 @@ std::optional<std::string> MethodRunner::planVideoPath(int test, int side) const
 bool MethodRunner::storePlanDecoderInfo(int test, int side,
                                         const std::optional<std::string>& text) {
     return plan_.setDecoderInfo(plan_.videoOf(test, side), text);
-}
-
-bool MethodRunner::copyText(char* buffer, int size, std::string_view text) {
-    if (buffer == nullptr || size <= 0) return false;
-    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size) - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return true;
-}
-
-std::string MethodRunner::format(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text;
-    if (n > 0) {
-        text.resize(static_cast<std::size_t>(n) + 1);
-        std::vsnprintf(text.data(), text.size(), format, args);
-        text.resize(static_cast<std::size_t>(n));
-    }
-    va_end(args);
-    return text;
-}
-
-std::string MethodRunner::text(int id) {
-    const char* text = playerString(id);
-    return text ? std::string(text) : std::string();
-}
-
-void MethodRunner::headerLine(std::string& out, std::string_view caption, int value) {
-    headerLine(out, caption, std::to_string(value));
-}
-
-void MethodRunner::headerLine(std::string& out, std::string_view caption, std::string_view value) {
-    out.append(caption);
-    out.append(", ");
-    out.append(value);
-    out.append("\r\n");
-}
-
-void MethodRunner::line(std::string& out, std::string_view text) {
-    out.append(text);
-    out.append("\r\n");
 }
 
 }  // namespace quovis

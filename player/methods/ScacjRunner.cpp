@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "player/methods/TableText.h"
+
 namespace quovis {
 
 ScacjCircleColours scacjCircleColoursAt(int position) {
@@ -19,47 +21,22 @@ void scacjCircleBoxes(int width, int height, CircleBox& left, CircleBox& right) 
 }
 
 ScacjRunner::ScacjRunner(const Task& task, MarkDialogs& dialogs, RandomSource& random)
-    : MethodRunner(task, dialogs),
-      coverage_(task.coverage),
-      averageFramerate_(task.averageFramerate != 0) {
-    buildPlan(PlanShape::Pair, coverage_, true, false, random, 2);
-}
-
-std::optional<std::string> ScacjRunner::pairVideoPath(int step, int side) const {
-    return planVideoPath(step, side);
-}
-
-std::string ScacjRunner::instructions(int) const {
-    return text(IdScacjInstructions);
-}
-
-bool ScacjRunner::progressText(char* buffer, int size, int step) const {
-    return copyText(buffer, size, format("%i of %i", step + 1, testCount_));
+    : MethodRunner(task, dialogs) {
+    buildPairPlan(true, random);
 }
 
 int ScacjRunner::finishStep(int step) {
-    if (step < 0 || step >= testCount_) return -1;
-    const ScacjMarkAnswer answer = dialogs_.askScacj({step, kInitialPosition});
+    if (step < 0 || step >= testCount()) return -1;
+    const ScacjMarkAnswer answer = dialogs().askScacj({step, kInitialPosition});
     if (answer.action == MarkAction::WatchAgain) return step;
     const int p = std::clamp(answer.position, kMinPosition, kMaxPosition);
-    plan_.setMark(step, 0, p);
-    plan_.setMark(step, 1, kMaxPosition - p);
-    return step + 1 >= testCount_ ? -1 : step + 1;
+    mutablePlan().setMark(step, 0, p);
+    mutablePlan().setMark(step, 1, kMaxPosition - p);
+    return step + 1 >= testCount() ? -1 : step + 1;
 }
 
-void ScacjRunner::writeHeader(std::string& out) const {
-    headerLine(out, "task type", "SCACJ");
-    headerLine(out, "average framerate", averageFramerate_ ? 1 : 0);
-    headerLine(out, "pause allowed", pauseAllowed_ ? 1 : 0);
-    headerLine(out, "rewind allowed", rewindAllowed_ ? 1 : 0);
-    headerLine(out, "one to each", coverage_ == TaskCoverage::ReferenceToAll ? 1 : 0);
-    headerLine(out, "number of tests", testCount_);
-    headerLine(out, "number of videos", videoCount_);
-    line(out, "video 1, video 2, mark of video 1, mark of video 2");
-}
-
-bool ScacjRunner::storePairDecoderInfo(int step, int side, const std::optional<std::string>& text) {
-    return storePlanDecoderInfo(step, side, text);
+std::string ScacjRunner::instructions(int) const {
+    return tableText(IdScacjInstructions);
 }
 
 }  // namespace quovis

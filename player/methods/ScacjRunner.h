@@ -43,22 +43,8 @@ public:
 
     ScacjRunner(const Task& task, MarkDialogs& dialogs, RandomSource& random);
 
-    std::optional<std::string> pairVideoPath(int step, int side) const override;
-    int sourceCount() const override { return 2; }
-    bool commonClock() const override { return averageFramerate_; }
-    std::string instructions(int step) const override;
-    bool progressText(char* buffer, int size, int step) const override;
     int finishStep(int step) override;
-    void writeHeader(std::string& out) const override;
-    bool storePairDecoderInfo(int step, int side, const std::optional<std::string>& text) override;
-    bool pauseAllowed() const override { return pauseAllowed_; }
-    bool rewindAllowed() const override { return rewindAllowed_; }
-
-    TaskCoverage coverage() const { return coverage_; }
-
-private:
-    TaskCoverage coverage_;
-    bool averageFramerate_;
+    std::string instructions(int step) const override;
 };
 
 }  // namespace quovis

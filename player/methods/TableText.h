@@ -1,9 +1,11 @@
 #pragma once
-// Texts of the player's string table, plain or printf-formatted, for the
-// classes that are not runners (the runners have MethodRunner::text/Format).
+// Texts of the player's string table, plain or with printf conversions filled
+// in: the one formatter of the methods, typed so that only numbers, letters
+// and C strings reach the conversions.
 
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 #include "player/methods/StringTable.h"
 
@@ -15,9 +17,11 @@ inline std::string tableText(int id) {
     return text ? text : "";
 }
 
-// The text of id with printf conversions filled from args (ints and chars).
+// The text of id with its printf conversions filled from args.
 template <class... Args>
 std::string tableFormat(int id, Args... args) {
+    static_assert(((std::is_integral_v<Args> || std::is_same_v<Args, const char*>)&&...),
+                  "the table's conversions take numbers, letters and C strings");
     const std::string format = tableText(id);
     const int length = std::snprintf(nullptr, 0, format.c_str(), args...);
     if (length <= 0) return {};

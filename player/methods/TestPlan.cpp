@@ -98,7 +98,7 @@ void TestPlan::setMark(int test, int side, int value) {
     if (!validTest(test) || (side != 0 && side != 1) || value < 0) return;
     TestResult& r = results_[static_cast<std::size_t>(test)];
     r.value[side] = value;
-    r.marked = 1;
+    r.marked = true;
 }
 
 int TestPlan::getMark(int test, int side) const {
@@ -106,8 +106,8 @@ int TestPlan::getMark(int test, int side) const {
     return results_[static_cast<std::size_t>(test)].value[side];
 }
 
-int TestPlan::isMarked(int test) const {
-    return validTest(test) ? results_[static_cast<std::size_t>(test)].marked : 0;
+bool TestPlan::isMarked(int test) const {
+    return validTest(test) && results_[static_cast<std::size_t>(test)].marked;
 }
 
 void TestPlan::addVote(int test, int frame, int side) {

@@ -27,7 +27,7 @@ struct TestEntry {
 struct TestResult {
     int value[2] = {0, 0};       // mark, or for KEVCQE the votes against that side
     std::vector<int> frames[2];  // distinct voted frames, in the order given
-    int marked = 0;              // a mark has been stored for the test
+    bool marked = false;         // a mark has been stored for the test
 };
 
 // Draws a permutation of 0..m-1 (Fisher-Yates with "r mod (m - i)"): one draw
@@ -55,8 +55,8 @@ public:
     void setMark(int test, int side, int value);
     // -1 when out of range.
     int getMark(int test, int side) const;
-    // 0 when out of range.
-    int isMarked(int test) const;
+    // False when out of range.
+    bool isMarked(int test) const;
     // Ignored out of range, for frame <= 0, or for a frame already in the
     // side's list; otherwise the frame joins the list and the count grows.
     void addVote(int test, int frame, int side);

@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "common/MethodFacts.h"
+
 #if defined(__GNUC__) || defined(__clang__)
 #define QUOVIS_PRINTF_LIKE(fmt, args) __attribute__((format(printf, fmt, args)))
 #else
@@ -84,72 +86,10 @@ std::string resultFileOf(const ExpertResult& record) {
 }
 
 void writeMethodBlock(ReportText& r, TaskMethod method) {
-    switch (method) {
-        case TaskMethod::Kevcqe:
-            r.put("Task method, Continuous quality evaluation (KEVCQE)\n");
-            r.put(
-                "Method description, Two videos are shown simultaneously. During playback expert "
-                "should click on video he or she dislikes at the moment.\n");
-            r.put(
-                "Mark description, Mark belongs from 0 to 10, the higher the better. In pair of "
-                "sequences if expert clicked on first one c1 times and on second c2 times, first "
-                "sequence gets mark (10.0 * c2/(c1+c2)) and second gets (10.0 * c1(c1+c2)) or both "
-                "get 5.0 if no clicks were made.\n\n");
-            break;
-        case TaskMethod::Scacj:
-            r.put("Task method, Quality evaluation using categorical scale (SCACJ)\n");
-            r.put(
-                "Method description, Two videos are shown simultaneously and after playback expert "
-                "is asked to choose which is better.\n");
-            r.put(
-                "Mark description, Mark belongs from 0 to 10, the higher the better. In pair of "
-                "sequences if first one got mark m1 and second got mark m2 their sum is always 6 "
-                "(because there are 6 points on comparative scale). These scores are scaled to the "
-                "range 0..10.\n\n");
-            break;
-        case TaskMethod::Dsis:
-            r.put("Task method, Double Stimulus Impairment Scale (DSIS)\n");
-            r.put(
-                "Method description, Videos are shown consequently in pairs: first video is the "
-                "reference (expert is informed about it) and second video is an impairmed.\n");
-            r.put(
-                "Mark description, In this protocol reference is not evaluated. Original mark "
-                "belongs from 1 to 5 and is scaled to the range 0..10, the higher the better.\n\n");
-            break;
-        case TaskMethod::DscqsI:
-            r.put("Task method, Double Stimulus Continuous Quality Scale (DSCQS) Type I\n");
-            r.put(
-                "Method description, In one playback window expert is free to swith between two "
-                "videos. One of videos is the reference one but expert is not informed about "
-                "it.\n");
-            r.put(
-                "Mark description, In this protocol each film pair contains hidden reference and "
-                "original mark belogs from 1 to 5. Resulting mark for a sequence is 5.0 + "
-                "(seq_mark "
-                "- another_seq_mark)*1.25, the higher the better,.\n\n");
-            break;
-        case TaskMethod::DscqsII:
-            r.put("Task method, Double Stimulus Continuous Quality Scale (DSCQS) Type II\n");
-            r.put(
-                "Method description, Files are played simultaneously a given amount of times, one "
-                "is the reference one, but an expert is not informed about it.\n");
-            r.put(
-                "Mark description, In this protocol mark each pair of sequences contains hidden "
-                "reference and original mark belogs from 1 to 5. Resulting mark for a sequence  is "
-                "5.0 + (seq_mark - another_seq_mark)*1.25, the higher the better.\n\n");
-            break;
-        case TaskMethod::Samviq:
-            r.put(
-                "Task method, Subjective Assessment Method for Video Quality evaluation "
-                "(SAMVIQ)\n");
-            r.put(
-                "Method desription, Expert is able to play any sequence from the test set and give "
-                "it mark plus he is able to play reference video.\n");
-            r.put(
-                "Mark description, Original mark of each sequence is in 0..100 and is scaled to "
-                "0..10, the higher the better\n\n");
-            break;
-    }
+    const MethodFacts& facts = methodFacts(method);
+    r.put(std::string(facts.reportMethodLine));
+    r.put(std::string(facts.reportMethodDescription));
+    r.put(std::string(facts.reportMarkDescription));
 }
 
 void writeAveragedMarks(ReportText& r, const Task& task, const AveragingChoice& choice,
@@ -294,7 +234,7 @@ std::string composeAverageReport(const Task& task, const std::vector<ExpertResul
     writeRawMarks(r, task, records);
     if (choice.kevAveraging) writeKevCommentaries(r, records);
     if (choice.ituAveraging) writeItuCommentaries(r, records, figures);
-    if (task.method == TaskMethod::Kevcqe) writeClickDistribution(r, task, clicks);
+    if (methodFacts(task.method).votesDuringPlayback) writeClickDistribution(r, task, clicks);
     writeGeneralCommentaries(r, task, records);
     return r.take();
 }

@@ -1,8 +1,6 @@
 #include "taskmanager/results/MarkNormalisation.h"
 
-#include <cstddef>
 #include <cstdint>
-#include <iterator>
 
 namespace quovis {
 
@@ -16,24 +14,7 @@ double shareOfTen(int32_t part, int32_t other) {
     return 10.0 * share;
 }
 
-// Indexed by the task file's method number.
-constexpr MarkScale kMarkScales[] = {
-    {0, INT32_MAX},  // KEVCQE: votes against a film
-    {0, 6},          // SCACJ: trackbar position and 6 minus it
-    {1, 5},          // DSIS
-    {1, 5},          // DSCQS type I
-    {0, 100},        // SAMVIQ
-    {1, 5},          // DSCQS type II
-};
-
 }  // namespace
-
-MarkScale markScaleOf(TaskMethod method) {
-    const auto index = static_cast<std::size_t>(method);
-    // No method outside the table: a scale that holds no value.
-    if (index >= std::size(kMarkScales)) return {0, -1};
-    return kMarkScales[index];
-}
 
 TestMarks normaliseTestValues(TaskMethod method, int32_t x, int32_t y) {
     TestMarks marks;

@@ -15,19 +15,8 @@ struct TestMarks {
     double second = -1.0;
 };
 
-// The values a method's runner writes on a test line: KEVCQE vote counts,
-// the SCACJ comparison position and its complement, the five grades of DSIS
-// and DSCQS, the SAMVIQ slider. Both values of a pair line share the scale.
-// A value outside it was never written by the player.
-struct MarkScale {
-    int32_t lowest;
-    int32_t highest;
-
-    constexpr bool holds(int32_t value) const { return value >= lowest && value <= highest; }
-};
-
-MarkScale markScaleOf(TaskMethod method);
-
+// The values a method's runner writes, and so the values read here, are its
+// scale in common/MethodFacts.h.
 // KEVCQE: x and y are the votes against the first and the second film.
 // SCACJ: x is the comparison position 0..6 and y its complement.
 // DSCQS type I and II: the marks 1..5 of the first and the second film.

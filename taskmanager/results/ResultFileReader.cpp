@@ -5,6 +5,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/LineCursor.h"
+#include "common/MethodFacts.h"
 #include "common/NumberText.h"
 #include "taskmanager/results/MarkNormalisation.h"
 
@@ -108,44 +109,14 @@ private:
     bool done_;
 };
 
-const char* resultTaskTypeName(TaskMethod method) {
-    switch (method) {
-        case TaskMethod::Kevcqe:
-            return "KEVCQE";
-        case TaskMethod::Scacj:
-            return "SCACJ";
-        case TaskMethod::Dsis:
-            return "DSIS";
-        case TaskMethod::DscqsI:
-            return "DSCQS type I";
-        case TaskMethod::Samviq:
-            return "SAMVIQ";
-        case TaskMethod::DscqsII:
-            return "DSCQS type II";
-    }
-    return "";
-}
-
-bool isPairMethod(TaskMethod method) {
-    return method == TaskMethod::Kevcqe || method == TaskMethod::Scacj ||
-           method == TaskMethod::DscqsI || method == TaskMethod::DscqsII;
-}
-
-bool isDscqs(TaskMethod method) {
-    return method == TaskMethod::DscqsI || method == TaskMethod::DscqsII;
-}
-
 // The header's task type names one of the six methods, and then it must be
 // the task's; any other name passes.
 bool taskTypeFits(std::string_view field, TaskMethod taskMethod) {
     while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) {
         field.remove_prefix(1);
     }
-    for (int value = 0; value <= 5; ++value) {
-        const auto method = static_cast<TaskMethod>(value);
-        if (field == resultTaskTypeName(method)) return method == taskMethod;
-    }
-    return true;
+    const auto named = methodWithResultName(field);
+    return !named || *named == taskMethod;
 }
 
 class ResultReader {
@@ -191,18 +162,18 @@ private:
     }
 
     bool readHeader() {
-        const TaskMethod method = task_.method;
+        const MethodFacts& facts = methodFacts(task_.method);
         const auto typeLine = lines_.next();
         if (!typeLine) return fail(DiscardReason::ResultsTooShort);
         const auto typeField = headerField(typeLine->content);
-        if (!typeField || !taskTypeFits(*typeField, method)) {
+        if (!typeField || !taskTypeFits(*typeField, task_.method)) {
             return fail(DiscardReason::WrongTaskType);
         }
-        if (isDscqs(method) &&
+        if (facts.usesRepetitions &&
             !checkNumber(DiscardReason::AverageFramerateMismatch, task_.repetitions)) {
             return false;
         }
-        if (method == TaskMethod::Kevcqe || method == TaskMethod::Scacj) {
+        if (!facts.alwaysCommonClock) {
             if (!checkNumber(DiscardReason::AverageFramerateMismatch, task_.averageFramerate)) {
                 return false;
             }
@@ -224,7 +195,8 @@ private:
             !checkNumber(DiscardReason::FilmCountMismatch, task_.videoCount())) {
             return false;
         }
-        const int skipped = isPairMethod(method) && !isDscqs(method) ? 1 : 2;
+        // The column header, after the reference line where there is one.
+        const int skipped = facts.againstReference ? 2 : 1;
         for (int i = 0; i < skipped; ++i) {
             if (!lines_.next()) return fail(DiscardReason::ResultsTooShort);
         }
@@ -236,8 +208,8 @@ private:
         for (int32_t t = 0; t < testCount; ++t) {
             const auto line = lines_.next();
             if (!line) return fail(DiscardReason::ResultsTooShort);
-            const bool ok = isPairMethod(task_.method) ? readPairTest(line->content)
-                                                       : readSingleTest(line->content);
+            const bool ok = methodFacts(task_.method).playsPairs ? readPairTest(line->content)
+                                                                 : readSingleTest(line->content);
             if (!ok) return false;
         }
         return true;
@@ -263,7 +235,7 @@ private:
         const auto filmIndex = film(fields);
         if (!filmIndex) return false;
         const auto mark = fields.nextNumber();
-        if (!mark || !markScaleOf(task_.method).holds(*mark)) {
+        if (!mark || !methodFacts(task_.method).scale.holds(*mark)) {
             return fail(DiscardReason::ResultsTooShort);
         }
         const TestMarks marks = normaliseTestValues(task_.method, *mark, 0);
@@ -279,11 +251,12 @@ private:
         if (!second) return false;
         const auto x = fields.nextNumber();
         const auto y = x ? fields.nextNumber() : std::nullopt;
-        const MarkScale scale = markScaleOf(task_.method);
+        const MarkScale scale = methodFacts(task_.method).scale;
         if (!x || !y || !scale.holds(*x) || !scale.holds(*y)) {
             return fail(DiscardReason::ResultsTooShort);
         }
-        if (task_.method == TaskMethod::Kevcqe && !readClicks(fields, *first, *second, *x, *y)) {
+        if (methodFacts(task_.method).votesDuringPlayback &&
+            !readClicks(fields, *first, *second, *x, *y)) {
             return false;
         }
         const TestMarks marks = normaliseTestValues(task_.method, *x, *y);

@@ -7,26 +7,17 @@
 #include <string>
 
 #include "common/TaskFile.h"
-#include "player/methods/Dscqs2Runner.h"
 #include "player/methods/DscqsRunner.h"
 #include "tests/player/methods/MethodTestSupport.h"
 #include "tests/player/methods/ScriptedMarkDialogs.h"
+#include "tests/player/methods/ScriptedRun.h"
 
 namespace quovis {
 namespace {
 
-using testing::fixedFooter;
-using testing::readFile;
 using testing::ScratchFolder;
 using testing::ScriptedMarkDialogs;
 using testing::ScriptedRandom;
-
-Task readTask(const std::string& text) {
-    Task task;
-    const TaskReadResult read = TaskFile::readText(text, task, TaskReadRules::Player);
-    EXPECT_TRUE(read) << read.failedRule;
-    return task;
-}
 
 // A DSCQS task (method 3 or 5) named night, pause allowed, rewind not.
 std::string dscqsTaskText(int method, int repetitions, int videoCount, int testCount) {
@@ -38,26 +29,8 @@ std::string dscqsTaskText(int method, int repetitions, int videoCount, int testC
     return text;
 }
 
-std::string progressOf(const MethodRunner& runner, int step) {
-    char buffer[50];
-    EXPECT_TRUE(runner.progressText(buffer, sizeof buffer, step));
-    return buffer;
-}
-
-std::string sequenceOf(const MethodRunner& runner, int step) {
-    char buffer[100];
-    EXPECT_TRUE(runner.sequenceText(buffer, sizeof buffer, step));
-    return buffer;
-}
-
-// What the shell does on Play: open both sources and hand over their
-// decoder texts.
-void play(MethodRunner& runner, int step) {
-    for (int side = 0; side < 2; ++side) {
-        const auto path = runner.pairVideoPath(step, side);
-        ASSERT_TRUE(path.has_value()) << "step " << step << " side " << side;
-        runner.storePairDecoderInfo(step, side, "XviD " + *path);
-    }
+DscqsRunner& asDscqs(MethodRunner& runner) {
+    return dynamic_cast<DscqsRunner&>(runner);
 }
 
 // Plays the step `viewings` times; every viewing but the last must come
@@ -65,23 +38,13 @@ void play(MethodRunner& runner, int step) {
 int watch(MethodRunner& runner, int step, int viewings) {
     int next = step;
     for (int v = 0; v < viewings; ++v) {
-        play(runner, step);
+        testing::playStep(runner, step);
         next = runner.finishStep(step);
         if (v + 1 < viewings) {
             EXPECT_EQ(next, step) << "viewing " << v + 1;
         }
     }
     return next;
-}
-
-// Saves the run as expert "Ann" of a task file in folder and returns the bytes.
-std::string saveRun(MethodRunner& runner, const ScratchFolder& folder) {
-    EXPECT_TRUE(runner.setTaskPath(folder.file("night.tsk")));
-    EXPECT_TRUE(runner.setExpertName("Ann"));
-    std::string error;
-    EXPECT_TRUE(runner.saveResults(fixedFooter(), &error)) << error;
-    EXPECT_EQ(runner.resultFilePath(), folder.file("night/Ann.csv"));
-    return readFile(folder.file("night/Ann.csv"));
 }
 
 const char* const kFooter3 =
@@ -96,13 +59,14 @@ const char* const kFooter3 =
     "time of assessment, 9:5 3/2/2006\r\n"
     "color blindess test,none";
 
-TEST(DscqsRunner, WholeRunWithWatchAgainAndRestarts) {
+TEST(DscqsTypeI, WholeRunWithWatchAgainAndRestarts) {
     // Candidates (0,1), (0,2) and a copy of (0,2); permutation 2, 1, 0; the
     // second test's pair is shown reversed.
     ScriptedRandom random({1, 2, 0, 0, 1, 0, 1});
     ScriptedMarkDialogs dialogs;
-    DscqsRunner runner(readTask(dscqsTaskText(3, 2, 3, 3)), dialogs, random);
-    ASSERT_EQ(runner.errorCode, 0);
+    auto created = testing::runnerFor(dscqsTaskText(3, 2, 3, 3), dialogs, random);
+    ASSERT_TRUE(created);
+    MethodRunner& runner = *created;
     EXPECT_TRUE(random.allUsed());
     ASSERT_EQ(runner.plan().testCount(), 3);
     const std::vector<std::pair<int, int>> order = {{0, 2}, {2, 0}, {0, 1}};
@@ -113,23 +77,23 @@ TEST(DscqsRunner, WholeRunWithWatchAgainAndRestarts) {
 
     int step = runner.firstStep();
     ASSERT_EQ(step, 0);
-    EXPECT_EQ(progressOf(runner, step), "test 1 of 3, repetition 1 of 2");
-    EXPECT_EQ(sequenceOf(runner, step), "1, repetition 1 of 2");
-    play(runner, step);
+    EXPECT_EQ(runner.progressText(step), "test 1 of 3, repetition 1 of 2");
+    EXPECT_EQ(runner.sequenceText(step), "1, repetition 1 of 2");
+    testing::playStep(runner, step);
     ASSERT_EQ(runner.finishStep(step), 0);
-    EXPECT_EQ(progressOf(runner, step), "test 1 of 3, repetition 2 of 2");
+    EXPECT_EQ(runner.progressText(step), "test 1 of 3, repetition 2 of 2");
     // Restarting the sequence replays the same repetition.
     runner.restartStep(step);
-    EXPECT_EQ(progressOf(runner, step), "test 1 of 3, repetition 2 of 2");
+    EXPECT_EQ(runner.progressText(step), "test 1 of 3, repetition 2 of 2");
     dialogs.watchAgainDscqs();
     ASSERT_EQ(watch(runner, step, 1), 0);
-    EXPECT_EQ(progressOf(runner, step), "test 1 of 3, repetition 3 of 2");
-    EXPECT_EQ(sequenceOf(runner, step), "1, repetition 3 of 2");
+    EXPECT_EQ(runner.progressText(step), "test 1 of 3, repetition 3 of 2");
+    EXPECT_EQ(runner.sequenceText(step), "1, repetition 3 of 2");
     dialogs.okDscqs(2, 4);
     ASSERT_EQ(watch(runner, step, 1), 1) << "one more viewing brings the dialog back";
     EXPECT_EQ(runner.plan().getMark(0, 0), 4);
     EXPECT_EQ(runner.plan().getMark(0, 1), 2);
-    EXPECT_EQ(progressOf(runner, 1), "test 2 of 3, repetition 1 of 2");
+    EXPECT_EQ(runner.progressText(1), "test 2 of 3, repetition 1 of 2");
 
     dialogs.okDscqs(5, 5);
     ASSERT_EQ(watch(runner, 1, 2), 2);
@@ -138,7 +102,7 @@ TEST(DscqsRunner, WholeRunWithWatchAgainAndRestarts) {
     runner.restartAll();
     EXPECT_EQ(runner.plan().getMark(0, 0), 0);
     EXPECT_EQ(runner.plan().videoOf(1, 0), 2);
-    EXPECT_EQ(progressOf(runner, 0), "test 1 of 3, repetition 1 of 2");
+    EXPECT_EQ(runner.progressText(0), "test 1 of 3, repetition 1 of 2");
     dialogs.okDscqs(3, 5);
     ASSERT_EQ(watch(runner, 0, 2), 1);
     dialogs.okDscqs(5, 2);
@@ -157,7 +121,7 @@ TEST(DscqsRunner, WholeRunWithWatchAgainAndRestarts) {
     EXPECT_EQ(dialogs.dscqsRequests[5].test, 2);
 
     ScratchFolder folder;
-    EXPECT_EQ(saveRun(runner, folder),
+    EXPECT_EQ(testing::savedResults(runner, folder, "Ann"),
               std::string("task type, DSCQS type I\r\n"
                           "repetitions, 2\r\n"
                           "average framerate, 1\r\n"
@@ -174,19 +138,20 @@ TEST(DscqsRunner, WholeRunWithWatchAgainAndRestarts) {
                   kFooter3);
 }
 
-TEST(Dscqs2Runner, WholeRunOnceEachWithAVideoNeverShown) {
+TEST(DscqsTypeII, WholeRunOnceEachWithAVideoNeverShown) {
     // Four videos, two tests: only (0,1) and (0,2) are drawn, the first one
     // reversed; high.avi never plays.
     ScriptedRandom random({0, 0, 0, 1});
     ScriptedMarkDialogs dialogs;
-    Dscqs2Runner runner(readTask(dscqsTaskText(5, 1, 4, 2)), dialogs, random);
-    ASSERT_EQ(runner.errorCode, 0);
+    auto created = testing::runnerFor(dscqsTaskText(5, 1, 4, 2), dialogs, random);
+    ASSERT_TRUE(created);
+    MethodRunner& runner = *created;
     EXPECT_TRUE(random.allUsed());
 
-    EXPECT_EQ(progressOf(runner, 0), "test 1 of 2, repetition 1 of 1");
+    EXPECT_EQ(runner.progressText(0), "test 1 of 2, repetition 1 of 1");
     dialogs.watchAgainDscqs();
     ASSERT_EQ(watch(runner, 0, 1), 0);
-    EXPECT_EQ(progressOf(runner, 0), "test 1 of 2, repetition 2 of 1");
+    EXPECT_EQ(runner.progressText(0), "test 1 of 2, repetition 2 of 1");
     runner.restartStep(0);
     dialogs.okDscqs(4, 3);
     ASSERT_EQ(watch(runner, 0, 1), 1);
@@ -196,7 +161,7 @@ TEST(Dscqs2Runner, WholeRunOnceEachWithAVideoNeverShown) {
     EXPECT_EQ(dialogs.dscqsRequests.at(0).method, TaskMethod::DscqsII);
 
     ScratchFolder folder;
-    EXPECT_EQ(saveRun(runner, folder),
+    EXPECT_EQ(testing::savedResults(runner, folder, "Ann"),
               "task type, DSCQS type II\r\n"
               "repetitions, 1\r\n"
               "average framerate, 1\r\n"
@@ -222,28 +187,28 @@ TEST(Dscqs2Runner, WholeRunOnceEachWithAVideoNeverShown) {
               "color blindess test,none");
 }
 
-template <class Runner>
-std::unique_ptr<Runner> makeRunner(const Task& task, MarkDialogs& dialogs) {
+// The runner of a DSCQS task, with any draws.
+std::unique_ptr<MethodRunner> dscqsRunner(const std::string& taskText, MarkDialogs& dialogs) {
     SeededRandom random(7);
-    return std::make_unique<Runner>(task, dialogs, random);
+    return testing::runnerFor(taskText, dialogs, random);
 }
 
 TEST(DscqsRunners, DialogAfterTheLastRepetition) {
     for (int repetitions : {1, 3}) {
         ScriptedMarkDialogs dialogs;
-        auto runner =
-            makeRunner<DscqsRunner>(readTask(dscqsTaskText(3, repetitions, 2, 1)), dialogs);
-        ASSERT_EQ(runner->errorCode, 0);
+        auto runner = dscqsRunner(dscqsTaskText(3, repetitions, 2, 1), dialogs);
+        ASSERT_TRUE(runner);
         dialogs.okDscqs(3, 3);
         EXPECT_EQ(watch(*runner, 0, repetitions), -1) << repetitions << " repetitions";
         EXPECT_EQ(dialogs.dscqsRequests.size(), 1u);
-        EXPECT_EQ(runner->repetitionsDone(), 0);
+        EXPECT_EQ(asDscqs(*runner).repetitionsDone(), 0);
     }
 }
 
 TEST(DscqsRunners, PositionsBeyondTheTrackbarAreHeldToItsEnds) {
     ScriptedMarkDialogs dialogs;
-    auto runner = makeRunner<Dscqs2Runner>(readTask(dscqsTaskText(5, 1, 2, 1)), dialogs);
+    auto runner = dscqsRunner(dscqsTaskText(5, 1, 2, 1), dialogs);
+    ASSERT_TRUE(runner);
     dialogs.okDscqs(0, 9);
     ASSERT_EQ(runner->finishStep(0), -1);
     EXPECT_EQ(runner->plan().getMark(0, 0), 5);
@@ -261,23 +226,27 @@ TEST(DscqsRunners, TasksThatCannotBePlayedAreRefused) {
         {"no test", 2, 3, 0},
     };
     for (const Case& c : cases) {
-        // The player's reader refuses repetitions 0 itself; the runners
-        // check again for tasks built in memory.
-        Task task;
-        const std::string text =
-            dscqsTaskText(3, c.repetitions == 0 ? 1 : c.repetitions, c.videoCount, c.testCount);
-        ASSERT_TRUE(TaskFile::readText(text, task, TaskReadRules::Player)) << c.what;
-        task.repetitions = c.repetitions;
-        ScriptedMarkDialogs dialogs;
-        EXPECT_EQ(makeRunner<DscqsRunner>(task, dialogs)->errorCode, IdTaskUnreadable) << c.what;
-        EXPECT_EQ(makeRunner<Dscqs2Runner>(task, dialogs)->errorCode, IdTaskUnreadable) << c.what;
+        for (int method : {3, 5}) {
+            // The player's reader refuses repetitions 0 itself; the runner
+            // checks again for tasks built in memory.
+            Task task;
+            const std::string text = dscqsTaskText(method, c.repetitions == 0 ? 1 : c.repetitions,
+                                                   c.videoCount, c.testCount);
+            ASSERT_TRUE(TaskFile::readText(text, task, TaskReadRules::Player)) << c.what;
+            task.repetitions = c.repetitions;
+            ScriptedMarkDialogs dialogs;
+            SeededRandom random(7);
+            EXPECT_FALSE(createMethodRunnerFromTask(task, dialogs, random))
+                << c.what << ", method " << method;
+        }
     }
 }
 
 TEST(DscqsRunners, CaptionsInstructionsAndPaths) {
     ScriptedMarkDialogs dialogs;
-    auto one = makeRunner<DscqsRunner>(readTask(dscqsTaskText(3, 2, 3, 2)), dialogs);
-    auto two = makeRunner<Dscqs2Runner>(readTask(dscqsTaskText(5, 5, 3, 2)), dialogs);
+    auto one = dscqsRunner(dscqsTaskText(3, 2, 3, 2), dialogs);
+    auto two = dscqsRunner(dscqsTaskText(5, 5, 3, 2), dialogs);
+    ASSERT_TRUE(one && two);
 
     EXPECT_EQ(one->caption(0, true, false), "Sequence A");
     EXPECT_EQ(one->caption(0, false, true), "Sequence B");
@@ -286,8 +255,7 @@ TEST(DscqsRunners, CaptionsInstructionsAndPaths) {
     EXPECT_EQ(two->caption(0, false, true), "Sequence B");
     EXPECT_EQ(two->caption(0, false, false), std::nullopt);
 
-    for (const MethodRunner* r : {static_cast<const MethodRunner*>(one.get()),
-                                  static_cast<const MethodRunner*>(two.get())}) {
+    for (const MethodRunner* r : {one.get(), two.get()}) {
         EXPECT_EQ(r->stepVideoPath(0), std::nullopt);
         EXPECT_EQ(r->pairVideoPath(2, 0), std::nullopt);
         EXPECT_EQ(r->pairVideoPath(0, 2), std::nullopt);
@@ -302,12 +270,6 @@ TEST(DscqsRunners, CaptionsInstructionsAndPaths) {
               "Now you will evaluate quality of two video sequences, named \"Sequence A\" and "
               "\"Sequence B\". You will watch them 5 times and then you will be asked to give "
               "your mark for each sequence.");
-
-    char small[8];
-    ASSERT_TRUE(one->progressText(small, sizeof small, 0));
-    EXPECT_STREQ(small, "test 1 ");
-    EXPECT_FALSE(one->progressText(nullptr, 50, 0));
-    EXPECT_FALSE(two->sequenceText(small, 0, 0));
 }
 
 }  // namespace

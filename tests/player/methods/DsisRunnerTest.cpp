@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "player/methods/DsisRunner.h"
+#include "player/methods/StringTable.h"
 #include "tests/player/methods/MethodTestSupport.h"
 #include "tests/player/methods/ScriptedMarkDialogs.h"
+#include "tests/player/methods/ScriptedRun.h"
 
 namespace quovis {
 namespace {
 
+using testing::PlayedStep;
 using testing::ScratchFolder;
 using testing::ScriptedMarkDialogs;
 using testing::ScriptedRandom;
@@ -17,19 +20,15 @@ using testing::ScriptedRandom;
 class DsisRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        taskPath = folder.file("grades.tsk");
         // Coverage and average framerate lines 0: read and ignored. Pause
         // not allowed. Four videos, three tests.
-        testing::writeTaskFile(
-            taskPath,
+        runner = testing::runnerFor(
             testing::taskText({"99", "2", "0", "0", "0", "1", "grades", "4", "3", "clips/ref.avi",
-                               "clips/b.avi", "clips/c.avi", "clips/d.avi"}));
-        runner = createMethodRunner(taskPath, dialogs, random);
+                               "clips/b.avi", "clips/c.avi", "clips/d.avi"}),
+            dialogs, random);
         ASSERT_TRUE(runner);
-        ASSERT_TRUE(runner->setTaskPath(taskPath));
     }
     ScratchFolder folder;
-    std::string taskPath;
     ScriptedMarkDialogs dialogs;
     // Permutation of three with draws 2,0,0: [2,1,0]; no order draws.
     // Tests (0,3) (0,2) (0,1).
@@ -38,10 +37,6 @@ protected:
 };
 
 TEST_F(DsisRun, WholeRunWritesTheExpectedFile) {
-    const std::vector<std::pair<int, std::string>> expectedSteps = {
-        {0, "clips/ref.avi"}, {1, "clips/d.avi"},   {0, "clips/ref.avi"},
-        {1, "clips/d.avi"},   {2, "clips/ref.avi"}, {3, "clips/c.avi"},
-        {3, "clips/c.avi"},   {4, "clips/ref.avi"}, {5, "clips/b.avi"}};
     // Test 0: "Watch again" goes back to the reference, then the top grade.
     // Test 1: the sequence is restarted during the impaired video, then the
     // bottom position. Test 2: the middle.
@@ -49,24 +44,21 @@ TEST_F(DsisRun, WholeRunWritesTheExpectedFile) {
     dialogs.okDsis(DsisRunner::kTopPosition);
     dialogs.okDsis(DsisRunner::kBottomPosition);
     dialogs.okDsis(3);
-
-    std::vector<std::pair<int, std::string>> played;
-    int step = runner->firstStep();
     int opening = 0;
     bool restarted = false;
-    while (step != -1) {
-        const auto path = runner->stepVideoPath(step);
-        ASSERT_TRUE(path.has_value()) << step;
-        played.emplace_back(step, *path);
-        runner->storeDecoderInfo(step, "codec " + std::to_string(opening++));
-        if (step == 3 && !restarted) {
-            restarted = true;
-            runner->restartStep(step);  // the shell stays at the same step
-            continue;
-        }
-        step = runner->finishStep(step);
-    }
-    EXPECT_EQ(played, expectedSteps);
+    testing::Playback playback;
+    playback.decoderText = [&](const std::string&) { return "codec " + std::to_string(opening++); };
+    playback.duringPlayback = [&](MethodRunner& r, int step) {
+        if (step != 3 || restarted) return true;
+        restarted = true;
+        r.restartStep(step);  // the shell stays at the same step
+        return false;
+    };
+    const std::vector<PlayedStep> expectedSteps = {
+        {0, {"clips/ref.avi"}}, {1, {"clips/d.avi"}},   {0, {"clips/ref.avi"}},
+        {1, {"clips/d.avi"}},   {2, {"clips/ref.avi"}}, {3, {"clips/c.avi"}},
+        {3, {"clips/c.avi"}},   {4, {"clips/ref.avi"}}, {5, {"clips/b.avi"}}};
+    EXPECT_EQ(testing::playWholeRun(*runner, playback), expectedSteps);
     EXPECT_TRUE(dialogs.allAnswersUsed());
     ASSERT_EQ(dialogs.dsisRequests.size(), 4u);
     const int tests[] = {0, 0, 1, 2};
@@ -75,10 +67,8 @@ TEST_F(DsisRun, WholeRunWritesTheExpectedFile) {
         EXPECT_EQ(dialogs.dsisRequests[i].position, 1);
     }
 
-    runner->setExpertName("J (night shift)");
     ResultFooter footer = testing::fixedFooter();
     footer.screeningAnswers = std::vector<int>{12, 0, 8};
-    ASSERT_TRUE(runner->saveResults(footer));
     const std::string expected =
         "task type, DSIS\r\n"
         "average framerate, 1\r\n"
@@ -103,7 +93,7 @@ TEST_F(DsisRun, WholeRunWritesTheExpectedFile) {
         "\r\n"
         "time of assessment, 9:5 3/2/2006\r\n"
         "color blindess test,12,0,8,";
-    EXPECT_EQ(testing::readFile(folder.file("grades/J (night shift).csv")), expected);
+    EXPECT_EQ(testing::savedResults(*runner, folder, "J (night shift)", footer), expected);
 }
 
 TEST_F(DsisRun, SixStepsForThreeTestsWithTheirTexts) {
@@ -120,12 +110,9 @@ TEST_F(DsisRun, SixStepsForThreeTestsWithTheirTexts) {
         {3, "2 of 3", "2", IdDsisImpairedInstructions, IdDsisImpairedCaption},
         {5, "3 of 3", "3", IdDsisImpairedInstructions, IdDsisImpairedCaption},
     };
-    char text[50];
     for (const Case& c : cases) {
-        ASSERT_TRUE(runner->progressText(text, sizeof text, c.step));
-        EXPECT_STREQ(text, c.progress) << c.step;
-        ASSERT_TRUE(runner->sequenceText(text, sizeof text, c.step));
-        EXPECT_STREQ(text, c.sequence) << c.step;
+        EXPECT_EQ(runner->progressText(c.step), c.progress) << c.step;
+        EXPECT_EQ(runner->sequenceText(c.step), c.sequence) << c.step;
         EXPECT_EQ(runner->instructions(c.step), playerString(c.instructions)) << c.step;
         EXPECT_EQ(runner->caption(c.step, true, false), playerString(c.caption)) << c.step;
         EXPECT_EQ(runner->testOfStep(c.step), c.step / 2);
@@ -150,7 +137,7 @@ TEST_F(DsisRun, RestartingAStepClearsOnlyItsTest) {
     EXPECT_EQ(runner->plan().getMark(1, 0), 2);
     runner->restartStep(3);  // the impaired video of test 1
     EXPECT_EQ(runner->plan().getMark(1, 0), 0);
-    EXPECT_EQ(runner->plan().isMarked(1), 1);
+    EXPECT_TRUE(runner->plan().isMarked(1));
     runner->restartStep(-1);  // no step: test 0 must not be touched
     EXPECT_EQ(runner->plan().getMark(0, 0), 4);
 }

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "player/methods/KevcqeRunner.h"
+#include "player/methods/StringTable.h"
 #include "tests/player/methods/MethodTestSupport.h"
 #include "tests/player/methods/ScriptedMarkDialogs.h"
+#include "tests/player/methods/ScriptedRun.h"
 
 namespace quovis {
 namespace {
 
+using testing::PlayedStep;
 using testing::ScratchFolder;
 using testing::ScriptedMarkDialogs;
 using testing::ScriptedRandom;
@@ -32,8 +35,9 @@ protected:
     void SetUp() override {
         taskPath = folder.file("demo.tsk");
         testing::writeTaskFile(taskPath, demoTask());
-        runner = createMethodRunner(taskPath, dialogs, random);
-        ASSERT_TRUE(runner);
+        auto created = createMethodRunner(taskPath, dialogs, random);
+        ASSERT_TRUE(created) << created.error();
+        runner = std::move(*created);
         ASSERT_TRUE(runner->setTaskPath(taskPath));
     }
     ScratchFolder folder;
@@ -45,50 +49,50 @@ protected:
 
 TEST_F(KevcqeRun, WholeRunWritesTheExpectedFile) {
     // A first attempt, then the task is restarted: nothing of it may remain.
-    int step = runner->firstStep();
-    ASSERT_EQ(step, 0);
-    runner->storePairDecoderInfo(step, 0, std::string("early c"));
-    runner->recordVote(step, 33, 0);
-    runner->recordVote(step, 34, 1);
+    runner->storePairDecoderInfo(0, 0, std::string("early c"));
+    runner->recordVote(0, 33, 0);
+    runner->recordVote(0, 34, 1);
     runner->restartAll();
-    step = 0;
 
-    // Test 0: (c, b). A vote before the first frame, votes out of order and
-    // three at the same frame.
-    runner->storePairDecoderInfo(step, 0, std::string("XVID c"));
-    runner->storePairDecoderInfo(step, 1, std::string("XVID b"));
-    runner->recordVote(step, 0, 0);
-    runner->recordVote(step, 340, 0);
-    runner->recordVote(step, 120, 0);
-    runner->recordVote(step, 120, 0);
-    runner->recordVote(step, 120, 0);
-    runner->recordVote(step, 95, 1);
-    step = runner->finishStep(step);
-    ASSERT_EQ(step, 1);
-
-    // Test 1: (c, a). Restarting the sequence drops its votes.
-    runner->storePairDecoderInfo(step, 0, std::string("XVID c"));
-    runner->storePairDecoderInfo(step, 1, std::string("MJPG a first"));
-    runner->recordVote(step, 50, 1);
-    runner->restartStep(step);
-    runner->storePairDecoderInfo(step, 0, std::string("XVID c"));
-    runner->storePairDecoderInfo(step, 1, std::string("MJPG a second"));
-    runner->recordVote(step, 70, 1);
-    step = runner->finishStep(step);
-    ASSERT_EQ(step, 2);
-
-    // Test 2: (a, b), no votes; a's last opening gives its decoder text.
-    runner->storePairDecoderInfo(step, 0, std::string("MJPG a last"));
-    runner->storePairDecoderInfo(step, 1, std::string("XVID b"));
-    step = runner->finishStep(step);
-    ASSERT_EQ(step, 3);
-
-    // Test 3: (b, c), one vote against each.
-    runner->storePairDecoderInfo(step, 0, std::string("XVID b"));
-    runner->storePairDecoderInfo(step, 1, std::string("XVID c"));
-    runner->recordVote(step, 10, 0);
-    runner->recordVote(step, 10, 1);
-    ASSERT_EQ(runner->finishStep(step), -1);
+    // b and c always decode with XviD; a's last opening gives its text.
+    const char* const aTexts[] = {"MJPG a first", "MJPG a second", "MJPG a last"};
+    int aOpenings = 0;
+    testing::Playback playback;
+    playback.decoderText = [&](const std::string& path) -> std::string {
+        if (path == "clips/a.avi") return aTexts[aOpenings++];
+        return "XVID " + path.substr(6, 1);
+    };
+    bool restarted = false;
+    playback.duringPlayback = [&](MethodRunner& r, int step) {
+        switch (step) {
+            case 0:  // (c, b): a vote before the first frame, votes out of
+                     // order and three at the same frame.
+                for (int frame : {0, 340, 120, 120, 120}) r.recordVote(step, frame, 0);
+                r.recordVote(step, 95, 1);
+                return true;
+            case 1:  // (c, a): restarting the sequence drops its votes.
+                if (!restarted) {
+                    restarted = true;
+                    r.recordVote(step, 50, 1);
+                    r.restartStep(step);
+                    return false;
+                }
+                r.recordVote(step, 70, 1);
+                return true;
+            case 3:  // (b, c): one vote against each.
+                r.recordVote(step, 10, 0);
+                r.recordVote(step, 10, 1);
+                return true;
+            default:  // (a, b): no votes.
+                return true;
+        }
+    };
+    const std::vector<PlayedStep> expectedSteps = {
+        {0, {"clips/c.avi", "clips/b.avi"}}, {1, {"clips/c.avi", "clips/a.avi"}},
+        {1, {"clips/c.avi", "clips/a.avi"}}, {2, {"clips/a.avi", "clips/b.avi"}},
+        {3, {"clips/b.avi", "clips/c.avi"}},
+    };
+    EXPECT_EQ(testing::playWholeRun(*runner, playback), expectedSteps);
 
     EXPECT_TRUE(dialogs.scacjRequests.empty() && dialogs.dsisRequests.empty() &&
                 dialogs.dscqsRequests.empty() && dialogs.samviqRequests == 0);
@@ -125,22 +129,15 @@ TEST_F(KevcqeRun, WholeRunWritesTheExpectedFile) {
     EXPECT_EQ(testing::readFile(runner->resultFilePath()), expected);
 }
 
+// What this task adds to the factory's per-method answers: its own flags,
+// counts, texts and paths.
 TEST_F(KevcqeRun, RunnerAnswers) {
-    EXPECT_EQ(runner->sourceCount(), 2);
-    EXPECT_EQ(runner->visibleAtStart(), 2);
-    EXPECT_TRUE(runner->adjacentLayout());
     EXPECT_TRUE(runner->commonClock());
-    EXPECT_TRUE(runner->confirmRestartSequence());
-    EXPECT_TRUE(runner->votingEnabled());
-    EXPECT_FALSE(runner->switchingEnabled());
-    EXPECT_TRUE(runner->pauseAllowed());
     EXPECT_FALSE(runner->rewindAllowed());
     EXPECT_TRUE(runner->swapFramesEnabled());
-    EXPECT_EQ(runner->taskName(), "demo");
     EXPECT_EQ(runner->testCount(), 4);
     EXPECT_EQ(runner->instructions(2), playerString(IdKevcqeInstructions));
     EXPECT_FALSE(runner->caption(0, true, true).has_value());
-    EXPECT_EQ(runner->captionCount(), 1);
     EXPECT_EQ(runner->pairVideoPath(1, 0), "clips/c.avi");
     EXPECT_EQ(runner->pairVideoPath(1, 1), "clips/a.avi");
     EXPECT_FALSE(runner->pairVideoPath(4, 0).has_value());
@@ -148,16 +145,8 @@ TEST_F(KevcqeRun, RunnerAnswers) {
     EXPECT_FALSE(runner->stepVideoPath(0).has_value());
     EXPECT_EQ(runner->videoPath(2), "clips/c.avi");
     EXPECT_FALSE(runner->videoPath(3).has_value());
-
-    char text[50];
-    ASSERT_TRUE(runner->progressText(text, sizeof text, 2));
-    EXPECT_STREQ(text, "3 of 4");
-    ASSERT_TRUE(runner->sequenceText(text, sizeof text, 2));
-    EXPECT_STREQ(text, "3");
-    ASSERT_TRUE(runner->progressText(text, 4, 2));  // truncated to fit
-    EXPECT_STREQ(text, "3 o");
-    EXPECT_FALSE(runner->progressText(nullptr, 50, 0));
-    EXPECT_FALSE(runner->progressText(text, 0, 0));
+    EXPECT_EQ(runner->progressText(2), "3 of 4");
+    EXPECT_EQ(runner->sequenceText(2), "3");
 }
 
 TEST_F(KevcqeRun, SwapFramesAreSortedAndMatchedExactly) {
@@ -183,8 +172,8 @@ TEST(KevcqeSwaps, DisabledSwapsNeverSwap) {
     SeededRandom random(1);
     auto runner = createMethodRunnerFromTask(task, dialogs, random);
     ASSERT_TRUE(runner);
-    EXPECT_FALSE(runner->swapFramesEnabled());
-    EXPECT_FALSE(runner->isSwapFrame(100));
+    EXPECT_FALSE((*runner)->swapFramesEnabled());
+    EXPECT_FALSE((*runner)->isSwapFrame(100));
 }
 
 TEST(KevcqeSwaps, EmptySwapListReadsAsNoFrames) {
@@ -196,9 +185,9 @@ TEST(KevcqeSwaps, EmptySwapListReadsAsNoFrames) {
     SeededRandom random(1);
     auto runner = createMethodRunner(path, dialogs, random);
     ASSERT_TRUE(runner);
-    EXPECT_TRUE(runner->swapFramesEnabled());
-    EXPECT_FALSE(runner->isSwapFrame(0));
-    EXPECT_FALSE(runner->commonClock());  // average framerate 0
+    EXPECT_TRUE((*runner)->swapFramesEnabled());
+    EXPECT_FALSE((*runner)->isSwapFrame(0));
+    EXPECT_FALSE((*runner)->commonClock());  // average framerate 0
 }
 
 }  // namespace

@@ -32,8 +32,9 @@ Task fourVideoTask(const std::string& name = "night") {
 class ResultSaving : public ::testing::Test {
 protected:
     void SetUp() override {
-        runner = createMethodRunnerFromTask(fourVideoTask(), dialogs, random);
-        ASSERT_TRUE(runner);
+        auto created = createMethodRunnerFromTask(fourVideoTask(), dialogs, random);
+        ASSERT_TRUE(created) << created.error();
+        runner = std::move(*created);
         // Votes and decoder texts for test 0 only.
         runner->storePairDecoderInfo(0, 0, std::string("dec 0"));
         runner->storePairDecoderInfo(0, 1, std::string("dec 1"));
@@ -83,16 +84,16 @@ TEST_F(ResultSaving, FailedWriteKeepsEveryAnswerAndASecondFolderWorks) {
     // The task's folder is gone, so its results folder cannot be created.
     const std::string lostTask = folder.file("gone/t1.tsk");
     ASSERT_TRUE(runner->setTaskPath(lostTask));
-    std::string error;
-    EXPECT_FALSE(runner->saveResults(testing::fixedFooter(), &error));
+    const Result<void> lost = runner->saveResults(testing::fixedFooter());
+    ASSERT_FALSE(lost);
     const std::string failedPath = folder.file("gone/night/expert_07.csv");
     EXPECT_EQ(runner->resultFilePath(), failedPath);
-    EXPECT_NE(error.find(failedPath), std::string::npos) << error;
+    EXPECT_NE(lost.error().find(failedPath), std::string::npos) << lost.error();
 
     // A plain file where the results folder should be: the same.
     testing::writeTaskFile(folder.file("night"), "in the way");
     ASSERT_TRUE(runner->setTaskPath(folder.file("t1.tsk")));
-    EXPECT_FALSE(runner->saveResults(testing::fixedFooter(), &error));
+    EXPECT_FALSE(runner->saveResults(testing::fixedFooter()));
     EXPECT_EQ(runner->resultFilePath(), folder.file("night/expert_07.csv"));
 
     // Nothing was lost.
@@ -131,15 +132,17 @@ TEST(ResultSavingTaskName, TaskNameThatIsNoFolderNameIsRefused) {
     ScriptedMarkDialogs dialogs;
     SeededRandom random(1);
     ScratchFolder folder;
-    auto runner = createMethodRunnerFromTask(fourVideoTask("../up"), dialogs, random);
-    ASSERT_TRUE(runner);
+    auto created = createMethodRunnerFromTask(fourVideoTask("../up"), dialogs, random);
+    ASSERT_TRUE(created) << created.error();
+    MethodRunner* runner = created->get();
     EXPECT_FALSE(runner->setTaskPath(folder.file("t.tsk")));
     runner->setExpertName("expert");
     EXPECT_FALSE(runner->saveResults(testing::fixedFooter()));
     EXPECT_FALSE(runner->plan().resultFileExists());
     // An overlong task path is refused the same way.
     auto fine = createMethodRunnerFromTask(fourVideoTask(), dialogs, random);
-    EXPECT_FALSE(fine->setTaskPath(std::string(700, 'x') + "/t.tsk"));
+    ASSERT_TRUE(fine);
+    EXPECT_FALSE((*fine)->setTaskPath(std::string(700, 'x') + "/t.tsk"));
 }
 
 TEST(ExpertNames, Rules) {
@@ -180,7 +183,7 @@ TEST(ResultFooterLine, ScreeningWithoutAnswersEndsInTheComma) {
     ResultFooter footer = testing::fixedFooter();
     footer.screeningAnswers = std::vector<int>{};
     footer.time = LocalTime{23, 59, 31, 12, 2026};
-    const std::string bytes = composeResultFile(*runner, runner->plan(), footer);
+    const std::string bytes = composeResultFile(**runner, (*runner)->plan(), footer);
     EXPECT_TRUE(bytes.ends_with("\r\ntime of assessment, 23:59 31/12/2026\r\ncolor blindess test,"))
         << bytes;
 }

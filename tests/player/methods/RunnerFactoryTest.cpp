@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "player/methods/MethodRunner.h"
+#include "player/methods/StringTable.h"
 #include "tests/player/methods/MethodTestSupport.h"
 #include "tests/player/methods/ScriptedMarkDialogs.h"
 
@@ -59,10 +60,17 @@ Lines withoutLastLine(Lines lines) {
 
 class Factory : public ::testing::Test {
 protected:
+    // The runner of a task file holding text; none when the factory refuses
+    // it, and then why says the reason.
     std::unique_ptr<MethodRunner> create(const std::string& text, std::string* why = nullptr) {
         const std::string path = folder.file("task" + std::to_string(count++) + ".tsk");
         testing::writeTaskFile(path, text);
-        return createMethodRunner(path, dialogs, random, why);
+        auto runner = createMethodRunner(path, dialogs, random);
+        if (!runner) {
+            if (why) *why = runner.error();
+            return nullptr;
+        }
+        return std::move(*runner);
     }
     ScratchFolder folder;
     ScriptedMarkDialogs dialogs;
@@ -119,9 +127,9 @@ TEST_F(Factory, RefusesEveryBadBody) {
         EXPECT_EQ(create(c.text, &why), nullptr) << c.name;
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
     }
-    std::string why;
-    EXPECT_EQ(createMethodRunner(folder.file("missing.tsk"), dialogs, random, &why), nullptr);
-    EXPECT_FALSE(why.empty());
+    const auto missing = createMethodRunner(folder.file("missing.tsk"), dialogs, random);
+    ASSERT_FALSE(missing);
+    EXPECT_FALSE(missing.error().empty());
     EXPECT_TRUE(dialogs.scacjRequests.empty());
 }
 
@@ -183,7 +191,6 @@ TEST_F(Factory, PerMethodAnswers) {
         EXPECT_EQ(runner->firstStep(), 0) << method;
         EXPECT_EQ(runner->taskName(), "t") << method;
         EXPECT_EQ(runner->videoPath(1), "b.avi") << method;
-        EXPECT_EQ(runner->errorCode, 0) << method;
     }
 }
 

@@ -6,44 +6,35 @@
 #include <algorithm>
 #include <string>
 
-#include "common/TaskFile.h"
 #include "player/methods/SamviqMarkModel.h"
 #include "player/methods/SamviqRunner.h"
 #include "tests/player/methods/MethodTestSupport.h"
 #include "tests/player/methods/ScriptedMarkDialogs.h"
+#include "tests/player/methods/ScriptedRun.h"
 
 namespace quovis {
 namespace {
 
-using testing::readFile;
 using testing::ScratchFolder;
 using testing::ScriptedMarkDialogs;
 using testing::ScriptedRandom;
 
 // A SAMVIQ task with pause allowed and rewind not; the test count line says
 // testCountLine, which the runner does not use.
-Task samviqTask(int videoCount, int testCountLine = 0) {
+std::string samviqTask(int videoCount, int testCountLine = 0) {
     std::string text = "99\n4\n1\n1\n1\n0\nnight\n" + std::to_string(videoCount) + "\n" +
                        std::to_string(testCountLine) + "\nref.avi\n";
     for (int i = 1; i < videoCount; ++i) text += std::string(1, char('a' + i - 1)) + ".avi\n";
-    Task task;
-    const TaskReadResult read = TaskFile::readText(text, task, TaskReadRules::Player);
-    EXPECT_TRUE(read) << read.failedRule;
-    return task;
-}
-
-void play(SamviqRunner& runner, int step) {
-    const auto path = runner.stepVideoPath(step);
-    ASSERT_TRUE(path.has_value()) << "step " << step;
-    runner.storeDecoderInfo(step, "XviD " + *path);
+    return text;
 }
 
 TEST(SamviqRunner, WholeRunWithCellChangesChangeMarkAndRestarts) {
     // Sequences A..D are b.avi, ref.avi (the hidden reference), c.avi, a.avi.
     ScriptedRandom random({2, 1, 1, 0});
     ScriptedMarkDialogs dialogs;
-    SamviqRunner runner(samviqTask(4, 4), dialogs, random);
-    ASSERT_EQ(runner.errorCode, 0);
+    auto created = testing::runnerFor(samviqTask(4, 4), dialogs, random);
+    ASSERT_TRUE(created);
+    MethodRunner& runner = *created;
     ASSERT_EQ(runner.testCount(), 5);
     const char* const order[] = {"ref.avi", "b.avi", "ref.avi", "c.avi", "a.avi"};
     for (int s = 0; s < 5; ++s) EXPECT_EQ(runner.stepVideoPath(s), order[s]) << "step " << s;
@@ -113,9 +104,8 @@ TEST(SamviqRunner, WholeRunWithCellChangesChangeMarkAndRestarts) {
 
     int step = runner.firstStep();
     ASSERT_EQ(step, 0);
-    const int expectedNext[] = {1, 2, 2, 3, 4};
-    for (int next : expectedNext) {
-        play(runner, step);
+    for (int next : {1, 2, 2, 3, 4}) {
+        testing::playStep(runner, step);
         if (step == 2 && next == 2) runner.restartStep(step);  // B restarted mid-way
         step = runner.finishStep(step);
         ASSERT_EQ(step, next);
@@ -123,26 +113,21 @@ TEST(SamviqRunner, WholeRunWithCellChangesChangeMarkAndRestarts) {
     EXPECT_EQ(runner.plan().getMark(1, 0), 75);
     EXPECT_EQ(runner.plan().getMark(3, 0), 40);
 
+    // Restarted, the run goes from the reference straight to D and ends.
     runner.restartAll();
-    step = runner.firstStep();
-    play(runner, step);
-    ASSERT_EQ(step = runner.finishStep(step), 4);
-    play(runner, step);
-    ASSERT_EQ(runner.finishStep(step), -1);
+    std::vector<int> steps;
+    for (const auto& played : testing::playWholeRun(runner)) steps.push_back(played.step);
+    EXPECT_EQ(steps, (std::vector<int>{0, 4}));
     EXPECT_TRUE(dialogs.allAnswersUsed());
-    EXPECT_EQ(runner.plan().isMarked(0), 0) << "the named reference is never marked";
+    EXPECT_FALSE(runner.plan().isMarked(0)) << "the named reference is never marked";
 
     ScratchFolder folder;
-    ASSERT_TRUE(runner.setTaskPath(folder.file("night.tsk")));
-    ASSERT_TRUE(runner.setExpertName("Ann"));
     ResultFooter footer;
     footer.screenWidth = 800;
     footer.screenHeight = 600;
     footer.time = LocalTime{23, 59, 31, 12, 2006};
     footer.screeningAnswers = std::vector<int>{12, 8, 0};
-    std::string error;
-    ASSERT_TRUE(runner.saveResults(footer, &error)) << error;
-    EXPECT_EQ(readFile(folder.file("night/Ann.csv")),
+    EXPECT_EQ(testing::savedResults(runner, folder, "Ann", footer),
               "task type, SAMVIQ\r\n"
               "average framerate, 1\r\n"
               "pause allowed, 1\r\n"
@@ -172,8 +157,8 @@ TEST(SamviqRunner, WholeRunWithCellChangesChangeMarkAndRestarts) {
 TEST(SamviqRunner, NineSequencesAfterTheReference) {
     SeededRandom random(3);
     ScriptedMarkDialogs dialogs;
-    SamviqRunner runner(samviqTask(9, 9), dialogs, random);
-    ASSERT_EQ(runner.errorCode, 0);
+    auto runner = testing::runnerFor(samviqTask(9, 9), dialogs, random);
+    ASSERT_TRUE(runner);
     dialogs.samviqScript([](SamviqMarkModel& m) {
         EXPECT_EQ(m.cellCount(), 10);
         EXPECT_EQ(m.rowCount(), 3);
@@ -186,41 +171,45 @@ TEST(SamviqRunner, NineSequencesAfterTheReference) {
         EXPECT_FALSE(m.changeMarkEnabled());
         m.watchVideo();
     });
-    EXPECT_EQ(runner.finishStep(0), 0) << "watching the reference again";
-    for (int s = 1; s <= 9; ++s) EXPECT_EQ(runner.plan().isMarked(s), 0);
+    EXPECT_EQ(runner->finishStep(0), 0) << "watching the reference again";
+    for (int s = 1; s <= 9; ++s) EXPECT_FALSE(runner->plan().isMarked(s));
 }
 
 TEST(SamviqRunner, DialogLeftOpenStoresNothing) {
     SeededRandom random(3);
     ScriptedMarkDialogs dialogs;
-    SamviqRunner runner(samviqTask(2), dialogs, random);
+    auto runner = testing::runnerFor(samviqTask(2), dialogs, random);
+    ASSERT_TRUE(runner);
     dialogs.samviqScript([](SamviqMarkModel& m) { m.moveTrackbar(0); });
-    EXPECT_EQ(runner.finishStep(2), 2);
-    EXPECT_EQ(runner.plan().isMarked(2), 0);
+    EXPECT_EQ(runner->finishStep(2), 2);
+    EXPECT_FALSE(runner->plan().isMarked(2));
 }
 
 TEST(SamviqRunner, StepsFollowTheVideosNotTheTestCountLine) {
     SeededRandom random(11);
     ScriptedMarkDialogs dialogs;
-    SamviqRunner runner(samviqTask(5, 3), dialogs, random);
-    ASSERT_EQ(runner.errorCode, 0);
-    EXPECT_EQ(runner.testCount(), 6);
-    EXPECT_EQ(runner.stepVideoPath(0), "ref.avi");
+    auto runner = testing::runnerFor(samviqTask(5, 3), dialogs, random);
+    ASSERT_TRUE(runner);
+    EXPECT_EQ(runner->testCount(), 6);
+    EXPECT_EQ(runner->stepVideoPath(0), "ref.avi");
     std::vector<int> seen;
-    for (int s = 1; s <= 5; ++s) seen.push_back(runner.plan().videoOf(s, 0));
+    for (int s = 1; s <= 5; ++s) seen.push_back(runner->plan().videoOf(s, 0));
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(runner.stepVideoPath(6), std::nullopt);
-    EXPECT_EQ(runner.resultVideoName(6), std::nullopt);
+    EXPECT_EQ(runner->stepVideoPath(6), std::nullopt);
+    EXPECT_EQ(runner->resultVideoName(6), std::nullopt);
 
-    SamviqRunner empty(samviqTask(0, 3), dialogs, random);
-    EXPECT_EQ(empty.errorCode, IdTaskUnreadable);
+    Task empty;
+    ASSERT_TRUE(TaskFile::readText(samviqTask(0, 3), empty, TaskReadRules::Player));
+    EXPECT_FALSE(createMethodRunnerFromTask(empty, dialogs, random));
 }
 
 TEST(SamviqRunner, StepTexts) {
     SeededRandom random(5);
     ScriptedMarkDialogs dialogs;
-    SamviqRunner runner(samviqTask(4), dialogs, random);
+    auto created = testing::runnerFor(samviqTask(4), dialogs, random);
+    ASSERT_TRUE(created);
+    const MethodRunner& runner = *created;
     struct Case {
         int step;
         const char* caption;
@@ -236,12 +225,8 @@ TEST(SamviqRunner, StepTexts) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(runner.caption(c.step, true, false), c.caption) << c.step;
-        char progress[50];
-        char sequence[100];
-        ASSERT_TRUE(runner.progressText(progress, sizeof progress, c.step));
-        ASSERT_TRUE(runner.sequenceText(sequence, sizeof sequence, c.step));
-        EXPECT_STREQ(progress, c.progress) << c.step;
-        EXPECT_STREQ(sequence, c.sequence) << c.step;
+        EXPECT_EQ(runner.progressText(c.step), c.progress) << c.step;
+        EXPECT_EQ(runner.sequenceText(c.step), c.sequence) << c.step;
     }
     EXPECT_EQ(runner.instructions(0),
               "\n\nNow you are watching reference video.\n\nIts quality is not evaluated.");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "player/methods/ScacjRunner.h"
+#include "player/methods/StringTable.h"
 #include "tests/player/methods/MethodTestSupport.h"
 #include "tests/player/methods/ScriptedMarkDialogs.h"
 
@@ -25,8 +26,9 @@ TEST(ScacjRun, WholeRunWritesTheExpectedFile) {
     // tests (2,0) and (0,1).
     ScriptedRandom random({1, 0, 2, 1});
     ScriptedMarkDialogs dialogs;
-    auto runner = createMethodRunner(taskPath, dialogs, random);
-    ASSERT_TRUE(runner);
+    auto created = createMethodRunner(taskPath, dialogs, random);
+    ASSERT_TRUE(created) << created.error();
+    MethodRunner* runner = created->get();
     ASSERT_TRUE(runner->setTaskPath(taskPath));
     EXPECT_FALSE(runner->commonClock());
 
@@ -38,7 +40,7 @@ TEST(ScacjRun, WholeRunWritesTheExpectedFile) {
     EXPECT_EQ(runner->plan().getMark(0, 0), 6);
     runner->restartAll();
     EXPECT_EQ(runner->plan().getMark(0, 0), 0);
-    EXPECT_EQ(runner->plan().isMarked(0), 1);
+    EXPECT_TRUE(runner->plan().isMarked(0));
     // The same order after the restart.
     EXPECT_EQ(runner->pairVideoPath(0, 0), "clips/c.avi");
 
@@ -101,8 +103,9 @@ TEST(ScacjMarks, PositionsStoreComplementaryMarks) {
     task.addVideo(std::string("b"), false);
     ScriptedMarkDialogs dialogs;
     SeededRandom random(3);
-    auto runner = createMethodRunnerFromTask(task, dialogs, random);
-    ASSERT_TRUE(runner);
+    auto created = createMethodRunnerFromTask(task, dialogs, random);
+    ASSERT_TRUE(created) << created.error();
+    MethodRunner* runner = created->get();
     EXPECT_FALSE(runner->votingEnabled());
     EXPECT_FALSE(runner->confirmRestartSequence());
     EXPECT_EQ(runner->instructions(0), playerString(IdScacjInstructions));
@@ -117,7 +120,7 @@ TEST(ScacjMarks, PositionsStoreComplementaryMarks) {
     for (int t = 0; t < 3; ++t) {
         EXPECT_EQ(runner->plan().getMark(t, 0), left[t]);
         EXPECT_EQ(runner->plan().getMark(t, 1), 6 - left[t]);
-        EXPECT_EQ(runner->plan().isMarked(t), 1);
+        EXPECT_TRUE(runner->plan().isMarked(t));
     }
 }
 

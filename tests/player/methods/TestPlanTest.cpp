@@ -54,7 +54,7 @@ TEST(TestPlanBuild, EmptyPlanForNoVideosNoTestsUnknownShapeOrSinglePairVideo) {
         EXPECT_TRUE(plan.empty()) << c.v << " " << c.t;
         EXPECT_EQ(plan.videoOf(0, 0), -1);
         EXPECT_EQ(plan.getMark(0, 0), -1);
-        EXPECT_EQ(plan.isMarked(0), 0);
+        EXPECT_FALSE(plan.isMarked(0));
         EXPECT_FALSE(plan.decoderInfo(0).has_value());
     }
 }
@@ -240,15 +240,15 @@ TEST_F(TestPlanAnswers, VotesAreDistinctPositiveFramesAndCountEqualsList) {
     EXPECT_EQ(r.frames[1], (std::vector<int>{40}));
     EXPECT_EQ(plan.getMark(0, 0), 2);
     EXPECT_EQ(plan.getMark(0, 1), 1);
-    EXPECT_EQ(plan.isMarked(0), 0);  // votes are not marks
+    EXPECT_FALSE(plan.isMarked(0));  // votes are not marks
 }
 
 TEST_F(TestPlanAnswers, MarksAndTheirRanges) {
     plan.setMark(1, 0, -1);
-    EXPECT_EQ(plan.isMarked(1), 0);
+    EXPECT_FALSE(plan.isMarked(1));
     EXPECT_EQ(plan.getMark(1, 0), 0);
     plan.setMark(1, 0, 0);  // zero is a mark
-    EXPECT_EQ(plan.isMarked(1), 1);
+    EXPECT_TRUE(plan.isMarked(1));
     plan.setMark(1, 1, 5);
     EXPECT_EQ(plan.getMark(1, 1), 5);
     plan.setMark(1, 2, 5);
@@ -256,7 +256,7 @@ TEST_F(TestPlanAnswers, MarksAndTheirRanges) {
     EXPECT_EQ(plan.getMark(1, 2), -1);
     EXPECT_EQ(plan.getMark(9, 0), -1);
     EXPECT_EQ(plan.getMark(-1, 0), -1);
-    EXPECT_EQ(plan.isMarked(9), 0);
+    EXPECT_FALSE(plan.isMarked(9));
 }
 
 TEST_F(TestPlanAnswers, ClearingKeepsTheMarkedFlag) {
@@ -265,7 +265,7 @@ TEST_F(TestPlanAnswers, ClearingKeepsTheMarkedFlag) {
     plan.addVote(0, 10, 0);
     plan.setMark(2, 0, 3);
     plan.clearTest(0);
-    EXPECT_EQ(plan.isMarked(0), 1);
+    EXPECT_TRUE(plan.isMarked(0));
     EXPECT_EQ(plan.getMark(0, 0), 0);
     EXPECT_EQ(plan.getMark(0, 1), 0);
     EXPECT_TRUE(plan.results()[0].frames[0].empty());
@@ -273,7 +273,7 @@ TEST_F(TestPlanAnswers, ClearingKeepsTheMarkedFlag) {
     plan.clearTest(17);                // ignored
     plan.clearAll();
     EXPECT_EQ(plan.getMark(2, 0), 0);
-    EXPECT_EQ(plan.isMarked(2), 1);
+    EXPECT_TRUE(plan.isMarked(2));
 }
 
 TEST_F(TestPlanAnswers, DecoderTextsAndNames) {

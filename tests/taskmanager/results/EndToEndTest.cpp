@@ -96,10 +96,9 @@ protected:
         const MethodRunner* current = nullptr;
         GradedDialogs dialogs(grades, current);
         SeededRandom random(seed);
-        std::string failedRule;
-        std::unique_ptr<MethodRunner> runner =
-            createMethodRunner(taskPath_, dialogs, random, &failedRule);
-        ASSERT_TRUE(runner) << failedRule;
+        auto created = createMethodRunner(taskPath_, dialogs, random);
+        ASSERT_TRUE(created) << created.error();
+        std::unique_ptr<MethodRunner> runner = std::move(*created);
         current = runner.get();
         ASSERT_TRUE(runner->setTaskPath(taskPath_));
         int step = runner->firstStep();
@@ -123,8 +122,8 @@ protected:
         footer.screenWidth = 1920;
         footer.screenHeight = 1080;
         footer.time = LocalTime{9, 5, 3, 2, 2006};
-        std::string error;
-        ASSERT_TRUE(runner->saveResults(footer, &error)) << error;
+        const Result<void> saved = runner->saveResults(footer);
+        ASSERT_TRUE(saved) << saved.error();
     }
 
     std::string count() {

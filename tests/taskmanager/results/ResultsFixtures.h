@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/MethodFacts.h"
 #include "common/Task.h"
 #include "taskmanager/results/ExpertResult.h"
 #include "tests/support/ScratchFolder.h"
@@ -57,10 +58,9 @@ struct TaskShape {
 inline void buildTask(Task& task, const TaskShape& shape) {
     task.clear();
     task.method = shape.method;
-    const bool againstReference =
-        shape.method != TaskMethod::Kevcqe && shape.method != TaskMethod::Scacj;
-    task.coverage = againstReference ? TaskCoverage::ReferenceToAll : shape.coverage;
-    task.averageFramerate = againstReference ? 1 : shape.averageFramerate;
+    const MethodFacts& facts = methodFacts(shape.method);
+    task.coverage = facts.coverageOf(shape.coverage);
+    task.averageFramerate = facts.alwaysCommonClock ? 1 : shape.averageFramerate;
     task.pauseAllowed = shape.pauseAllowed;
     task.rewindAllowed = shape.rewindAllowed;
     task.repetitions = shape.repetitions;
@@ -71,8 +71,8 @@ inline void buildTask(Task& task, const TaskShape& shape) {
                          i == 0 && task.coverage == TaskCoverage::ReferenceToAll);
     }
     task.setVideoCount(static_cast<int32_t>(shape.films.size()));
-    task.setTestCount(shape.method == TaskMethod::Samviq ? static_cast<int32_t>(shape.films.size())
-                                                         : shape.testCount);
+    task.setTestCount(facts.testCountIsVideoCount ? static_cast<int32_t>(shape.films.size())
+                                                  : shape.testCount);
 }
 
 // A result file as the player writes it: CR LF line ends, no line end after
@@ -108,47 +108,19 @@ inline std::vector<std::string> headerFor(const TaskShape& s) {
         return std::string(caption) + ", " + std::to_string(v);
     };
     const int32_t videos = static_cast<int32_t>(s.films.size());
-    const int32_t tests = s.method == TaskMethod::Samviq ? videos : s.testCount;
-    // KEVCQE and SCACJ write the task's framerate flag and coverage and name
-    // no reference; the others always play against the reference.
-    const bool ownClock = s.method == TaskMethod::Kevcqe || s.method == TaskMethod::Scacj;
-    const bool dscqs = s.method == TaskMethod::DscqsI || s.method == TaskMethod::DscqsII;
-    const char* type = "";
-    const char* columns = "video 1, video 2, mark of video 1, mark of video 2";
-    switch (s.method) {
-        case TaskMethod::Kevcqe:
-            type = "KEVCQE";
-            columns = "video 1, video 2, clicked on video 1, clicked on video 2";
-            break;
-        case TaskMethod::Scacj:
-            type = "SCACJ";
-            break;
-        case TaskMethod::Dsis:
-            type = "DSIS";
-            columns = "video, mark";
-            break;
-        case TaskMethod::Samviq:
-            type = "SAMVIQ";
-            columns = "video, mark";
-            break;
-        case TaskMethod::DscqsI:
-            type = "DSCQS type I";
-            break;
-        case TaskMethod::DscqsII:
-            type = "DSCQS type II";
-            break;
-    }
-    std::vector<std::string> lines = {std::string("task type, ") + type};
-    if (dscqs) lines.push_back(n("repetitions", s.repetitions));
-    lines.push_back(n("average framerate", ownClock ? s.averageFramerate : 1));
+    const MethodFacts& facts = methodFacts(s.method);
+    const int32_t tests = facts.testCountIsVideoCount ? videos : s.testCount;
+    std::vector<std::string> lines = {"task type, " + std::string(facts.resultName)};
+    if (facts.usesRepetitions) lines.push_back(n("repetitions", s.repetitions));
+    lines.push_back(n("average framerate", facts.alwaysCommonClock ? 1 : s.averageFramerate));
     lines.push_back(n("pause allowed", s.pauseAllowed));
     lines.push_back(n("rewind allowed", s.rewindAllowed));
     lines.push_back(
-        n("one to each", !ownClock || s.coverage == TaskCoverage::ReferenceToAll ? 1 : 0));
+        n("one to each", facts.coverageOf(s.coverage) == TaskCoverage::ReferenceToAll ? 1 : 0));
     lines.push_back(n("number of tests", tests));
     lines.push_back(n("number of videos", videos));
-    if (!ownClock) lines.push_back("reference video, " + s.films.at(0));
-    lines.push_back(columns);
+    if (facts.againstReference) lines.push_back("reference video, " + s.films.at(0));
+    lines.push_back(std::string(facts.resultColumns));
     return lines;
 }
 
