@@ -47,6 +47,7 @@ bool Decoder::locate(const VideoStream& stream) {
     const AVCodecDescriptor* descriptor = avcodec_descriptor_get(par->codec_id);
     reorders_ = descriptor && (descriptor->props & AV_CODEC_PROP_REORDER);
     stream_ = &stream;
+    palette_ = stream.palette();
     width_ = stream.info().width();
     height_ = stream.info().height();
     firstFrame_ = stream.firstFrame();
@@ -94,6 +95,7 @@ void Decoder::close() {
     stream_ = nullptr;
     raw_ = false;
     reorders_ = false;
+    palette_.clear();
     convertBuffer_.clear();
     convertBuffer_.shrink_to_fit();
 }
@@ -235,6 +237,13 @@ bool Decoder::feedOne(SampleFeed& feed) {
         packet_->data = const_cast<uint8_t*>(data);
         packet_->size = size;
         packet_->pts = packet_->dts = nextFeed_;
+        // Every sample carries the palette: a decoder started over at any
+        // sample has its colours.
+        if (!palette_.empty()) {
+            uint8_t* colours =
+                av_packet_new_side_data(packet_, AV_PKT_DATA_PALETTE, palette_.size());
+            if (colours) std::memcpy(colours, palette_.data(), palette_.size());
+        }
         int ret = avcodec_send_packet(context_, packet_);
         while (ret == AVERROR(EAGAIN)) {
             receiveAll();

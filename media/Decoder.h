@@ -139,6 +139,7 @@ private:
     int swsHeight_ = 0;
     int swsFormat_ = -1;
     std::vector<uint8_t> convertBuffer_;  // for a frame whose size differs from the stream's
+    std::vector<uint8_t> palette_;        // the stream's colours, given with every sample
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t firstFrame_ = 0;

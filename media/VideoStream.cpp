@@ -48,6 +48,7 @@ void VideoStream::close() {
     if (packet_) av_packet_free(&packet_);
     if (format_) avformat_close_input(&format_);
     samples_.clear();
+    palette_.clear();
     info_ = StreamInfo{};
     streamIndex_ = -1;
     nextRead_ = -1;
@@ -162,7 +163,32 @@ bool VideoStream::open(const std::string& path, std::string* why) {
     samples_.resize(std::size_t(length));
     info_.length = length;
     finishTable();
+    readPalette();
     return true;
+}
+
+void VideoStream::readPalette() {
+    // The demuxer hands the palette of a palettised stream (from the AVI
+    // format's colour table) over with the first packet only, which the
+    // sample copies do not carry: keep it for the decoder. Other streams are
+    // not read here.
+    const AVCodecParameters* par = codecParameters();
+    const bool palettised = par->format == AV_PIX_FMT_PAL8 ||
+                            (par->bits_per_coded_sample > 0 && par->bits_per_coded_sample <= 8);
+    if (!palettised) return;
+    while (av_read_frame(format_, packet_) >= 0) {
+        const bool ours = packet_->stream_index == streamIndex_;
+        if (ours) {
+            std::size_t size = 0;
+            const uint8_t* colours = av_packet_get_side_data(packet_, AV_PKT_DATA_PALETTE, &size);
+            if (colours && size == AVPALETTE_SIZE) palette_.assign(colours, colours + size);
+        }
+        av_packet_unref(packet_);
+        if (ours) break;
+    }
+    // The next read seeks to its sample.
+    nextRead_ = -1;
+    held_ = false;
 }
 
 bool VideoStream::buildTableFromIndex() {

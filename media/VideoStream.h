@@ -74,6 +74,9 @@ public:
     int32_t endFrame() const { return info_.start + info_.length; }
     // The codec figures FFmpeg found; owned by the stream, valid while open.
     const AVCodecParameters* codecParameters() const;
+    // The colours of a palettised stream (AVPALETTE_SIZE bytes, as FFmpeg's
+    // decoders take them); empty for other streams.
+    const std::vector<uint8_t>& palette() const { return palette_; }
 
     // Bytes of sample n (0 for a dropped frame); -1 outside the stream.
     int32_t sampleSize(int32_t n) const;
@@ -102,6 +105,7 @@ private:
     bool buildTableFromIndex();
     bool buildTableByScanning();
     void finishTable();
+    void readPalette();
     bool seekTo(int32_t n);
     int32_t readLocked(int32_t n, uint8_t* buffer, std::size_t room, std::vector<uint8_t>* grow);
 
@@ -112,10 +116,11 @@ private:
     int streamIndex_ = -1;
     bool isAvi_ = false;
     StreamInfo info_;
-    std::vector<Sample> samples_;  // index: sample number - info_.start; fixed while open
-    std::mutex mutex_;             // guards format_'s reading state, packet_, nextRead_, held_
-    int32_t nextRead_ = -1;        // the sample the next packet is expected to be; -1 unknown
-    bool held_ = false;            // packet_ holds a packet read ahead but not yet used
+    std::vector<Sample> samples_;   // index: sample number - info_.start; fixed while open
+    std::vector<uint8_t> palette_;  // set by open, fixed while open
+    std::mutex mutex_;              // guards format_'s reading state, packet_, nextRead_, held_
+    int32_t nextRead_ = -1;         // the sample the next packet is expected to be; -1 unknown
+    bool held_ = false;             // packet_ holds a packet read ahead but not yet used
 };
 
 }  // namespace quovis::media

@@ -79,14 +79,15 @@ TEST_P(EveryFrame, ComesOutInOrderAsFfmpegDecodesIt) {
     EXPECT_FALSE(v.decoder.decode(v.stream.endFrame(), feed, picture.data()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Clips, EveryFrame,
-                         ::testing::Values(Sequence{Clip::Mpeg4, 1},
-                                           Sequence{Clip::Mpeg4BFrames, 1},
-                                           Sequence{Clip::Mpeg4BFrames, 3},
-                                           Sequence{Clip::H264BFrames, 1},
-                                           Sequence{Clip::H264BFrames, 3}, Sequence{Clip::Mjpeg, 3},
-                                           Sequence{Clip::Ffv1, 3}, Sequence{Clip::RawOddWidth, 1},
-                                           Sequence{Clip::Mp4H264, 3}, Sequence{Clip::MkvH264, 3}));
+INSTANTIATE_TEST_SUITE_P(
+    Clips, EveryFrame,
+    ::testing::Values(Sequence{Clip::Mpeg4, 1}, Sequence{Clip::Mpeg4BFrames, 1},
+                      Sequence{Clip::Mpeg4BFrames, 3}, Sequence{Clip::H264BFrames, 1},
+                      Sequence{Clip::H264BFrames, 3}, Sequence{Clip::Mjpeg, 3},
+                      Sequence{Clip::Ffv1, 3}, Sequence{Clip::RawOddWidth, 1},
+                      Sequence{Clip::Mp4H264, 3}, Sequence{Clip::MkvH264, 3},
+                      // The palette comes with the stream, not the frames.
+                      Sequence{Clip::Pal8, 1}, Sequence{Clip::Pal4, 1}, Sequence{Clip::Pal1, 1}));
 
 struct Between {
     Clip clip;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,24 @@ Recipe recipe(Clip clip) {
         case Clip::XvidPacked:
             return {"xvid-packed.avi",
                     p + "96x64:rate=25 -frames:v 30 -c:v libxvid -g 12 -bf 2 -q:v 4"};
+        case Clip::Pal8:
+            return {"pal8.avi", p + "48x32:rate=25 -frames:v 12 -c:v rawvideo -pix_fmt pal8"};
+        case Clip::Pal4:
+            return {"pal4.avi", ""};
+        case Clip::Pal1:
+            return {"pal1.avi", ""};
+        case Clip::Rle8:
+            return {"rle8.avi", ""};
+        case Clip::Rle4:
+            return {"rle4.avi", ""};
+        case Clip::Bitfields:
+            return {"bitfields.avi", ""};
+        case Clip::Mpeg4AllKeys:
+            return {"mpeg4-all-keys.avi", ""};
+        case Clip::Mpeg4BFramesAllKeys:
+            return {"mpeg4-bframes-all-keys.avi", ""};
+        case Clip::StartNear2To31:
+            return {"start-near-2-31.avi", ""};
         case Clip::NoDecoder:
             return {"no-decoder.avi", ""};
         case Clip::TruncatedHead:
@@ -104,8 +123,221 @@ bool writeWhole(const std::string& path, const std::vector<char>& bytes) {
     return !error;
 }
 
+void putLe32(std::vector<char>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
+}
+
+void putLe16(std::vector<char>& out, uint16_t v) {
+    out.push_back(char(v & 0xFF));
+    out.push_back(char(v >> 8));
+}
+
+void putTag(std::vector<char>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
+
+// Sets the 32-bit size field at `at` to the bytes that follow it.
+void closeChunk(std::vector<char>& out, std::size_t at) {
+    const uint32_t size = uint32_t(out.size() - at - 4);
+    for (int i = 0; i < 4; ++i) out[at + std::size_t(i)] = char((size >> (8 * i)) & 0xFF);
+}
+
+std::size_t openChunk(std::vector<char>& out, const char* tag) {
+    putTag(out, tag);
+    putLe32(out, 0);
+    return out.size() - 4;
+}
+
+// An AVI file with one video stream, written by hand for the formats ffmpeg's
+// muxer does not write: its frames stored as given, each marked as a key
+// frame in the index.
+struct HandMadeAvi {
+    int32_t width = 0;
+    int32_t height = 0;  // positive: rows bottom-up, as bitmaps store them
+    uint16_t bitCount = 0;
+    uint32_t compression = 0;
+    uint32_t handler = 0;
+    uint32_t start = 0;
+    std::vector<uint32_t> colours;  // the palette, 0xRRGGBB, or the bit-field masks
+    std::vector<std::vector<uint8_t>> frames;
+};
+
+std::vector<char> aviBytes(const HandMadeAvi& avi) {
+    const bool compressed = avi.compression == 1 || avi.compression == 2;
+    const char* frameTag = compressed ? "00dc" : "00db";
+    uint32_t largest = 0;
+    for (const auto& f : avi.frames) largest = std::max(largest, uint32_t(f.size()));
+    const uint32_t count = uint32_t(avi.frames.size());
+
+    std::vector<char> out;
+    putTag(out, "RIFF");
+    putLe32(out, 0);
+    putTag(out, "AVI ");
+    const std::size_t hdrl = openChunk(out, "LIST");
+    putTag(out, "hdrl");
+    const std::size_t avih = openChunk(out, "avih");
+    for (uint32_t v : {40000u, 0u, 0u, 0x10u, count, 0u, 1u, largest, uint32_t(avi.width),
+                       uint32_t(avi.height), 0u, 0u, 0u, 0u})
+        putLe32(out, v);
+    closeChunk(out, avih);
+    const std::size_t strl = openChunk(out, "LIST");
+    putTag(out, "strl");
+    const std::size_t strh = openChunk(out, "strh");
+    putTag(out, "vids");
+    putLe32(out, avi.handler);
+    // Flags, priority and language, initial frames, scale, rate, start, length,
+    // buffer size, quality, sample size.
+    for (uint32_t v : {0u, 0u, 0u, 1u, 25u, avi.start, count, largest, 0xFFFFFFFFu, 0u})
+        putLe32(out, v);
+    for (int32_t v : {0, 0, avi.width, avi.height}) putLe16(out, uint16_t(v));
+    closeChunk(out, strh);
+    const std::size_t strf = openChunk(out, "strf");
+    const bool palette = avi.bitCount <= 8;
+    for (uint32_t v : {40u, uint32_t(avi.width), uint32_t(avi.height)}) putLe32(out, v);
+    putLe16(out, 1);
+    putLe16(out, avi.bitCount);
+    for (uint32_t v :
+         {avi.compression, largest, 0u, 0u, palette ? uint32_t(avi.colours.size()) : 0u, 0u})
+        putLe32(out, v);
+    // Palette entries are stored blue, green, red, 0: the colour read as a
+    // little-endian number.
+    for (uint32_t c : avi.colours) putLe32(out, c);
+    closeChunk(out, strf);
+    closeChunk(out, strl);
+    closeChunk(out, hdrl);
+
+    const std::size_t movi = openChunk(out, "LIST");
+    const std::size_t moviTag = out.size();
+    putTag(out, "movi");
+    std::vector<uint32_t> offsets;
+    for (const auto& f : avi.frames) {
+        offsets.push_back(uint32_t(out.size() - moviTag));
+        putTag(out, frameTag);
+        putLe32(out, uint32_t(f.size()));
+        out.insert(out.end(), f.begin(), f.end());
+        if (f.size() & 1) out.push_back(0);
+    }
+    closeChunk(out, movi);
+    const std::size_t idx1 = openChunk(out, "idx1");
+    for (std::size_t k = 0; k < avi.frames.size(); ++k) {
+        putTag(out, frameTag);
+        putLe32(out, 0x10);  // a key frame
+        putLe32(out, offsets[k]);
+        putLe32(out, uint32_t(avi.frames[k].size()));
+    }
+    closeChunk(out, idx1);
+    closeChunk(out, 4);
+    return out;
+}
+
+// Bytes of one bitmap row of `bits` bits per pixel, padded to four bytes.
+std::size_t rowBytes(int32_t width, int bits) {
+    return std::size_t((width * bits + 31) / 32 * 4);
+}
+
+// A palettised clip of a moving diagonal pattern: pixel (x, y) of frame f
+// (rows counted from the top) has colour index (x + 2y + 3f) mod the colours.
+HandMadeAvi palettised(int32_t width, int32_t height, uint16_t bits, int frames) {
+    HandMadeAvi avi;
+    avi.width = width;
+    avi.height = height;
+    avi.bitCount = bits;
+    const int colours = 1 << bits;
+    for (int i = 0; i < colours; ++i)
+        avi.colours.push_back(uint32_t((i * 16 + 7) % 256) << 16 |
+                              uint32_t(255 - (i * 13) % 256) << 8 | uint32_t((i * 57 + 40) % 256));
+    if (bits == 1) avi.colours = {0xC81E3C, 0x0ADC5A};  // neither black nor white
+    for (int f = 0; f < frames; ++f) {
+        std::vector<uint8_t> frame(rowBytes(width, bits) * std::size_t(height), 0);
+        for (int32_t y = 0; y < height; ++y) {
+            uint8_t* row = frame.data() + rowBytes(width, bits) * std::size_t(height - 1 - y);
+            for (int32_t x = 0; x < width; ++x) {
+                const int index = (x + 2 * y + 3 * f) % colours;
+                const int bit = x * bits;
+                row[bit / 8] |= uint8_t(index << (8 - bits - bit % 8));
+            }
+        }
+        avi.frames.push_back(frame);
+    }
+    return avi;
+}
+
+// A run-length coded clip (compression 1 for 8 bits, 2 for 4 bits): every
+// pixel its own run of one, rows bottom-up, each ended, the last one ending
+// the bitmap.
+HandMadeAvi runLength(uint16_t bits) {
+    HandMadeAvi avi = palettised(24, 16, bits, 4);
+    avi.compression = bits == 8 ? 1 : 2;
+    for (int f = 0; f < 4; ++f) {
+        std::vector<uint8_t> coded;
+        for (int32_t y = avi.height - 1; y >= 0; --y) {
+            for (int32_t x = 0; x < avi.width; ++x) {
+                const int index = (x + 2 * y + 3 * f) % (1 << bits);
+                coded.push_back(1);
+                coded.push_back(uint8_t(bits == 8 ? index : index << 4));
+            }
+            coded.push_back(0);
+            coded.push_back(y == 0 ? 1 : 0);
+        }
+        avi.frames[std::size_t(f)] = coded;
+    }
+    return avi;
+}
+
+HandMadeAvi bitFields() {
+    HandMadeAvi avi;
+    avi.width = 24;
+    avi.height = 16;
+    avi.bitCount = 16;
+    avi.compression = 3;
+    avi.colours = {0xF800, 0x07E0, 0x001F};  // red, green and blue masks: 5-6-5
+    for (int f = 0; f < 4; ++f) {
+        std::vector<uint8_t> frame(rowBytes(24, 16) * 16);
+        for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = uint8_t(i * 7 + f * 31);
+        avi.frames.push_back(frame);
+    }
+    return avi;
+}
+
+// Marks every entry of a copy's idx1 index as a key frame.
+bool markEveryFrameKey(Clip from, const std::string& path) {
+    std::vector<char> bytes = readAll(clipPath(from));
+    const std::string tag = "idx1";
+    auto at = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+    if (at == bytes.end() || bytes.end() - at < 8) return false;
+    const std::size_t begin = std::size_t(at - bytes.begin()) + 8;
+    const std::size_t size = uint8_t(at[4]) | std::size_t(uint8_t(at[5])) << 8 |
+                             std::size_t(uint8_t(at[6])) << 16 | std::size_t(uint8_t(at[7])) << 24;
+    for (std::size_t entry = begin; entry + 16 <= std::min(bytes.size(), begin + size); entry += 16)
+        bytes[entry + 4] = char(uint8_t(bytes[entry + 4]) | 0x10);
+    return writeWhole(path, bytes);
+}
+
 bool makeDerived(Clip clip, const std::string& path) {
     switch (clip) {
+        case Clip::Pal4:
+            return writeWhole(path, aviBytes(palettised(37, 20, 4, 12)));
+        case Clip::Pal1:
+            return writeWhole(path, aviBytes(palettised(45, 20, 1, 12)));
+        case Clip::Rle8:
+            return writeWhole(path, aviBytes(runLength(8)));
+        case Clip::Rle4:
+            return writeWhole(path, aviBytes(runLength(4)));
+        case Clip::Bitfields:
+            return writeWhole(path, aviBytes(bitFields()));
+        case Clip::Mpeg4AllKeys:
+            return markEveryFrameKey(Clip::Mpeg4, path);
+        case Clip::Mpeg4BFramesAllKeys:
+            return markEveryFrameKey(Clip::Mpeg4BFrames, path);
+        case Clip::StartNear2To31: {
+            HandMadeAvi avi;
+            avi.width = 8;
+            avi.height = 8;
+            avi.bitCount = 24;
+            avi.start = 0x7FFFFFFF;
+            avi.frames.push_back(std::vector<uint8_t>(8 * 8 * 3, 0x80));
+            return writeWhole(path, aviBytes(avi));
+        }
         case Clip::NoDecoder: {
             std::vector<char> bytes = readAll(clipPath(Clip::Mpeg4));
             // The codec code sits in the stream header and in the format.

@@ -30,6 +30,16 @@ enum class Clip {
     TsMpeg2,        // MPEG-2 with 2 B-frames in an MPEG-TS file (no index), 96x64, 30 frames
     XvidPacked,     // Xvid with 2 B-frames packed into the frame before them, as AVI writers
                     // store them (placeholder frames follow), key frame every 12, 96x64, 30 frames
+    Pal8,           // uncompressed 8-bit palettised (ffmpeg's pal8), 48x32, 12 frames
+    Pal4,           // uncompressed 4-bit palettised, 37x20 (rows padded), 12 frames
+    Pal1,           // uncompressed 1-bit palettised, 45x20 (rows padded), 12 frames
+    Rle8,           // 8-bit run-length coded (compression 1), handler 0, 24x16, 4 frames
+    Rle4,           // 4-bit run-length coded (compression 2), handler 0, 24x16, 4 frames
+    Bitfields,      // 16-bit with bit-field masks (compression 3), handler 0, 24x16, 4 frames
+    Mpeg4AllKeys,   // the MPEG-4 clip with every frame marked as a key frame in its index,
+                    // as old writers mark them
+    Mpeg4BFramesAllKeys,  // the same for the MPEG-4 clip with B-frames
+    StartNear2To31,       // one uncompressed frame whose stream header starts at 2^31 - 1
 };
 
 // The clip's file name; tests print clips by it.

@@ -60,7 +60,8 @@ TEST_P(Playback, ShowsEveryFrameInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Clips, Playback,
                          ::testing::Values(Clip::Mpeg4BFrames, Clip::H264BFrames, Clip::Mjpeg,
-                                           Clip::Ffv1, Clip::RawOddWidth));
+                                           Clip::Ffv1, Clip::RawOddWidth, Clip::Pal8, Clip::Pal4,
+                                           Clip::Pal1));
 
 struct Between {
     Clip clip;

@@ -71,7 +71,9 @@ TEST_P(Reading, ReadFrameEqualsSequentialReading) {
     EXPECT_EQ(reader.position, reader.endFrame);
     const auto ffmpeg = testing::ffmpegFrames(GetParam(), reader.width, reader.height);
     ASSERT_EQ(ffmpeg.size(), sequence.size());
-    EXPECT_LT(testing::meanDifference(ffmpeg.back(), sequence.back().data(), picture.size()), 1.0);
+    for (std::size_t n = 0; n < sequence.size(); ++n)
+        EXPECT_LT(testing::meanDifference(ffmpeg[n], sequence[n].data(), picture.size()), 1.0)
+            << "frame " << n;
 
     std::vector<int32_t> order(sequence.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = int32_t(i);
@@ -91,7 +93,7 @@ TEST_P(Reading, ReadFrameEqualsSequentialReading) {
 INSTANTIATE_TEST_SUITE_P(Clips, Reading,
                          ::testing::Values(Clip::Mpeg4, Clip::Mpeg4BFrames, Clip::H264BFrames,
                                            Clip::Mjpeg, Clip::Ffv1, Clip::RawOddWidth,
-                                           Clip::MkvH264));
+                                           Clip::MkvH264, Clip::Pal8, Clip::Pal4, Clip::Pal1));
 
 TEST(AviFrameReader, PicturesHaveExactlyThreeBytesPerPixelAndNeedABigEnoughBuffer) {
     AviFrameReader reader;
