@@ -56,24 +56,30 @@ void VideoStream::close() {
     isAvi_ = false;
 }
 
-bool VideoStream::openFormat(std::string* why) {
+// Closes everything open acquired and says why.
+Result<> VideoStream::refuse(Failure kind, std::string reason) {
+    close();
+    failure_ = kind;
+    return quovis::failure(std::move(reason));
+}
+
+// Opens format_ afresh; on failure format_ is closed again, and only that:
+// a stream reopening to read from its start keeps its sample table.
+Result<> VideoStream::openFormat() {
+    const auto fail = [this](Failure kind, std::string reason) {
+        if (format_) avformat_close_input(&format_);
+        failure_ = kind;
+        return quovis::failure(std::move(reason));
+    };
     int ret = avformat_open_input(&format_, path_.c_str(), nullptr, nullptr);
     if (ret < 0) {
         format_ = nullptr;
-        failure_ = Failure::CannotOpen;
-        if (why) {
-            char text[AV_ERROR_MAX_STRING_SIZE] = {};
-            av_strerror(ret, text, sizeof text);
-            *why = std::string("cannot open the file: ") + text;
-        }
-        return false;
+        char text[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(ret, text, sizeof text);
+        return fail(Failure::CannotOpen, std::string("cannot open the file: ") + text);
     }
-    if (avformat_find_stream_info(format_, nullptr) < 0) {
-        failure_ = Failure::UnreadableStreams;
-        if (why) *why = "cannot read the file's streams";
-        avformat_close_input(&format_);
-        return false;
-    }
+    if (avformat_find_stream_info(format_, nullptr) < 0)
+        return fail(Failure::UnreadableStreams, "cannot read the file's streams");
     streamIndex_ = -1;
     for (unsigned i = 0; i < format_->nb_streams; ++i) {
         AVStream* st = format_->streams[i];
@@ -85,29 +91,22 @@ bool VideoStream::openFormat(std::string* why) {
             st->discard = AVDISCARD_ALL;  // never read other streams' packets
         }
     }
-    if (streamIndex_ < 0) {
-        failure_ = Failure::NoVideoStream;
-        if (why) *why = "the file has no video stream";
-        avformat_close_input(&format_);
-        return false;
-    }
+    if (streamIndex_ < 0) return fail(Failure::NoVideoStream, "the file has no video stream");
     nextRead_ = -1;
     held_ = false;
-    return true;
+    return {};
 }
 
-bool VideoStream::open(const std::string& path, std::string* why) {
+Result<> VideoStream::open(const std::string& path) {
     close();
     path_ = path;
     failure_ = Failure::None;
-    if (!openFormat(why)) return false;
-    packet_ = av_packet_alloc();
-    if (!packet_) {
-        if (why) *why = "out of memory";
+    if (Result<> opened = openFormat(); !opened) {
         close();
-        failure_ = Failure::OutOfMemory;
-        return false;
+        return opened;
     }
+    packet_ = av_packet_alloc();
+    if (!packet_) return refuse(Failure::OutOfMemory, "out of memory");
     AviStreamHeader avi;
     isAvi_ = std::strcmp(format_->iformat->name, "avi") == 0 && readAviStreamHeader(path, avi);
     const AVStream* st = format_->streams[streamIndex_];
@@ -152,19 +151,21 @@ bool VideoStream::open(const std::string& path, std::string* why) {
     const int64_t declared = isAvi_ ? int64_t(avi.length) : st->nb_frames;
     const bool indexed =
         (isAvi_ || declared > 0) && buildTableFromIndex() && int64_t(samples_.size()) >= declared;
-    if (!indexed && !buildTableByScanning()) {
-        if (why) *why = "the video stream holds no frames";
-        close();
-        failure_ = Failure::NoFrames;
-        return false;
-    }
+    if (!indexed && !buildTableByScanning())
+        return refuse(Failure::NoFrames, "the video stream holds no frames");
     int32_t length = int32_t(samples_.size());
     if (isAvi_ && avi.length > 0) length = std::min(length, avi.length);
+    // Frame numbers are 32-bit: a header's start (an unsigned field) of 2^31
+    // or more, or one so close to it that the stream's end frame is past
+    // 2^31 - 1, cannot be numbered.
+    if (info_.start < 0 ||
+        int64_t(info_.start) + int64_t(length) > std::numeric_limits<int32_t>::max())
+        return refuse(Failure::UnreadableStreams, "the stream's frame numbers do not fit 32 bits");
     samples_.resize(std::size_t(length));
     info_.length = length;
     finishTable();
     readPalette();
-    return true;
+    return {};
 }
 
 void VideoStream::readPalette() {
@@ -262,8 +263,7 @@ bool VideoStream::buildTableByScanning() {
         av_packet_unref(packet_);
     }
     avformat_close_input(&format_);
-    if (samples_.empty() || !openFormat(nullptr)) return false;
-    return true;
+    return !samples_.empty() && openFormat();
 }
 
 void VideoStream::finishTable() {
@@ -305,7 +305,7 @@ bool VideoStream::seekTo(int32_t n) {
         return true;
     // The demuxer cannot seek here: start over and read forward to the sample.
     avformat_close_input(&format_);
-    return openFormat(nullptr);
+    return bool(openFormat());
 }
 
 int32_t VideoStream::readSample(int32_t n, uint8_t* buffer, std::size_t room) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Result.h"
 #include "media/AviHeader.h"
 
 struct AVFormatContext;
@@ -61,10 +62,10 @@ public:
     VideoStream(const VideoStream&) = delete;
     VideoStream& operator=(const VideoStream&) = delete;
 
-    // Opens the first video stream. On failure `why` (if given) says why and
-    // nothing stays open.
-    bool open(const std::string& path, std::string* why = nullptr);
-    // Why the last open failed.
+    // Opens the first video stream. On failure the result says why, failure()
+    // tells the kind, and nothing stays open.
+    Result<> open(const std::string& path);
+    // The kind of the last open's failure.
     Failure failure() const { return failure_; }
     void close();
     bool isOpen() const { return format_ != nullptr; }
@@ -101,7 +102,8 @@ private:
         bool present = false;
     };
 
-    bool openFormat(std::string* why);
+    Result<> openFormat();
+    Result<> refuse(Failure kind, std::string reason);
     bool buildTableFromIndex();
     bool buildTableByScanning();
     void finishTable();

@@ -46,8 +46,8 @@ int32_t AviFrameReader::fail(int32_t error, const std::string& why) {
 int32_t AviFrameReader::open(const std::string& filePath) {
     close();
     failure_.clear();
-    std::string why;
-    if (!stream.open(filePath, &why)) {
+    if (const Result<> opened = stream.open(filePath); !opened) {
+        const std::string& why = opened.error();
         switch (stream.failure()) {
             case media::VideoStream::Failure::NoFrames:
                 return fail(FrameReaderEmptyStream, why);

@@ -29,8 +29,8 @@ class StreamFigures : public ::testing::TestWithParam<Figures> {};
 TEST_P(StreamFigures, OpenGivesTheStreamHeaderFigures) {
     const Figures& f = GetParam();
     VideoStream stream;
-    std::string why;
-    ASSERT_TRUE(stream.open(clipPath(f.clip), &why)) << why;
+    const Result<> opened = stream.open(clipPath(f.clip));
+    ASSERT_TRUE(opened) << opened.error();
     const StreamInfo& info = stream.info();
     EXPECT_EQ(info.width(), f.width);
     EXPECT_EQ(info.height(), f.height);
@@ -61,14 +61,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VideoStream, FilesWithoutAPlayableVideoStreamFailToOpen) {
     for (Clip clip : {Clip::AudioOnly, Clip::TruncatedHead, Clip::Garbage}) {
         VideoStream stream;
-        std::string why;
-        EXPECT_FALSE(stream.open(clipPath(clip), &why)) << int(clip);
-        EXPECT_FALSE(why.empty());
+        const Result<> opened = stream.open(clipPath(clip));
+        ASSERT_FALSE(opened) << int(clip);
+        EXPECT_FALSE(opened.error().empty());
         EXPECT_FALSE(stream.isOpen());
         EXPECT_EQ(stream.readSample(0, nullptr, 0), -1);
     }
     VideoStream stream;
     EXPECT_FALSE(stream.open(testing::clipFolderFile("does-not-exist.avi")));
+}
+
+TEST(VideoStream, AStreamWhoseEndFrameDoesNotFit32BitsIsRefused) {
+    // One frame starting at 2^31 - 1: start + length is past the 32-bit range.
+    VideoStream stream;
+    const Result<> opened = stream.open(clipPath(Clip::StartNear2To31));
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error(), "the stream's frame numbers do not fit 32 bits");
+    EXPECT_EQ(stream.failure(), VideoStream::Failure::UnreadableStreams);
+    EXPECT_FALSE(stream.isOpen());
 }
 
 TEST(VideoStream, KeyFramesAreFoundAtOrBefore) {

@@ -31,7 +31,8 @@ TEST(AviVideoSource, OpenTakesTheStreamFigures) {
 }
 
 TEST(AviVideoSource, FilesThatCannotPlayGiveNoSource) {
-    for (Clip clip : {Clip::NoDecoder, Clip::AudioOnly, Clip::Garbage, Clip::TruncatedHead})
+    for (Clip clip : {Clip::NoDecoder, Clip::AudioOnly, Clip::Garbage, Clip::TruncatedHead,
+                      Clip::StartNear2To31})
         EXPECT_EQ(createVideoSource(clipPath(clip), nullptr), nullptr) << int(clip);
     EXPECT_EQ(createVideoSource(testing::clipFolderFile("missing.avi"), nullptr), nullptr);
 }

@@ -46,7 +46,9 @@ INSTANTIATE_TEST_SUITE_P(Clips, OpenResult,
                                            OpenCase{Clip::AudioOnly, FrameReaderNoVideoStream},
                                            OpenCase{Clip::Garbage, FrameReaderNoVideoStream},
                                            OpenCase{Clip::TruncatedHead, FrameReaderNoVideoStream},
-                                           OpenCase{Clip::NoDecoder, FrameReaderNoDecompressor}));
+                                           OpenCase{Clip::NoDecoder, FrameReaderNoDecompressor},
+                                           OpenCase{Clip::StartNear2To31,
+                                                    FrameReaderUnreadableFormat}));
 
 TEST(AviFrameReader, AMissingFileHasNoVideoStream) {
     AviFrameReader reader;
