@@ -11,7 +11,7 @@ void TaskVideo::clear() {
     rate = 0;
     scale = 1;
     frameCount = 0;
-    isReference = 0;
+    isReference = false;
     std::memcpy(fourcc, "none", 5);
     path.reset();
 }
@@ -29,7 +29,7 @@ void Task::clear() {
 void Task::assignVideo(int index, const std::string& path, bool isReference) {
     TaskVideo& v = videos_.at(static_cast<std::size_t>(index));
     v.path = path;
-    v.isReference = isReference ? 1 : 0;
+    v.isReference = isReference;
     if (!reader_) return;
     VideoProperties props;
     if (reader_->read(path, props)) {
@@ -40,7 +40,7 @@ void Task::assignVideo(int index, const std::string& path, bool isReference) {
         v.frameCount = props.frameCount;
         std::memcpy(v.fourcc, props.fourcc, 4);
         v.fourcc[4] = '\0';
-        v.propertiesKnown = 1;
+        v.propertiesKnown = true;
     } else {
         // A video that cannot be opened stays in the list but is never the reference.
         v.width = 0;
@@ -49,15 +49,15 @@ void Task::assignVideo(int index, const std::string& path, bool isReference) {
         v.scale = 1;
         v.frameCount = 0;
         std::memcpy(v.fourcc, "none", 5);
-        v.propertiesKnown = 0;
-        v.isReference = 0;
+        v.propertiesKnown = false;
+        v.isReference = false;
     }
 }
 
 bool Task::addVideo(const std::optional<std::string>& path, bool makeReference) {
     if (!path || videoCount_ >= kMaxTaskVideos || indexOf(*path) >= 0) return false;
     if (makeReference) {
-        for (int i = 0; i < videoCount_; ++i) videos_[i].isReference = 0;
+        for (int i = 0; i < videoCount_; ++i) videos_[i].isReference = false;
     }
     assignVideo(videoCount_, *path, makeReference);
     ++videoCount_;
@@ -75,8 +75,8 @@ bool Task::removeVideo(const std::string& path) {
 
 bool Task::setReference(int index) {
     if (index < 0 || index >= videoCount_) return false;
-    for (int i = 0; i < videoCount_; ++i) videos_[i].isReference = 0;
-    videos_[index].isReference = 1;
+    for (int i = 0; i < videoCount_; ++i) videos_[i].isReference = false;
+    videos_[index].isReference = true;
     return true;
 }
 
@@ -92,8 +92,8 @@ std::optional<std::string> Task::pathAt(int index) const {
     return videos_[index].path;
 }
 
-int Task::isReferenceAt(int index) const {
-    if (index < 0 || index >= videoCount_) return 0;
+bool Task::isReferenceAt(int index) const {
+    if (index < 0 || index >= videoCount_) return false;
     return videos_[index].isReference;
 }
 

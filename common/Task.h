@@ -57,8 +57,8 @@ struct TaskVideo {
     int32_t rate = 0;  // -1 when the video cannot be opened
     int32_t scale = 1;
     int32_t frameCount = 0;
-    int32_t isReference = 0;
-    int32_t propertiesKnown = 0;
+    bool isReference = false;
+    bool propertiesKnown = false;
     char fourcc[5] = {'n', 'o', 'n', 'e', '\0'};
     std::optional<std::string> path;
 
@@ -78,7 +78,7 @@ public:
     bool setReference(int index);
     int indexOf(const std::string& path) const;
     std::optional<std::string> pathAt(int index) const;
-    int isReferenceAt(int index) const;
+    bool isReferenceAt(int index) const;
     bool hasReference() const;
 
     int32_t videoCount() const { return videoCount_; }
@@ -100,11 +100,11 @@ public:
 
     std::vector<int32_t> swapFrames;
     std::string filePath;
-    int32_t averageFramerate = 1;
-    int32_t rewindAllowed = 1;
-    int32_t pauseAllowed = 1;
+    bool averageFramerate = true;
+    bool rewindAllowed = true;
+    bool pauseAllowed = true;
     int32_t repetitions = 0;
-    int32_t swapFramesEnabled = 0;
+    bool swapFramesEnabled = false;
     int32_t minSwapDistance = 0;
     int32_t maxSwaps = 0;
     TaskMethod method = TaskMethod::Kevcqe;

@@ -23,7 +23,7 @@ public:
     TaskReader(std::string_view text, Task& task, TaskReadRules rules)
         : lines_(text, LineEnd::BareLineFeed), task_(task), rules_(rules) {}
 
-    TaskReadResult run();
+    Result<void> run();
 
 private:
     // Reads the next line into `out`; sets error_ and returns false when the
@@ -68,6 +68,14 @@ private:
         if (out < low) {
             return failWith(lineLabel(what) + ": must be at least " + std::to_string(low));
         }
+        return true;
+    }
+
+    // A flag line: 0 or 1 in the file, false or true in the record.
+    bool takeFlag(const char* what, bool& out) {
+        int32_t value = 0;
+        if (!takeRange(what, 0, 1, value)) return false;
+        out = value == 1;
         return true;
     }
 
@@ -119,81 +127,81 @@ bool TaskReader::takeSwapList() {
     return true;
 }
 
-TaskReadResult TaskReader::run() {
+Result<void> TaskReader::run() {
     task_.clear();
     int32_t value = 0;
-    if (!takeNumber("version", value)) return {false, error_};
-    if (value != kFormatVersion) return {false, lineLabel("version") + ": must be 99"};
-    if (!takeRange("method", 0, kMethodCount - 1, value)) return {false, error_};
+    if (!takeNumber("version", value)) return failure(error_);
+    if (value != kFormatVersion) return failure(lineLabel("version") + ": must be 99");
+    if (!takeRange("method", 0, kMethodCount - 1, value)) return failure(error_);
     task_.method = static_cast<TaskMethod>(value);
     const MethodFacts& facts = methodFacts(task_.method);
 
     int32_t coverage = 0;
     int32_t averageFramerate = 0;
-    if (!takeRange("coverage", 0, 1, coverage)) return {false, error_};
-    if (!takeRange("average framerate", 0, 1, averageFramerate)) return {false, error_};
-    if (!takeRange("pause", 0, 1, task_.pauseAllowed)) return {false, error_};
-    if (!takeRange("rewind", 0, 1, task_.rewindAllowed)) return {false, error_};
+    if (!takeRange("coverage", 0, 1, coverage)) return failure(error_);
+    if (!takeRange("average framerate", 0, 1, averageFramerate)) return failure(error_);
+    if (!takeFlag("pause", task_.pauseAllowed)) return failure(error_);
+    if (!takeFlag("rewind", task_.rewindAllowed)) return failure(error_);
     // Methods that always work against a reference ignore what the file says.
     if (facts.againstReference) coverage = 1;
     if (facts.alwaysCommonClock) averageFramerate = 1;
     task_.coverage = static_cast<TaskCoverage>(coverage);
-    task_.averageFramerate = averageFramerate;
+    task_.averageFramerate = averageFramerate == 1;
 
     task_.repetitions = 0;
     if (facts.usesRepetitions && !takeAtLeast("repetitions", 1, task_.repetitions)) {
-        return {false, error_};
+        return failure(error_);
     }
     if (facts.usesSwapFrames) {
-        if (!takeRange("swap frames flag", 0, 1, task_.swapFramesEnabled)) return {false, error_};
+        if (!takeFlag("swap frames flag", task_.swapFramesEnabled)) return failure(error_);
         const bool checked = rules_ == TaskReadRules::TaskManager;
         if (checked ? !takeAtLeast("maximum swaps", 0, task_.maxSwaps)
                     : !takeNumber("maximum swaps", task_.maxSwaps)) {
-            return {false, error_};
+            return failure(error_);
         }
         if (checked ? !takeAtLeast("minimum swap distance", 0, task_.minSwapDistance)
                     : !takeNumber("minimum swap distance", task_.minSwapDistance)) {
-            return {false, error_};
+            return failure(error_);
         }
-        if (task_.swapFramesEnabled == 1 && !takeSwapList()) return {false, error_};
+        if (task_.swapFramesEnabled && !takeSwapList()) return failure(error_);
     }
 
     std::string_view name;
-    if (!takeLine("name", textLimit(), name)) return {false, error_};
+    if (!takeLine("name", textLimit(), name)) return failure(error_);
     // The name becomes a folder name, so only names the editor accepts are read.
-    if (name.empty()) return {false, lineLabel("name") + ": empty"};
+    if (name.empty()) return failure(lineLabel("name") + ": empty");
     if (const auto bad = firstRefusedTaskNameChar(name)) {
-        return {false, lineLabel("name") + ": character '" + std::string(1, *bad) +
-                           "' is not allowed in a task name"};
+        return failure(lineLabel("name") + ": character '" + std::string(1, *bad) +
+                       "' is not allowed in a task name");
     }
     task_.setName(std::string(name), textLimit());
 
     int32_t videoCount = 0;
     int32_t testCount = 0;
-    if (!takeRange("video count", 0, kMaxTaskVideos, videoCount)) return {false, error_};
-    if (!takeAtLeast("test count", 0, testCount)) return {false, error_};
+    if (!takeRange("video count", 0, kMaxTaskVideos, videoCount)) return failure(error_);
+    if (!takeAtLeast("test count", 0, testCount)) return failure(error_);
     if (rules_ == TaskReadRules::TaskManager) {
         if (facts.testCountIsVideoCount) testCount = videoCount;
-        if (videoCount == 0) return {false, "the task has no videos"};
-        if (testCount == 0) return {false, "the task has no tests"};
+        if (videoCount == 0) return failure("the task has no videos");
+        if (testCount == 0) return failure("the task has no tests");
     }
     task_.setTestCount(testCount);
 
     const bool referenceFirst = task_.coverage == TaskCoverage::ReferenceToAll;
     for (int i = 0; i < videoCount; ++i) {
         std::string_view path;
-        if (!takeLine("video path", textLimit(), path)) return {false, error_};
+        if (!takeLine("video path", textLimit(), path)) return failure(error_);
         task_.assignVideo(i, std::string(path), referenceFirst && i == 0);
         task_.setVideoCount(i + 1);
     }
-    return {true, {}};
+    return {};
 }
 
 }  // namespace
 
 namespace TaskFile {
 
-TaskReadResult readText(std::string_view text, Task& task, TaskReadRules rules) {
+Result<void> readText(std::string_view text, Task& task, TaskReadRules rules) {
     return TaskReader(text, task, rules).run();
 }
 
@@ -203,10 +211,10 @@ std::string descrambleBytes(const std::vector<uint8_t>& fileBytes) {
     return std::string(copy.begin(), copy.end());
 }
 
-TaskReadResult readBytes(const std::vector<uint8_t>& fileBytes, Task& task, TaskReadRules rules) {
+Result<void> readBytes(const std::vector<uint8_t>& fileBytes, Task& task, TaskReadRules rules) {
     if (fileBytes.empty()) {
         task.clear();
-        return {false, "the file is empty"};
+        return failure("the file is empty");
     }
     // The data ends at the file's length; the final unscrambled 0x00 is not text.
     std::string text = descrambleBytes(fileBytes);
@@ -220,14 +228,14 @@ Result<std::vector<uint8_t>> readFileBytes(const std::string& path) {
     return std::vector<uint8_t>(raw->begin(), raw->end());
 }
 
-TaskReadResult read(const std::string& path, Task& task, TaskReadRules rules) {
+Result<void> read(const std::string& path, Task& task, TaskReadRules rules) {
     const Result<std::vector<uint8_t>> bytes = readFileBytes(path);
     if (!bytes) {
         task.clear();
         task.filePath = path;
-        return {false, bytes.error()};
+        return failure(bytes.error());
     }
-    TaskReadResult result = readBytes(*bytes, task, rules);
+    Result<void> result = readBytes(*bytes, task, rules);
     task.filePath = path;
     return result;
 }
@@ -245,16 +253,17 @@ std::string composeText(const Task& task) {
         text += '\n';
     };
     auto number = [&line](int32_t v) { line(std::to_string(v)); };
+    auto flag = [&number](bool set) { number(set ? 1 : 0); };
 
     number(kFormatVersion);
     number(static_cast<int32_t>(method));
     number(coverage == TaskCoverage::ReferenceToAll ? 1 : 0);
-    number(task.averageFramerate);
-    number(task.pauseAllowed);
-    number(task.rewindAllowed);
+    flag(task.averageFramerate);
+    flag(task.pauseAllowed);
+    flag(task.rewindAllowed);
     if (facts.usesRepetitions) number(task.repetitions);
     if (facts.usesSwapFrames) {
-        number(task.swapFramesEnabled);
+        flag(task.swapFramesEnabled);
         number(task.maxSwaps);
         number(task.minSwapDistance);
         if (task.swapFramesEnabled) {

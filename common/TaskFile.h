@@ -17,14 +17,6 @@ enum class TaskReadRules {
     Player,       // the player's method factory
 };
 
-struct TaskReadResult {
-    bool ok = false;
-    // Empty on success; otherwise the first rule the file broke, e.g.
-    // "line 1: version must be 99".
-    std::string failedRule;
-    explicit operator bool() const { return ok; }
-};
-
 namespace TaskFile {
 
 // No task file is longer than this. The longest the editor writes holds 20
@@ -39,17 +31,18 @@ constexpr std::size_t kMaxTaskFileBytes = 16 * 1024 * 1024;
 // cannot be opened", "the file is not a regular file", ...).
 Result<std::vector<uint8_t>> readFileBytes(const std::string& path);
 
-// Reads and checks a task file. On failure the record is partly filled and
-// must not be used.
-TaskReadResult read(const std::string& path, Task& task,
-                    TaskReadRules rules = TaskReadRules::TaskManager);
+// Reads and checks a task file. A failure's reason is the first rule the file
+// broke, e.g. "line 7 (repetitions): must be at least 1"; the record is then
+// partly filled and must not be used.
+Result<void> read(const std::string& path, Task& task,
+                  TaskReadRules rules = TaskReadRules::TaskManager);
 
 // The same over the bytes of a file already in memory (scrambled, with the
 // final 0x00 byte).
-TaskReadResult readBytes(const std::vector<uint8_t>& fileBytes, Task& task, TaskReadRules rules);
+Result<void> readBytes(const std::vector<uint8_t>& fileBytes, Task& task, TaskReadRules rules);
 
 // The same over the plain (descrambled) text lines.
-TaskReadResult readText(std::string_view text, Task& task, TaskReadRules rules);
+Result<void> readText(std::string_view text, Task& task, TaskReadRules rules);
 
 // The plain text the writer scrambles, with the swap list in ascending order.
 std::string composeText(const Task& task);

@@ -94,7 +94,7 @@ void checkPair(int a, int b, const Checked& first, const Checked& second, bool c
 // methods that play two videos at once tells whether each pair the task can
 // show keeps up with real time together. Exit 0 when every video opens and
 // decodes completely; 1 otherwise; 2 for a wrong command line.
-int checkTask(const std::vector<std::string>& args) {
+int checkTask(const CommandArgs& args) {
     if (args.size() != 1) {
         std::fputs("Usage: ruxplayer --check TASK.tsk\n", stderr);
         return 2;
@@ -104,10 +104,10 @@ int checkTask(const std::vector<std::string>& args) {
         return 1;
     }
     Task task;
-    const TaskReadResult read = TaskFile::read(args[0], task, TaskReadRules::Player);
+    const Result<void> read = TaskFile::read(args[0], task, TaskReadRules::Player);
     if (!read) {
         std::fprintf(stderr, "ruxplayer: cannot read task %s: %s\n", args[0].c_str(),
-                     read.failedRule.c_str());
+                     read.error().c_str());
         return 1;
     }
     std::printf("task %s: %s, %d videos\n", task.name().c_str(),
@@ -132,7 +132,7 @@ int checkTask(const std::vector<std::string>& args) {
         for (auto [i, j] : pairs) {
             if (videos[std::size_t(i)].ok && videos[std::size_t(j)].ok)
                 checkPair(i, j, videos[std::size_t(i)], videos[std::size_t(j)],
-                          facts.commonClock(task.averageFramerate != 0));
+                          facts.commonClock(task.averageFramerate));
         }
     }
     std::printf("%s\n", allOk ? "every video opens and decodes" : "NOT every video can be played");

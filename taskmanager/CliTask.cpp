@@ -24,8 +24,8 @@ bool takeTaskPath(const Args& args, const char* option, std::string& path) {
     return true;
 }
 
-std::string verdict(const TaskReadResult& r) {
-    return r.ok ? "accepted" : "refused (" + r.failedRule + ")";
+std::string verdict(const Result<void>& read) {
+    return read ? "accepted" : "refused (" + read.error() + ")";
 }
 
 }  // namespace
@@ -48,15 +48,15 @@ int dumpTask(const Args& args) {
 
     Task managerView;
     Task playerView;
-    const TaskReadResult manager =
+    const Result<void> manager =
         TaskFile::readBytes(bytes, managerView, TaskReadRules::TaskManager);
-    const TaskReadResult player = TaskFile::readBytes(bytes, playerView, TaskReadRules::Player);
+    const Result<void> player = TaskFile::readBytes(bytes, playerView, TaskReadRules::Player);
 
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (!text.empty() && text.back() != '\n') std::fputc('\n', stdout);
     std::printf("task manager: %s; player: %s\n", verdict(manager).c_str(),
                 verdict(player).c_str());
-    return manager.ok ? 0 : 1;
+    return manager ? 0 : 1;
 }
 
 int makeTask(const Args& args) {
@@ -65,10 +65,10 @@ int makeTask(const Args& args) {
     const std::string text((std::istreambuf_iterator<char>(std::cin)),
                            std::istreambuf_iterator<char>());
     Task task;
-    const TaskReadResult check = TaskFile::readText(text, task, TaskReadRules::TaskManager);
-    if (!check.ok) {
+    const Result<void> check = TaskFile::readText(text, task, TaskReadRules::TaskManager);
+    if (!check) {
         std::fprintf(stderr, "ruxtaskmanager: task refused, nothing written: %s\n",
-                     check.failedRule.c_str());
+                     check.error().c_str());
         return 1;
     }
     if (const Result<void> written = TaskFile::write(path, task); !written) {

@@ -47,8 +47,8 @@ Result<std::unique_ptr<MethodRunner>> createMethodRunner(const std::string& task
                                                          MarkDialogs& dialogs,
                                                          RandomSource& random) {
     Task task;
-    const TaskReadResult read = TaskFile::read(taskPath, task, TaskReadRules::Player);
-    if (!read) return failure(read.failedRule);
+    const Result<void> read = TaskFile::read(taskPath, task, TaskReadRules::Player);
+    if (!read) return failure(read.error());
     return createMethodRunnerFromTask(task, dialogs, random);
 }
 

@@ -8,7 +8,7 @@ namespace quovis {
 
 KevcqeRunner::KevcqeRunner(const Task& task, MarkDialogs& dialogs, RandomSource& random)
     : MethodRunner(task, dialogs),
-      swapFramesEnabled_(task.swapFramesEnabled != 0),
+      swapFramesEnabled_(task.swapFramesEnabled),
       maxSwaps_(task.maxSwaps),
       minSwapDistance_(task.minSwapDistance) {
     if (swapFramesEnabled_) {

@@ -30,9 +30,9 @@ MethodRunner::MethodRunner(const Task& task, MarkDialogs& dialogs)
       testCount_(task.testCount()),
       repetitions_(task.repetitions),
       coverage_(facts_.coverageOf(task.coverage)),
-      commonClock_(facts_.commonClock(task.averageFramerate != 0)),
-      pauseAllowed_(task.pauseAllowed != 0),
-      rewindAllowed_(task.rewindAllowed != 0) {
+      commonClock_(facts_.commonClock(task.averageFramerate)),
+      pauseAllowed_(task.pauseAllowed),
+      rewindAllowed_(task.rewindAllowed) {
     if (videoCount_ < 0 || videoCount_ > kMaxTaskVideos) {
         refuse();
         videoCount_ = 0;

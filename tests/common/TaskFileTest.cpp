@@ -35,6 +35,11 @@ protected:
     const fs::path& dir_ = scratch_.path();
 };
 
+// Empty when the file was read.
+std::string reasonOf(const Result<void>& read) {
+    return read ? std::string() : read.error();
+}
+
 const char* kKevcqeExample =
     "99\n0\n0\n1\n1\n1\n1\n0\n0\n100,250,\ndemo\n3\n5\nvideo 1.avi\nvideo 2.avi\nvideo 3.avi\n";
 const char* kDscqs2Example =
@@ -44,7 +49,7 @@ TEST_F(TaskFileTest, BothLayoutExamplesAreWrittenAndReadBack) {
     Task kev;
     kev.method = TaskMethod::Kevcqe;
     kev.coverage = TaskCoverage::AllPairs;
-    kev.swapFramesEnabled = 1;
+    kev.swapFramesEnabled = true;
     kev.swapFrames = {250, 100};
     kev.setName("demo");
     for (const char* p : {"video 1.avi", "video 2.avi", "video 3.avi"}) kev.addVideo(p, false);
@@ -57,7 +62,7 @@ TEST_F(TaskFileTest, BothLayoutExamplesAreWrittenAndReadBack) {
     study.method = TaskMethod::DscqsII;
     study.coverage = TaskCoverage::ReferenceToAll;
     study.repetitions = 3;
-    study.pauseAllowed = 0;
+    study.pauseAllowed = false;
     study.setName("study");
     study.addVideo("first.avi", false);
     study.addVideo("ref.avi", true);
@@ -79,10 +84,10 @@ TEST_F(TaskFileTest, BothLayoutExamplesAreWrittenAndReadBack) {
         ASSERT_TRUE(TaskFile::read(path("study.tsk"), back, rules));
         EXPECT_EQ(back.method, TaskMethod::DscqsII);
         EXPECT_EQ(back.repetitions, 3);
-        EXPECT_EQ(back.pauseAllowed, 0);
+        EXPECT_FALSE(back.pauseAllowed);
         EXPECT_EQ(back.videoCount(), 4);
         EXPECT_EQ(back.pathAt(0), "ref.avi");
-        EXPECT_EQ(back.isReferenceAt(0), 1);
+        EXPECT_TRUE(back.isReferenceAt(0));
         EXPECT_EQ(back.pathAt(1), "first.avi");
         EXPECT_EQ(back.filePath, path("study.tsk"));
     }
@@ -101,7 +106,7 @@ TEST_F(TaskFileTest, ReferenceIsWrittenFirstAndReadBackAtPositionZero) {
     ASSERT_TRUE(TaskFile::read(path("r.tsk"), back));
     const char* expected[] = {"R.avi", "a.avi", "b.avi", "d.avi", "e.avi"};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(back.pathAt(i), expected[i]);
-    EXPECT_EQ(back.isReferenceAt(0), 1);
+    EXPECT_TRUE(back.isReferenceAt(0));
     EXPECT_EQ(back.coverage, TaskCoverage::ReferenceToAll);
 }
 
@@ -109,7 +114,7 @@ TEST_F(TaskFileTest, ALargeTaskIsWrittenAndReadBackWhole) {
     // Long enough for the key stream to pass through every kind of generator
     // state (several thousand bytes).
     Task t;
-    t.swapFramesEnabled = 1;
+    t.swapFramesEnabled = true;
     for (int32_t f = 3000; f > 0; f -= 3) t.swapFrames.push_back(f);
     t.setName("large");
     for (int i = 0; i < kMaxTaskVideos; ++i) {
@@ -144,16 +149,16 @@ TEST_F(TaskFileTest, AnUnopenableFirstVideoLeavesTheTaskWithoutReference) {
     ASSERT_TRUE(TaskFile::read(file, t)) << "a video that cannot be opened is no read failure";
     EXPECT_FALSE(t.hasReference());
     EXPECT_EQ(t.pathAt(0), "missing codec.avi");
-    EXPECT_EQ(t.video(0).propertiesKnown, 0);
+    EXPECT_FALSE(t.video(0).propertiesKnown);
     EXPECT_EQ(t.video(0).rate, -1);
     EXPECT_STREQ(t.video(0).fourcc, "none");
-    EXPECT_EQ(t.video(1).propertiesKnown, 1);
+    EXPECT_TRUE(t.video(1).propertiesKnown);
     EXPECT_EQ(t.video(1).width, 320);
 }
 
 TEST_F(TaskFileTest, WritingSortsTheSwapListInTheRecord) {
     Task t;
-    t.swapFramesEnabled = 1;
+    t.swapFramesEnabled = true;
     t.swapFrames = {400, 100, 250};
     t.setName("s");
     t.addVideo("a.avi", false);
@@ -263,14 +268,14 @@ TEST_F(TaskFileTest, EveryBrokenRuleIsRefusedWithItsReason) {
     };
     for (const Refusal& c : cases) {
         Task manager, player;
-        const TaskReadResult m = TaskFile::readText(c.text, manager, TaskReadRules::TaskManager);
-        const TaskReadResult p = TaskFile::readText(c.text, player, TaskReadRules::Player);
-        EXPECT_EQ(!m.ok, c.managerRefuses) << c.label << ": " << m.failedRule;
-        EXPECT_EQ(!p.ok, c.playerRefuses) << c.label << ": " << p.failedRule;
-        const TaskReadResult& refused = p.ok ? m : p;
-        if (!refused.ok) {
-            EXPECT_NE(refused.failedRule.find(c.ruleFragment), std::string::npos)
-                << c.label << ": " << refused.failedRule;
+        const Result<void> m = TaskFile::readText(c.text, manager, TaskReadRules::TaskManager);
+        const Result<void> p = TaskFile::readText(c.text, player, TaskReadRules::Player);
+        EXPECT_EQ(!m, c.managerRefuses) << c.label << ": " << reasonOf(m);
+        EXPECT_EQ(!p, c.playerRefuses) << c.label << ": " << reasonOf(p);
+        const Result<void>& refused = p ? m : p;
+        if (!refused) {
+            EXPECT_NE(refused.error().find(c.ruleFragment), std::string::npos)
+                << c.label << ": " << refused.error();
         }
     }
 }
@@ -305,8 +310,8 @@ TEST_F(TaskFileTest, FixedReferenceMethodsIgnoreCoverageAndFramerateLines) {
     ASSERT_TRUE(TaskFile::readText("99\n2\n0\n0\n1\n1\nd\n3\n2\nref\nx\ny\n", dsis,
                                    TaskReadRules::TaskManager));
     EXPECT_EQ(dsis.coverage, TaskCoverage::ReferenceToAll);
-    EXPECT_EQ(dsis.averageFramerate, 1);
-    EXPECT_EQ(dsis.isReferenceAt(0), 1);
+    EXPECT_TRUE(dsis.averageFramerate);
+    EXPECT_TRUE(dsis.isReferenceAt(0));
     EXPECT_EQ(dsis.repetitions, 0);
 
     for (const char* count : {"3", "0"}) {
@@ -384,16 +389,16 @@ TEST_F(TaskFileTest, UnreadableFilesAreFailedReads) {
     for (const Case& c : cases) {
         for (TaskReadRules rules : {TaskReadRules::TaskManager, TaskReadRules::Player}) {
             Task t;
-            const TaskReadResult read = TaskFile::read(path(c.name), t, rules);
-            EXPECT_EQ(bool(read), c.reason.empty()) << c.name << ": " << read.failedRule;
-            EXPECT_EQ(read.failedRule.substr(0, c.reason.size()), c.reason) << c.name;
+            const Result<void> read = TaskFile::read(path(c.name), t, rules);
+            EXPECT_EQ(bool(read), c.reason.empty()) << c.name << ": " << reasonOf(read);
+            EXPECT_EQ(reasonOf(read).substr(0, c.reason.size()), c.reason) << c.name;
         }
     }
 }
 
 TEST_F(TaskFileTest, AFailedWriteLeavesTheRecordAndTheOldFile) {
     Task t;
-    t.swapFramesEnabled = 1;
+    t.swapFramesEnabled = true;
     t.swapFrames = {9, 3};
     t.setName("w");
     t.addVideo("a.avi", false);

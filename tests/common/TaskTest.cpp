@@ -33,9 +33,9 @@ TEST(Task, NewRecordHasTheDocumentedDefaults) {
     Task t;
     EXPECT_EQ(t.videoCount(), 0);
     EXPECT_EQ(t.testCount(), 0);
-    EXPECT_EQ(t.averageFramerate, 1);
-    EXPECT_EQ(t.rewindAllowed, 1);
-    EXPECT_EQ(t.pauseAllowed, 1);
+    EXPECT_TRUE(t.averageFramerate);
+    EXPECT_TRUE(t.rewindAllowed);
+    EXPECT_TRUE(t.pauseAllowed);
     EXPECT_EQ(t.repetitions, 0);
     EXPECT_EQ(t.method, TaskMethod::Kevcqe);
     EXPECT_EQ(t.coverage, TaskCoverage::AllPairs);
@@ -63,14 +63,14 @@ TEST(Task, ReferenceFlagMovesAndStaysUnique) {
     t.addVideo("a.avi", true);
     t.addVideo("b.avi", false);
     t.addVideo("c.avi", true);
-    EXPECT_EQ(t.isReferenceAt(0), 0);
-    EXPECT_EQ(t.isReferenceAt(2), 1);
+    EXPECT_FALSE(t.isReferenceAt(0));
+    EXPECT_TRUE(t.isReferenceAt(2));
     EXPECT_TRUE(t.setReference(1));
-    EXPECT_EQ(t.isReferenceAt(1), 1);
-    EXPECT_EQ(t.isReferenceAt(2), 0);
+    EXPECT_TRUE(t.isReferenceAt(1));
+    EXPECT_FALSE(t.isReferenceAt(2));
     EXPECT_FALSE(t.setReference(3));
     EXPECT_FALSE(t.setReference(-1));
-    EXPECT_EQ(t.isReferenceAt(7), 0);
+    EXPECT_FALSE(t.isReferenceAt(7));
     EXPECT_TRUE(t.hasReference());
 }
 
@@ -83,7 +83,7 @@ TEST(Task, RemoveVideoKeepsOrderAndClearsTheLastEntry) {
     EXPECT_TRUE(t.removeVideo("a.avi"));
     EXPECT_EQ(t.videoCount(), 2);
     EXPECT_EQ(t.pathAt(0), "b.avi");
-    EXPECT_EQ(t.isReferenceAt(0), 1) << "the flag travels with its path";
+    EXPECT_TRUE(t.isReferenceAt(0)) << "the flag travels with its path";
     EXPECT_EQ(t.pathAt(1), "c.avi");
     EXPECT_FALSE(t.pathAt(2));
     EXPECT_FALSE(t.video(2).path);
@@ -131,23 +131,23 @@ TEST(Task, PropertiesAreReadOnAssignmentAndUnopenableVideosLoseTheReference) {
     EXPECT_EQ(bad.width, 0);
     EXPECT_EQ(bad.frameCount, 0);
     EXPECT_STREQ(bad.fourcc, "none");
-    EXPECT_EQ(bad.propertiesKnown, 0);
-    EXPECT_EQ(bad.isReference, 0);
+    EXPECT_FALSE(bad.propertiesKnown);
+    EXPECT_FALSE(bad.isReference);
     EXPECT_EQ(bad.path, "bad.avi") << "the path stays in the list";
     const TaskVideo& good = t.video(1);
     EXPECT_EQ(good.width, 720);
     EXPECT_EQ(good.frameCount, 250);
     EXPECT_STREQ(good.fourcc, "XVID");
-    EXPECT_EQ(good.propertiesKnown, 1);
+    EXPECT_TRUE(good.propertiesKnown);
     EXPECT_DOUBLE_EQ(good.framesPerSecond(), 25.0);
 }
 
 TEST(Task, WithoutAReaderPathsAreAssignedAsTheyAre) {
     Task t;
     t.addVideo("x.avi", true);
-    EXPECT_EQ(t.video(0).isReference, 1);
+    EXPECT_TRUE(t.video(0).isReference);
     EXPECT_EQ(t.video(0).rate, 0);
-    EXPECT_EQ(t.video(0).propertiesKnown, 0);
+    EXPECT_FALSE(t.video(0).propertiesKnown);
 }
 
 }  // namespace

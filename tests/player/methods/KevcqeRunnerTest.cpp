@@ -166,7 +166,7 @@ TEST(KevcqeSwaps, DisabledSwapsNeverSwap) {
     task.setTestCount(1);
     task.addVideo(std::string("a"), false);
     task.addVideo(std::string("b"), false);
-    task.swapFramesEnabled = 0;
+    task.swapFramesEnabled = false;
     task.swapFrames = {100};
     ScriptedMarkDialogs dialogs;
     SeededRandom random(1);

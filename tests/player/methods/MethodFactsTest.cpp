@@ -25,9 +25,9 @@ Task everyOption(TaskMethod method) {
     Task task;
     task.method = method;
     task.coverage = TaskCoverage::AllPairs;
-    task.averageFramerate = 0;
+    task.averageFramerate = false;
     task.repetitions = 2;
-    task.swapFramesEnabled = 1;
+    task.swapFramesEnabled = true;
     task.swapFrames = {250, 100};
     task.maxSwaps = 3;
     task.minSwapDistance = 10;
@@ -53,7 +53,7 @@ TEST(MethodFacts, WrittenTasksReadBackAsTheirMethodSays) {
         // A method that works against the reference finds it first.
         EXPECT_EQ(read.video(0).path, reference ? "ref.avi" : "a.avi");
         EXPECT_EQ(read.isReferenceAt(0) != 0, reference);
-        EXPECT_EQ(read.averageFramerate != 0, facts.alwaysCommonClock);
+        EXPECT_EQ(read.averageFramerate, facts.alwaysCommonClock);
         EXPECT_EQ(read.repetitions, facts.usesRepetitions ? 2 : 0);
         const std::vector<int32_t> swaps = {100, 250};
         EXPECT_EQ(read.swapFrames, facts.usesSwapFrames ? swaps : std::vector<int32_t>());

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "player/methods/MethodRunner.h"
 #include "tests/player/methods/MethodTestSupport.h"
 #include "tests/player/methods/ScriptedMarkDialogs.h"
+#include "tests/support/FailingWrite.h"
 
 namespace quovis {
 namespace {
@@ -107,11 +110,26 @@ TEST_F(ResultSaving, FailedWriteKeepsEveryAnswerAndASecondFolderWorks) {
     // Saving elsewhere succeeds with all the answers.
     fs::create_directories(folder.file("elsewhere"));
     ASSERT_TRUE(runner->setTaskPath(folder.file("elsewhere/t1.tsk")));
-    ASSERT_TRUE(runner->saveResults(testing::fixedFooter(), &error)) << error;
+    const Result<void> saved = runner->saveResults(testing::fixedFooter());
+    ASSERT_TRUE(saved) << saved.error();
     EXPECT_EQ(runner->resultFilePath(), folder.file("elsewhere/night/expert_07.csv"));
     const std::string bytes = testing::readFile(runner->resultFilePath());
     EXPECT_NE(bytes.find(",1,1,left frames clicked,12,right frames clicked,30,\r\n"),
               std::string::npos);
+}
+
+TEST_F(ResultSaving, AFailedWriteNamesTheCauseOfTheStepThatFailed) {
+    // A full disk may show only when the file is closed: the error text gives
+    // that cause, not whatever errno an earlier call left behind.
+    ASSERT_TRUE(runner->setTaskPath(folder.file("t1.tsk")));
+    const std::string target = folder.file("night/expert_07.csv");
+    errno = ENOENT;
+    const testing::FailingWriteStep failing(AtomicWriteStep::Close, ENOSPC);
+    const Result<void> saved = runner->saveResults(testing::fixedFooter());
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error(),
+              target + ": cannot write \"" + target + "\": " + std::strerror(ENOSPC));
+    EXPECT_FALSE(fs::exists(target));
 }
 
 TEST_F(ResultSaving, RefusedExpertNamesNeverReachTheFileSystem) {
@@ -119,9 +137,9 @@ TEST_F(ResultSaving, RefusedExpertNamesNeverReachTheFileSystem) {
     for (const char* name : {"", "../escape", "average mark", "a/b", "x.y", "a\\b"}) {
         EXPECT_FALSE(runner->setExpertName(name)) << name;
         EXPECT_FALSE(runner->plan().resultFileExists()) << name;
-        std::string error;
-        EXPECT_FALSE(runner->saveResults(testing::fixedFooter(), &error)) << name;
-        EXPECT_FALSE(error.empty());
+        const Result<void> saved = runner->saveResults(testing::fixedFooter());
+        ASSERT_FALSE(saved) << name;
+        EXPECT_FALSE(saved.error().empty());
     }
     // Not even the results folder was created.
     EXPECT_FALSE(fs::exists(folder.file("night")));

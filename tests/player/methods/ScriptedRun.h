@@ -24,9 +24,9 @@ namespace quovis::testing {
 inline std::unique_ptr<MethodRunner> runnerFor(const std::string& taskText, MarkDialogs& dialogs,
                                                RandomSource& random) {
     Task task;
-    const TaskReadResult read = TaskFile::readText(taskText, task, TaskReadRules::Player);
+    const Result<void> read = TaskFile::readText(taskText, task, TaskReadRules::Player);
     if (!read) {
-        ADD_FAILURE() << "task not read: " << read.failedRule;
+        ADD_FAILURE() << "task not read: " << read.error();
         return nullptr;
     }
     auto runner = createMethodRunnerFromTask(task, dialogs, random);
