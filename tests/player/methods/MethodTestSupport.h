@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the method tests: draws given by the test, task files
-// written from plain text lines, a scratch folder, and the fixed footer.
+// written from plain text lines, and the fixed footer.
 
 #include <gtest/gtest.h>
 
