@@ -47,6 +47,8 @@ bool Decoder::locate(const VideoStream& stream) {
     const AVCodecDescriptor* descriptor = avcodec_descriptor_get(par->codec_id);
     reorders_ = descriptor && (descriptor->props & AV_CODEC_PROP_REORDER);
     stream_ = &stream;
+    falseKeys_.clear();
+    trueKeys_.clear();
     palette_ = stream.palette();
     width_ = stream.info().width();
     height_ = stream.info().height();
@@ -107,7 +109,18 @@ void Decoder::clearHeld() {
     for (AVFrame*& f : unnumbered_) av_frame_free(&f);
     unnumbered_.clear();
     anchor_ = -1;
+    startedAt_ = -1;
+    probing_ = false;
+    startOver_ = false;
     if (last_) av_frame_free(&last_);
+}
+
+int32_t Decoder::keyFrameAtOrBefore(int32_t n) const {
+    if (!stream_) return n;
+    int32_t key = stream_->keyFrameAtOrBefore(n);
+    while (key > stream_->firstFrame() && falseKeys_.count(key))
+        key = stream_->keyFrameAtOrBefore(key - 1);
+    return key;
 }
 
 void Decoder::restart(int32_t n) {
@@ -120,14 +133,51 @@ void Decoder::restart(int32_t n) {
         return;
     }
     const int32_t first = stream_ ? stream_->firstFrame() : firstFrame_;
-    int32_t key = stream_ ? stream_->keyFrameAtOrBefore(n) : n;
+    int32_t key = keyFrameAtOrBefore(n);
     if (key < first) key = std::max(first, std::min(n, stream_ ? stream_->endFrame() : n));
     nextFeed_ = key;
     nextOut_ = key;
     if (reorders_ && key > first) {
+        if (!trueKeys_.count(key)) {
+            probing_ = true;
+            startedAt_ = key;
+            return;
+        }
         anchor_ = key;
-        nextFeed_ = std::max(first, stream_->keyFrameAtOrBefore(key - 1));
+        nextFeed_ = std::max(first, keyFrameAtOrBefore(key - 1));
     }
+    // Decoding from the stream's first frame is all that can be done.
+    startedAt_ = nextFeed_ > first ? nextFeed_ : -1;
+}
+
+// A decoded picture proves the claimed key sample it is checked against
+// unless it is that sample's picture and not a key picture, or it comes from
+// a later sample (the claimed one gave no picture: it needs an earlier one).
+bool Decoder::provesKey(const AVFrame* frame, int32_t claimed) const {
+    if (frame->pts == AV_NOPTS_VALUE) return true;
+    if (frame->pts == claimed) return frame->key_frame || frame->pict_type == AV_PICTURE_TYPE_I;
+    return frame->pts < claimed;
+}
+
+// The first picture after a restart proves or refutes the claimed key frame
+// decoding began at. False when decoding must start over: the claim was
+// refuted, or proven by a probe.
+bool Decoder::checkClaimedKey(const AVFrame* frame) {
+    if (startedAt_ < 0) return true;
+    const int32_t claimed = startedAt_;
+    startedAt_ = -1;
+    if (!provesKey(frame, claimed)) {
+        falseKeys_.insert(claimed);
+        startOver_ = true;
+    } else if (probing_) {
+        trueKeys_.insert(claimed);
+        startOver_ = true;
+    }
+    return !startOver_;
+}
+
+void Decoder::startOver(int32_t n) {
+    restart(std::min(asked_, n));
 }
 
 int32_t Decoder::reachableFrom() const {
@@ -196,9 +246,13 @@ void Decoder::takeDecoded(AVFrame* frame) {
 }
 
 void Decoder::receiveAll() {
-    while (true) {
+    while (!startOver_) {
         const int ret = avcodec_receive_frame(context_, received_);
         if (ret < 0) return;  // EAGAIN: wants input; EOF: drained; others: nothing to take
+        if (!checkClaimedKey(received_)) {
+            av_frame_unref(received_);
+            return;  // the caller starts over; what the decoder holds is dropped then
+        }
         AVFrame* frame = av_frame_alloc();
         if (!frame) {
             av_frame_unref(received_);
@@ -219,6 +273,12 @@ bool Decoder::feedOne(SampleFeed& feed) {
         case SampleFeed::Status::End:
             avcodec_send_packet(context_, nullptr);
             receiveAll();
+            // A claimed key frame that gave no picture at all is none.
+            if (startedAt_ >= 0) {
+                falseKeys_.insert(startedAt_);
+                startOver_ = true;
+            }
+            if (startOver_) return true;
             // Whatever the decoder swallowed without a picture is lost; the
             // repeats queued behind it still come out.
             while (!inFlight_.empty() && !inFlight_.front().repeat) inFlight_.pop_front();
@@ -245,7 +305,7 @@ bool Decoder::feedOne(SampleFeed& feed) {
             if (colours) std::memcpy(colours, palette_.data(), palette_.size());
         }
         int ret = avcodec_send_packet(context_, packet_);
-        while (ret == AVERROR(EAGAIN)) {
+        while (ret == AVERROR(EAGAIN) && !startOver_) {
             receiveAll();
             ret = avcodec_send_packet(context_, packet_);
         }
@@ -271,6 +331,7 @@ bool Decoder::skipTo(int32_t n, SampleFeed& feed) {
     if (!context_) return false;
     while (nextFeed_ < n && !drained_) {
         if (!feedOne(feed)) return false;
+        if (startOver_) startOver(n);
         dropBefore(n);
     }
     dropBefore(n);
@@ -282,6 +343,7 @@ bool Decoder::decode(int32_t n, SampleFeed& feed, uint8_t* picture) {
     dropBefore(n);
     while (ready_.empty()) {
         if (drained_ || !feedOne(feed)) return false;
+        if (startOver_) startOver(n);
         dropBefore(n);
     }
     // The decoder lost frame n (it dropped a picture it could not make):

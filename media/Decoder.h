@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <set>
 #include <string>
 
 #include "media/VideoStream.h"
@@ -86,6 +87,9 @@ public:
     // Starts over so that frame n (and any after it) can be decoded next:
     // everything held is dropped and feeding begins at a key frame before n.
     void restart(int32_t n);
+    // The nearest key frame at or before n that the stream claims and the
+    // decoder has not found to be another kind of frame.
+    int32_t keyFrameAtOrBefore(int32_t n) const;
     // The sample the next feed asks for.
     int32_t nextSample() const { return nextFeed_; }
     // The lowest frame number the decoder can still give without a restart.
@@ -118,6 +122,9 @@ private:
     };
 
     bool feedOne(SampleFeed& feed);
+    bool provesKey(const AVFrame* frame, int32_t claimed) const;
+    bool checkClaimedKey(const AVFrame* frame);
+    void startOver(int32_t n);
     void receiveAll();
     void takeDecoded(AVFrame* frame);
     void emit(AVFrame* frame);
@@ -158,6 +165,17 @@ private:
     // unnumbered_ until the picture of key sample anchor_ comes out.
     int32_t anchor_ = -1;
     int32_t asked_ = 0;  // the frame restart was asked for
+    // Old writers mark every frame a key frame in the index. The first picture
+    // after a restart shows whether decoding began at a true key frame; when
+    // not, the claim is noted and decoding starts over from an earlier key
+    // frame. For codecs that reorder, the anchor must be a true key frame
+    // too: a restart at an anchor not yet proven first decodes from the
+    // anchor alone (probing) to see its first picture, then starts over.
+    int32_t startedAt_ = -1;  // the claimed key sample feeding began at; -1: checked
+    bool probing_ = false;
+    bool startOver_ = false;       // a claim was just proven or refuted: restart
+    std::set<int32_t> falseKeys_;  // claimed key frames the decoder found to be none
+    std::set<int32_t> trueKeys_;   // anchors proven to be key frames
     std::deque<AVFrame*> unnumbered_;
     AVFrame* last_ = nullptr;  // the latest picture out, for repeats
 };

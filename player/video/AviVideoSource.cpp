@@ -142,17 +142,18 @@ media::SampleFeed::Status AviVideoSource::ChunkFeed::sample(int32_t n, const uin
                                                             int32_t& size) {
     AviVideoSource& s = source_;
     if (n >= s.endFrame) return Status::End;
-    if (n < s.playChunk_->first) {
-        // Behind the play chunk (a decoder started over after a failure): read
-        // it straight from the stream, which takes its own lock.
+    if (n >= s.playChunk_->first + s.playChunk_->count) s.swapChunks();
+    const FrameChunk& play = *s.playChunk_;
+    if (n < play.first) {
+        // Behind the play chunk (a decoder started over after a failure, or at
+        // an earlier key frame than the index claimed): read it straight from
+        // the stream, which takes its own lock.
         const int32_t got = s.stream_.readSample(n, direct_);
         if (got < 0) return Status::Failed;
         data = direct_.data();
         size = got;
         return Status::Ok;
     }
-    if (n >= s.playChunk_->first + s.playChunk_->count) s.swapChunks();
-    const FrameChunk& play = *s.playChunk_;
     // A chunk the reader could not fill (a read error) holds nothing: the
     // frame fails now, and the next call asks the reader again.
     if (!play.holds(n)) return Status::Failed;

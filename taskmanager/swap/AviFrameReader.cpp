@@ -99,7 +99,7 @@ uint8_t* AviFrameReader::readFrame(int32_t n) {
     // at the key frame before the target, and is cheaper when the target lies
     // ahead in the same group of pictures.
     const bool onward = target >= decompressor.reachableFrom() &&
-                        stream.keyFrameAtOrBefore(target) <= decompressor.nextSample();
+                        decompressor.keyFrameAtOrBefore(target) <= decompressor.nextSample();
     if (!onward) decompressor.restart(target);
     if (!decompressor.skipTo(target, feed_)) return nullptr;
     position = target;

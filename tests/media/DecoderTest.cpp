@@ -133,7 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Between{Clip::MkvH264, 17},
                       // Packed B-frames: the placeholder stored at 14 is marked a key frame.
                       Between{Clip::XvidPacked, 13}, Between{Clip::XvidPacked, 14},
-                      Between{Clip::XvidPacked, 15}));
+                      Between{Clip::XvidPacked, 15},
+                      // Every frame claimed a key frame by the index; the decoder
+                      // finds the true ones (every 10th, every 12th) itself.
+                      Between{Clip::Mpeg4AllKeys, 15}, Between{Clip::Mpeg4AllKeys, 19},
+                      Between{Clip::Mpeg4AllKeys, 29}, Between{Clip::Mpeg4BFramesAllKeys, 11},
+                      Between{Clip::Mpeg4BFramesAllKeys, 17}));
 
 TEST(Decoder, AFailedReadCanBeRetriedAndADroppedFrameRepeatsThePictureBeforeIt) {
     Opened v(clipPath(Clip::Mpeg4BFrames), 3);

@@ -96,12 +96,12 @@ TEST_P(StartBetweenKeyFrames, ShowsTheSamePictureAsPlayingFromTheStart) {
     s->stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Clips, StartBetweenKeyFrames,
-                         ::testing::Values(Between{Clip::Mpeg4, 15},
-                                           Between{Clip::Mpeg4BFrames, 11},
-                                           Between{Clip::Mpeg4BFrames, 17},
-                                           Between{Clip::H264BFrames, 14},
-                                           Between{Clip::H264BFrames, 29}));
+INSTANTIATE_TEST_SUITE_P(
+    Clips, StartBetweenKeyFrames,
+    ::testing::Values(Between{Clip::Mpeg4, 15}, Between{Clip::Mpeg4BFrames, 11},
+                      Between{Clip::Mpeg4BFrames, 17}, Between{Clip::H264BFrames, 14},
+                      Between{Clip::H264BFrames, 29}, Between{Clip::Mpeg4AllKeys, 15},
+                      Between{Clip::Mpeg4BFramesAllKeys, 17}));
 
 TEST(AviVideoSource, StartChecksItsOffsetAndAFailedStartLeavesNothingToWaitFor) {
     CaptureSink sink;

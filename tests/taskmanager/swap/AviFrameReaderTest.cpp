@@ -95,7 +95,8 @@ TEST_P(Reading, ReadFrameEqualsSequentialReading) {
 INSTANTIATE_TEST_SUITE_P(Clips, Reading,
                          ::testing::Values(Clip::Mpeg4, Clip::Mpeg4BFrames, Clip::H264BFrames,
                                            Clip::Mjpeg, Clip::Ffv1, Clip::RawOddWidth,
-                                           Clip::MkvH264, Clip::Pal8, Clip::Pal4, Clip::Pal1));
+                                           Clip::MkvH264, Clip::Pal8, Clip::Pal4, Clip::Pal1,
+                                           Clip::Mpeg4AllKeys, Clip::Mpeg4BFramesAllKeys));
 
 TEST(AviFrameReader, PicturesHaveExactlyThreeBytesPerPixelAndNeedABigEnoughBuffer) {
     AviFrameReader reader;
