@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/dict.h>
 #include <libavutil/log.h>
 }
 
@@ -21,6 +23,14 @@ std::string fourCCText(uint32_t code) {
 }
 
 namespace {
+
+// "scheme:" at the start, as FFmpeg reads a protocol name; a single letter
+// before the colon is a drive letter.
+bool isUrl(const std::string& path) {
+    const std::size_t scheme =
+        path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.");
+    return scheme != std::string::npos && scheme > 1 && path[scheme] == ':';
+}
 
 bool isFourCharacterCode(uint32_t code) {
     for (int i = 0; i < 4; ++i) {
@@ -71,7 +81,13 @@ Result<> VideoStream::openFormat() {
         failure_ = kind;
         return quovis::failure(std::move(reason));
     };
-    int ret = avformat_open_input(&format_, path_.c_str(), nullptr, nullptr);
+    // The path is a local file's, whatever it looks like to FFmpeg, and
+    // nothing FFmpeg opens on the way (a playlist's entries) is anything else.
+    const std::string local = "file:" + path_;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int ret = avformat_open_input(&format_, local.c_str(), nullptr, &options);
+    av_dict_free(&options);
     if (ret < 0) {
         format_ = nullptr;
         char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -101,6 +117,13 @@ Result<> VideoStream::open(const std::string& path) {
     close();
     path_ = path;
     failure_ = Failure::None;
+    // Paths come from task files written by others: a URL would reach the
+    // network or standard input, and a FIFO or device is read for ever.
+    if (isUrl(path)) return refuse(Failure::CannotOpen, "cannot open the file: not a local file");
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return refuse(Failure::CannotOpen, "cannot open the file: not a regular file");
     if (Result<> opened = openFormat(); !opened) {
         close();
         return opened;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 
 #include "media/VideoStream.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestClips.h"
 
 namespace quovis::media {
@@ -69,6 +72,44 @@ TEST(VideoStream, FilesWithoutAPlayableVideoStreamFailToOpen) {
     }
     VideoStream stream;
     EXPECT_FALSE(stream.open(testing::clipFolderFile("does-not-exist.avi")));
+}
+
+// Paths come from task files written by others: only local regular files are
+// opened. Each of these would wait for ever (a listening socket, a FIFO
+// without a writer) or read something else than a local file; they must be
+// refused without being opened.
+TEST(VideoStream, OpensLocalRegularFilesOnly) {
+    testing::ScratchFolder folder("media-paths");
+    const std::string fifo = folder.file("clip.avi");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string clip = clipPath(Clip::Mpeg4);
+    const std::string urls[] = {"file:" + clip, "pipe:0", "tcp://127.0.0.1:45678?listen=1",
+                                "udp://127.0.0.1:45679", "unix:" + folder.file("socket")};
+    for (const std::string& url : urls) {
+        VideoStream stream;
+        const Result<> opened = stream.open(url);
+        ASSERT_FALSE(opened) << url;
+        EXPECT_EQ(opened.error(), "cannot open the file: not a local file") << url;
+        EXPECT_EQ(stream.failure(), VideoStream::Failure::CannotOpen) << url;
+    }
+    // FFmpeg's other way of naming a protocol is a file name like any other.
+    VideoStream subfile;
+    EXPECT_FALSE(subfile.open("subfile,,start,0,end,0,,:" + clip));
+    for (const std::string& other : {fifo, folder.path().string(), std::string("/dev/zero")}) {
+        VideoStream stream;
+        const Result<> opened = stream.open(other);
+        ASSERT_FALSE(opened) << other;
+        EXPECT_EQ(opened.error(), "cannot open the file: not a regular file") << other;
+    }
+    // A local name that only looks like a drive letter or holds a colon
+    // further on is still a local file.
+    std::filesystem::copy_file(clip, folder.file("c:clip.avi"));
+    std::filesystem::copy_file(clip, folder.file("take:2.avi"));
+    for (const char* name : {"c:clip.avi", "take:2.avi"}) {
+        VideoStream stream;
+        const Result<> opened = stream.open(folder.file(name));
+        EXPECT_TRUE(opened) << name << ": " << (opened ? "" : opened.error());
+    }
 }
 
 TEST(VideoStream, AStreamWhoseEndFrameDoesNotFit32BitsIsRefused) {
