@@ -14,8 +14,11 @@ public:
 
 // The stream handler's code as the task shows it: four bytes in file order,
 // each masked to 7 bits. A handler of 0, which some writers leave for
-// uncompressed video, shows the format's compression code instead, and
-// "DIB " when that is 0 too (uncompressed RGB).
+// uncompressed video, shows the format's compression code instead: "DIB " when
+// that is 0 (uncompressed RGB), and the usual names of the other numbered
+// bitmap compressions ("RLE8", "RLE4", "BITF" for bit fields, "JPEG", "PNG ").
+// A byte that would be a control character shows as "?": the code is always
+// four printable characters.
 void maskedFourCC(uint32_t handler, uint32_t compression, char out[5]);
 
 }  // namespace quovis
