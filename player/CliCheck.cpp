@@ -36,10 +36,9 @@ Checked checkVideo(int index, const std::string& path) {
         std::printf("  cannot be opened (no video stream, or no decoder for its format)\n");
         return c;
     }
-    char decoder[1000];
-    source->describe(decoder, sizeof decoder);
+    const std::string decoder = source->describe();
     c.fps = source->rateScale != 0 ? double(source->rate) / double(source->rateScale) : 0.0;
-    std::printf("  decoder: %s\n  %d x %d, %.3f frames per second, %d frames\n", decoder,
+    std::printf("  decoder: %s\n  %d x %d, %.3f frames per second, %d frames\n", decoder.c_str(),
                 int(source->width), int(source->height), c.fps, int(source->frameCount));
     if (!source->start(0)) {
         std::printf("  cannot start decoding\n");

@@ -218,10 +218,10 @@ bool AviVideoSource::close() {
     return true;
 }
 
-void AviVideoSource::describe(char* buffer, std::size_t size) {
+std::string AviVideoSource::describe() const {
     std::string text = decoder_.located() ? decoder_.describe() : "uncompressed";
     if (text.size() > kDescriptionLimit) text.resize(kDescriptionLimit);
-    copyText(text, buffer, size);
+    return text;
 }
 
 }  // namespace quovis

@@ -47,7 +47,8 @@ public:
     bool redraw() override;
     void stop() override;
     bool close() override;
-    void describe(char* buffer, std::size_t size) override;
+    // The decoder's description, cut to 127 characters.
+    std::string describe() const override;
 
     // The three digits that number this source's semaphores ("001" for the
     // first source of the process, "000" for the 1000th).

@@ -1,7 +1,5 @@
 #include "player/video/VideoSource.h"
 
-#include <cstring>
-
 #include "player/video/AviVideoSource.h"
 
 namespace quovis {
@@ -14,15 +12,8 @@ bool VideoSource::redraw() {
     return true;
 }
 
-void VideoSource::describe(char* buffer, std::size_t size) {
-    copyText("unknown", buffer, size);
-}
-
-void copyText(const std::string& text, char* buffer, std::size_t size) {
-    if (!buffer || size == 0) return;
-    const std::size_t n = std::min(text.size(), size - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
+std::string VideoSource::describe() const {
+    return "unknown";
 }
 
 std::unique_ptr<VideoSource> createVideoSource(const std::string& path, FrameSink* window) {

@@ -2,7 +2,6 @@
 // One playable video bound to one window. The player reads the fields
 // directly; all operations run on the user-interface thread.
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,8 +25,8 @@ public:
     virtual bool redraw();
     virtual void stop() = 0;
     virtual bool close() = 0;
-    // Writes a description of the decoder, cut to fit size bytes with its NUL.
-    virtual void describe(char* buffer, std::size_t size);
+    // A description of the decoder, for the result file.
+    virtual std::string describe() const;
 
     int32_t firstFrame = 0;  // sample number of the stream's first frame
     int32_t endFrame = 0;    // firstFrame + frameCount
@@ -41,9 +40,6 @@ public:
     int32_t drawY = 0;
     FrameSink* window = nullptr;  // not owned; may be null: frames are then decoded only
 };
-
-// Copies text into buffer, cut to size - 1 characters, NUL-terminated.
-void copyText(const std::string& text, char* buffer, std::size_t size);
 
 // An AviVideoSource opened on path, or null when it cannot be opened.
 std::unique_ptr<VideoSource> createVideoSource(const std::string& path, FrameSink* window);

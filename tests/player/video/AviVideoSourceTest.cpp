@@ -187,19 +187,14 @@ TEST(AviVideoSource, PlacementCentresLargeFramesAndRedrawUsesIt) {
     source->stop();
 }
 
-TEST(AviVideoSource, DescribeNamesTheDecoderWithinTheBuffer) {
+TEST(AviVideoSource, DescribeNamesTheDecoder) {
     auto raw = createVideoSource(clipPath(Clip::RawOddWidth), nullptr);
     ASSERT_NE(raw, nullptr);
-    char text[1000];
-    raw->describe(text, sizeof text);
-    EXPECT_STREQ(text, "uncompressed");
+    EXPECT_EQ(raw->describe(), "uncompressed");
     auto mpeg4 = createVideoSource(clipPath(Clip::Mpeg4), nullptr);
     ASSERT_NE(mpeg4, nullptr);
-    mpeg4->describe(text, sizeof text);
-    EXPECT_NE(std::string(text).find("MPEG-4"), std::string::npos);
-    char small[7];
-    mpeg4->describe(small, sizeof small);
-    EXPECT_STREQ(small, "FFmpeg");
+    EXPECT_NE(mpeg4->describe().find("MPEG-4"), std::string::npos);
+    EXPECT_LE(mpeg4->describe().size(), 127u);
     struct Plain : VideoSource {
         bool open(const std::string&, FrameSink*) override { return true; }
         bool start(int32_t) override { return true; }
@@ -208,8 +203,7 @@ TEST(AviVideoSource, DescribeNamesTheDecoderWithinTheBuffer) {
         void stop() override {}
         bool close() override { return true; }
     } plain;
-    plain.describe(text, sizeof text);
-    EXPECT_STREQ(text, "unknown");
+    EXPECT_EQ(plain.describe(), "unknown");
     EXPECT_EQ(plain.rateScale, 1);
 }
 
