@@ -21,12 +21,7 @@ int probeVideos(const Args& args) {
         const int32_t result = reader.open(path);
         VideoProperties p;
         if (result == FrameReaderOk) {
-            p.width = reader.width;
-            p.height = reader.height;
-            p.frameCount = reader.frameCount;
-            p.rate = reader.info.rate;
-            p.scale = reader.info.scale;
-            maskedFourCC(reader.info.handler, reader.info.compression, p.fourcc);
+            p = openedProperties(reader);
         } else {
             p.rate = -1;  // what the panel shows for a video that cannot be opened
         }

@@ -5,11 +5,11 @@
 #include <mutex>
 #include <system_error>
 
+#include "media/VideoOpen.h"
+
 namespace quovis {
 namespace {
 
-// Pictures larger than 16384 x 16384 pixels are refused by Open.
-constexpr int64_t kMaxPictureBytes = int64_t(16384) * 16384 * 3;
 constexpr std::size_t kDescriptionLimit = 127;
 
 std::string nextSuffix() {
@@ -41,22 +41,20 @@ AviVideoSource::~AviVideoSource() {
 bool AviVideoSource::open(const std::string& path, FrameSink* sink) {
     stop();
     close();
-    if (!stream_.open(path)) return false;
-    const media::StreamInfo& info = stream_.info();
-    width = info.width();
-    height = info.height();
-    frameCount = info.length;
-    firstFrame = info.start;
-    endFrame = firstFrame + frameCount;
+    const auto opened = media::openVideo(path, stream_, decoder_);
+    if (!opened) return false;
+    width = opened->width;
+    height = opened->height;
+    frameCount = opened->frameCount;
+    firstFrame = opened->firstFrame;
+    endFrame = opened->endFrame;
     position = firstFrame;
-    rateScale = info.scale;
-    rate = info.rate;
-    const int64_t bytes = int64_t(width) * 3 * int64_t(height);
-    if (bytes <= 0 || bytes > kMaxPictureBytes) return false;
-    picture_.assign(std::size_t(bytes), 0);
+    rateScale = opened->info.scale;
+    rate = opened->info.rate;
+    picture_.assign(std::size_t(opened->pictureBytes()), 0);
     pictureValid_ = false;
     window = sink;
-    return decoder_.locate(stream_);
+    return true;
 }
 
 bool AviVideoSource::setPlacement(int32_t w, int32_t h) {

@@ -1,5 +1,7 @@
 #include "taskmanager/swap/AviFrameReader.h"
 
+#include "media/VideoOpen.h"
+
 namespace quovis {
 
 const char* frameReaderErrorText(int32_t error) {
@@ -25,9 +27,22 @@ const char* frameReaderErrorText(int32_t error) {
 
 namespace {
 
-// Pictures larger than this are refused as out of memory rather than
-// attempted: 16384 x 16384 pixels.
-constexpr int64_t kMaxPictureBytes = int64_t(16384) * 16384 * 3;
+int32_t errorOf(media::OpenFailure::Kind kind) {
+    switch (kind) {
+        case media::OpenFailure::Kind::NoVideoStream:
+            return FrameReaderNoVideoStream;
+        case media::OpenFailure::Kind::UnreadableStreams:
+            return FrameReaderUnreadableFormat;
+        case media::OpenFailure::Kind::OutOfMemory:
+        case media::OpenFailure::Kind::TooLarge:
+            return FrameReaderOutOfMemory;
+        case media::OpenFailure::Kind::NoFrames:
+            return FrameReaderEmptyStream;
+        case media::OpenFailure::Kind::NoDecoder:
+            return FrameReaderNoDecompressor;
+    }
+    return FrameReaderNoVideoStream;
+}
 
 }  // namespace
 
@@ -46,30 +61,16 @@ int32_t AviFrameReader::fail(int32_t error, const std::string& why) {
 int32_t AviFrameReader::open(const std::string& filePath) {
     close();
     failure_.clear();
-    if (const Result<> opened = stream.open(filePath); !opened) {
-        const std::string& why = opened.error();
-        switch (stream.failure()) {
-            case media::VideoStream::Failure::NoFrames:
-                return fail(FrameReaderEmptyStream, why);
-            case media::VideoStream::Failure::UnreadableStreams:
-                return fail(FrameReaderUnreadableFormat, why);
-            case media::VideoStream::Failure::OutOfMemory:
-                return fail(FrameReaderOutOfMemory, why);
-            default:
-                return fail(FrameReaderNoVideoStream, why);
-        }
-    }
+    const auto opened = media::openVideo(filePath, stream, decompressor);
+    if (!opened) return fail(errorOf(opened.error().kind), opened.error().reason);
     path = filePath;
-    info = stream.info();
-    width = info.width();
-    height = info.height();
-    frameCount = info.length;
-    firstFrame = info.start;
-    endFrame = firstFrame + frameCount;
+    info = opened->info;
+    width = opened->width;
+    height = opened->height;
+    frameCount = opened->frameCount;
+    firstFrame = opened->firstFrame;
+    endFrame = opened->endFrame;
     position = firstFrame;
-    if (width <= 0 || height <= 0 || frameCount <= 0) return fail(FrameReaderEmptyStream, "");
-    if (pictureBytes() > kMaxPictureBytes) return fail(FrameReaderOutOfMemory, "");
-    if (!decompressor.locate(stream)) return fail(FrameReaderNoDecompressor, "");
     decompressor.setThreadCount(threads_);
     if (!decompressor.begin()) return fail(FrameReaderDecompressorRefused, "");
     return FrameReaderOk;

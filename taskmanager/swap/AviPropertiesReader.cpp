@@ -42,6 +42,17 @@ void maskedFourCC(uint32_t handler, uint32_t compression, char out[5]) {
     out[4] = '\0';
 }
 
+VideoProperties openedProperties(const AviFrameReader& reader) {
+    VideoProperties p;
+    p.width = reader.width;
+    p.height = reader.height;
+    p.frameCount = reader.frameCount;
+    p.rate = reader.info.rate;
+    p.scale = reader.info.scale;
+    maskedFourCC(reader.info.handler, reader.info.compression, p.fourcc);
+    return p;
+}
+
 bool AviPropertiesReader::read(const std::string& path, VideoProperties& out) {
     AviFrameReader reader;
     // Only the figures are wanted: one decoding thread is enough to prove the
@@ -54,12 +65,7 @@ bool AviPropertiesReader::read(const std::string& path, VideoProperties& out) {
         std::memcpy(out.fourcc, "none", 5);
         return false;
     }
-    out.width = reader.width;
-    out.height = reader.height;
-    out.frameCount = reader.frameCount;
-    out.rate = reader.info.rate;
-    out.scale = reader.info.scale;
-    maskedFourCC(reader.info.handler, reader.info.compression, out.fourcc);
+    out = openedProperties(reader);
     reader.close();
     return true;
 }

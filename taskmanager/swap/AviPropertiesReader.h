@@ -12,6 +12,11 @@ public:
     bool read(const std::string& path, VideoProperties& out) override;
 };
 
+class AviFrameReader;
+
+// The properties of the video a frame reader has open.
+VideoProperties openedProperties(const AviFrameReader& reader);
+
 // The stream handler's code as the task shows it: four bytes in file order,
 // each masked to 7 bits. A handler of 0, which some writers leave for
 // uncompressed video, shows the format's compression code instead: "DIB " when
