@@ -21,11 +21,11 @@ int countResults(const Args& args) {
     bool haveTask = false;
     for (const std::string& arg : args) {
         if (arg == "--simple") {
-            choice.simpleAveraging = 1;
+            choice.simpleAveraging = true;
         } else if (arg == "--kev") {
-            choice.kevAveraging = 1;
+            choice.kevAveraging = true;
         } else if (arg == "--itu") {
-            choice.ituAveraging = 1;
+            choice.ituAveraging = true;
         } else if (!haveTask && !(arg.size() > 2 && arg.compare(0, 2, "--") == 0)) {
             taskPath = arg;
             haveTask = true;

@@ -22,8 +22,9 @@ std::unique_ptr<MethodRunner> runnerOfMethod(const Task& task, MarkDialogs& dial
         case TaskMethod::Dsis:
             return std::make_unique<DsisRunner>(task, dialogs, random);
         case TaskMethod::DscqsI:
-        case TaskMethod::DscqsII:
             return std::make_unique<DscqsRunner>(task, dialogs, random);
+        case TaskMethod::DscqsII:
+            return std::make_unique<Dscqs2Runner>(task, dialogs, random);
         case TaskMethod::Samviq:
             return std::make_unique<SamviqRunner>(task, dialogs, random);
     }

@@ -11,7 +11,7 @@
 
 namespace quovis {
 
-class DscqsRunner final : public MethodRunner {
+class DscqsRunner : public MethodRunner {
 public:
     static constexpr int kTopPosition = 1;  // grade 5, "Imperceptible"
     static constexpr int kBottomPosition = 5;
@@ -45,6 +45,13 @@ private:
     std::string instructions_;
     std::string captionA_;
     std::string captionB_;
+};
+
+// Type II by name: the factory builds it for a type II task. Everything that
+// differs from type I follows from the task's method inside DscqsRunner.
+class Dscqs2Runner final : public DscqsRunner {
+public:
+    using DscqsRunner::DscqsRunner;
 };
 
 }  // namespace quovis

@@ -14,11 +14,11 @@
 
 namespace quovis {
 
-// Which averaging columns and commentaries the report shows; each flag 0 or 1.
+// Which averaging columns and commentaries the report shows.
 struct AveragingChoice {
-    int32_t simpleAveraging = 0;
-    int32_t kevAveraging = 0;
-    int32_t ituAveraging = 0;
+    bool simpleAveraging = false;
+    bool kevAveraging = false;
+    bool ituAveraging = false;
 
     bool any() const { return simpleAveraging || kevAveraging || ituAveraging; }
 };

@@ -247,6 +247,8 @@ TEST(DscqsRunners, CaptionsInstructionsAndPaths) {
     auto one = dscqsRunner(dscqsTaskText(3, 2, 3, 2), dialogs);
     auto two = dscqsRunner(dscqsTaskText(5, 5, 3, 2), dialogs);
     ASSERT_TRUE(one && two);
+    EXPECT_EQ(dynamic_cast<Dscqs2Runner*>(one.get()), nullptr);
+    EXPECT_NE(dynamic_cast<Dscqs2Runner*>(two.get()), nullptr);
 
     EXPECT_EQ(one->caption(0, true, false), "Sequence A");
     EXPECT_EQ(one->caption(0, false, true), "Sequence B");
