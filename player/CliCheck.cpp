@@ -37,9 +37,9 @@ Checked checkVideo(int index, const std::string& path) {
         return c;
     }
     const std::string decoder = source->describe();
-    c.fps = source->rateScale != 0 ? double(source->rate) / double(source->rateScale) : 0.0;
+    c.fps = source->rateScale() != 0 ? double(source->rate()) / double(source->rateScale()) : 0.0;
     std::printf("  decoder: %s\n  %d x %d, %.3f frames per second, %d frames\n", decoder.c_str(),
-                int(source->width), int(source->height), c.fps, int(source->frameCount));
+                int(source->width()), int(source->height()), c.fps, int(source->frameCount()));
     if (!source->start(0)) {
         std::printf("  cannot start decoding\n");
         source->stop();
@@ -50,12 +50,12 @@ Checked checkVideo(int index, const std::string& path) {
     int32_t frames = 0;
     while (source->nextFrame(false)) ++frames;
     const double elapsed = seconds(Clock::now() - begin);
-    const bool complete = source->position == source->endFrame;
+    const bool complete = source->position() == source->endFrame();
     source->stop();
     source->close();
     const double speed = elapsed > 0 && c.fps > 0 ? frames / elapsed / c.fps : 0.0;
     std::printf("  decoded %d of %d frames in %.2f s: %.2f x real time\n", int(frames),
-                int(source->frameCount), elapsed, speed);
+                int(source->frameCount()), elapsed, speed);
     if (!complete) std::printf("  frame %d cannot be decoded\n", int(frames));
     c.ok = complete;
     return c;

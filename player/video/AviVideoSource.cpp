@@ -43,40 +43,33 @@ bool AviVideoSource::open(const std::string& path, FrameSink* sink) {
     close();
     const auto opened = media::openVideo(path, stream_, decoder_);
     if (!opened) return false;
-    width = opened->width;
-    height = opened->height;
-    frameCount = opened->frameCount;
-    firstFrame = opened->firstFrame;
-    endFrame = opened->endFrame;
-    position = firstFrame;
-    rateScale = opened->info.scale;
-    rate = opened->info.rate;
     picture_.assign(std::size_t(opened->pictureBytes()), 0);
     pictureValid_ = false;
-    window = sink;
+    setOpened(StreamFigures{opened->firstFrame, opened->endFrame, opened->frameCount, opened->width,
+                            opened->height, opened->info.scale, opened->info.rate},
+              sink);
     return true;
 }
 
 bool AviVideoSource::setPlacement(int32_t w, int32_t h) {
-    drawX = width > w ? (w - width) / 2 : 0;
-    drawY = height > h ? (h - height) / 2 : 0;
+    setDrawOrigin(width() > w ? (w - width()) / 2 : 0, height() > h ? (h - height()) / 2 : 0);
     return true;
 }
 
 bool AviVideoSource::start(int32_t offset) {
     if (threadRunning_) stop();  // Start is meant for a stopped source; never run two readers
-    const int64_t target = int64_t(firstFrame) + offset;
+    const int64_t target = int64_t(firstFrame()) + offset;
     // position moves even when the offset is refused: the player counts the
     // frames shown from it, and nextFrame then says the sequence is over.
-    position = int32_t(std::clamp<int64_t>(target, INT32_MIN, INT32_MAX));
-    if (target < firstFrame || target > endFrame || !stream_.isOpen()) return false;
+    setPosition(int32_t(std::clamp<int64_t>(target, INT32_MIN, INT32_MAX)));
+    if (target < firstFrame() || target > endFrame() || !stream_.isOpen()) return false;
 
     // Prime the decoder: decode from the key frame before position up to
     // position - 1 without making pictures.
     if (!decoder_.begun() && !decoder_.begin()) return false;
-    decoder_.restart(position);
+    decoder_.restart(position());
     media::StreamFeed priming(stream_);
-    if (!decoder_.skipTo(position, priming)) {
+    if (!decoder_.skipTo(position(), priming)) {
         decoder_.end();
         return false;
     }
@@ -87,7 +80,7 @@ bool AviVideoSource::start(int32_t offset) {
     finish_.reset(0);
     finished_.reset(0);
 
-    view_ = ReaderView{&stream_, frameCount, position, firstFrame, endFrame};
+    view_ = ReaderView{&stream_, frameCount(), position(), firstFrame(), endFrame()};
     for (FrameChunk& chunk : chunks_) {
         chunk.count = 0;
         chunk.first = 0;
@@ -95,7 +88,7 @@ bool AviVideoSource::start(int32_t offset) {
     fillChunk_->offsets.fill(0);
     // The first chunk is read here, without the disk semaphore, so the first
     // frame shows at once.
-    fillChunk(*fillChunk_, position, endFrame, stream_);
+    fillChunk(*fillChunk_, position(), endFrame(), stream_);
     try {
         thread_ = std::thread([this] { readerLoop(); });
     } catch (const std::system_error&) {  // no thread to be had: Start fails
@@ -139,7 +132,7 @@ void AviVideoSource::swapChunks() {
 media::SampleFeed::Status AviVideoSource::ChunkFeed::sample(int32_t n, const uint8_t*& data,
                                                             int32_t& size) {
     AviVideoSource& s = source_;
-    if (n >= s.endFrame) return Status::End;
+    if (n >= s.endFrame()) return Status::End;
     if (n >= s.playChunk_->first + s.playChunk_->count) s.swapChunks();
     const FrameChunk& play = *s.playChunk_;
     if (n < play.first) {
@@ -161,38 +154,38 @@ media::SampleFeed::Status AviVideoSource::ChunkFeed::sample(int32_t n, const uin
 }
 
 bool AviVideoSource::nextFrame(bool drawIt) {
-    if (position < firstFrame || position >= endFrame) return false;
+    if (position() < firstFrame() || position() >= endFrame()) return false;
     if (!threadRunning_) return false;  // no Start succeeded: no reader to wait for
-    if (position < decoder_.reachableFrom()) {
-        decoder_.restart(position);
+    if (position() < decoder_.reachableFrom()) {
+        decoder_.restart(position());
         media::StreamFeed direct(stream_);
-        if (!decoder_.skipTo(position, direct)) return false;
+        if (!decoder_.skipTo(position(), direct)) return false;
     }
-    if (!decoder_.decode(position, chunkFeed_, picture_.data())) return false;
+    if (!decoder_.decode(position(), chunkFeed_, picture_.data())) return false;
     pictureValid_ = true;
-    ++position;
+    setPosition(position() + 1);
     return drawIt ? draw() : true;
 }
 
 Picture AviVideoSource::picture() const {
-    return Picture{picture_.data(), width, height, width * 3};
+    return Picture{picture_.data(), width(), height(), width() * 3};
 }
 
 bool AviVideoSource::draw() {
-    if (!window) return true;
-    return window->drawFrame(picture(), drawX, drawY);
+    if (!window()) return true;
+    return window()->drawFrame(picture(), drawX(), drawY());
 }
 
 bool AviVideoSource::seekAndShow(int32_t offset, bool drawIt) {
-    if (int64_t(firstFrame) + offset == position) return nextFrame(true);
+    if (int64_t(firstFrame()) + offset == position()) return nextFrame(true);
     stop();
     if (!start(offset)) return false;
     return nextFrame(drawIt);
 }
 
 bool AviVideoSource::redraw() {
-    if (!window || !pictureValid_) return true;
-    return window->redrawLast(drawX, drawY);
+    if (!window() || !pictureValid_) return true;
+    return window()->redrawLast(drawX(), drawY());
 }
 
 void AviVideoSource::stop() {
@@ -212,7 +205,7 @@ bool AviVideoSource::close() {
     picture_.clear();
     picture_.shrink_to_fit();
     pictureValid_ = false;
-    window = nullptr;
+    forgetWindow();
     return true;
 }
 

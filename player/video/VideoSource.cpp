@@ -4,6 +4,18 @@
 
 namespace quovis {
 
+void VideoSource::setOpened(const StreamFigures& figures, FrameSink* window) {
+    firstFrame_ = figures.firstFrame;
+    endFrame_ = figures.endFrame;
+    frameCount_ = figures.frameCount;
+    width_ = figures.width;
+    height_ = figures.height;
+    rateScale_ = figures.rateScale;
+    rate_ = figures.rate;
+    position_ = figures.firstFrame;
+    window_ = window;
+}
+
 bool VideoSource::setPlacement(int32_t, int32_t) {
     return true;
 }

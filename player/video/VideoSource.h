@@ -1,6 +1,7 @@
 #pragma once
-// One playable video bound to one window. The player reads the fields
-// directly; all operations run on the user-interface thread.
+// One playable video bound to one window. The player reads the stream's
+// figures and the position through the accessors; only the source's own
+// operations change them. All operations run on the user-interface thread.
 
 #include <cstdint>
 #include <memory>
@@ -28,17 +29,55 @@ public:
     // A description of the decoder, for the result file.
     virtual std::string describe() const;
 
-    int32_t firstFrame = 0;  // sample number of the stream's first frame
-    int32_t endFrame = 0;    // firstFrame + frameCount
-    int32_t frameCount = 0;
-    int32_t position = 0;  // sample number of the next frame nextFrame decodes
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t rateScale = 1;  // frames per second = rate / rateScale
-    int32_t rate = 0;
-    int32_t drawX = 0;
-    int32_t drawY = 0;
-    FrameSink* window = nullptr;  // not owned; may be null: frames are then decoded only
+    // The stream's figures, as open found them; they stay after close.
+    int32_t firstFrame() const { return firstFrame_; }  // sample number of the stream's first frame
+    int32_t endFrame() const { return endFrame_; }      // firstFrame + frameCount
+    int32_t frameCount() const { return frameCount_; }
+    int32_t width() const { return width_; }
+    int32_t height() const { return height_; }
+    int32_t rateScale() const { return rateScale_; }  // frames per second = rate / rateScale
+    int32_t rate() const { return rate_; }
+    // Sample number of the next frame nextFrame decodes.
+    int32_t position() const { return position_; }
+    // Where the frame's top-left corner goes in the window (setPlacement).
+    int32_t drawX() const { return drawX_; }
+    int32_t drawY() const { return drawY_; }
+    // Given at open, forgotten at close; not owned; may be null: frames are
+    // then decoded only.
+    FrameSink* window() const { return window_; }
+
+protected:
+    struct StreamFigures {
+        int32_t firstFrame = 0;
+        int32_t endFrame = 0;
+        int32_t frameCount = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t rateScale = 1;
+        int32_t rate = 0;
+    };
+    // Open's bookkeeping: the stream's figures, the window, and the position
+    // at the stream's first frame.
+    void setOpened(const StreamFigures& figures, FrameSink* window);
+    void setPosition(int32_t position) { position_ = position; }
+    void setDrawOrigin(int32_t x, int32_t y) {
+        drawX_ = x;
+        drawY_ = y;
+    }
+    void forgetWindow() { window_ = nullptr; }
+
+private:
+    int32_t firstFrame_ = 0;
+    int32_t endFrame_ = 0;
+    int32_t frameCount_ = 0;
+    int32_t position_ = 0;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    int32_t rateScale_ = 1;
+    int32_t rate_ = 0;
+    int32_t drawX_ = 0;
+    int32_t drawY_ = 0;
+    FrameSink* window_ = nullptr;
 };
 
 // An AviVideoSource opened on path, or null when it cannot be opened.

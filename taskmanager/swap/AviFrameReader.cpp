@@ -61,57 +61,57 @@ int32_t AviFrameReader::fail(int32_t error, const std::string& why) {
 int32_t AviFrameReader::open(const std::string& filePath) {
     close();
     failure_.clear();
-    const auto opened = media::openVideo(filePath, stream, decompressor);
+    const auto opened = media::openVideo(filePath, stream_, decompressor_);
     if (!opened) return fail(errorOf(opened.error().kind), opened.error().reason);
-    path = filePath;
-    info = opened->info;
-    width = opened->width;
-    height = opened->height;
-    frameCount = opened->frameCount;
-    firstFrame = opened->firstFrame;
-    endFrame = opened->endFrame;
-    position = firstFrame;
-    decompressor.setThreadCount(threads_);
-    if (!decompressor.begin()) return fail(FrameReaderDecompressorRefused, "");
+    path_ = filePath;
+    info_ = opened->info;
+    width_ = opened->width;
+    height_ = opened->height;
+    frameCount_ = opened->frameCount;
+    firstFrame_ = opened->firstFrame;
+    endFrame_ = opened->endFrame;
+    position_ = firstFrame_;
+    decompressor_.setThreadCount(threads_);
+    if (!decompressor_.begin()) return fail(FrameReaderDecompressorRefused, "");
     return FrameReaderOk;
 }
 
 bool AviFrameReader::canRead() const {
-    return decompressor.begun() && outputBuffer && int64_t(outputSize) >= pictureBytes();
+    return decompressor_.begun() && outputBuffer_ && int64_t(outputSize_) >= pictureBytes();
 }
 
 uint8_t* AviFrameReader::readNextFrame() {
-    if (position < firstFrame || position >= endFrame || !canRead()) return nullptr;
-    if (position < decompressor.reachableFrom()) {
+    if (position_ < firstFrame_ || position_ >= endFrame_ || !canRead()) return nullptr;
+    if (position_ < decompressor_.reachableFrom()) {
         // Already passed (after a failure): decode again from a key frame.
-        decompressor.restart(position);
-        if (!decompressor.skipTo(position, feed_)) return nullptr;
+        decompressor_.restart(position_);
+        if (!decompressor_.skipTo(position_, feed_)) return nullptr;
     }
-    if (!decompressor.decode(position, feed_, outputBuffer)) return nullptr;
-    ++position;
-    return outputBuffer;
+    if (!decompressor_.decode(position_, feed_, outputBuffer_)) return nullptr;
+    ++position_;
+    return outputBuffer_;
 }
 
 uint8_t* AviFrameReader::readFrame(int32_t n) {
-    const int64_t a = int64_t(firstFrame) + n;
-    if (a < firstFrame || a >= endFrame || !canRead()) return nullptr;
+    const int64_t a = int64_t(firstFrame_) + n;
+    if (a < firstFrame_ || a >= endFrame_ || !canRead()) return nullptr;
     const int32_t target = int32_t(a);
     // Decoding on from where the decoder is gives the same picture as starting
     // at the key frame before the target, and is cheaper when the target lies
     // ahead in the same group of pictures.
-    const bool onward = target >= decompressor.reachableFrom() &&
-                        decompressor.keyFrameAtOrBefore(target) <= decompressor.nextSample();
-    if (!onward) decompressor.restart(target);
-    if (!decompressor.skipTo(target, feed_)) return nullptr;
-    position = target;
+    const bool onward = target >= decompressor_.reachableFrom() &&
+                        decompressor_.keyFrameAtOrBefore(target) <= decompressor_.nextSample();
+    if (!onward) decompressor_.restart(target);
+    if (!decompressor_.skipTo(target, feed_)) return nullptr;
+    position_ = target;
     return readNextFrame();
 }
 
 void AviFrameReader::close() {
-    decompressor.close();
-    stream.close();
-    path.clear();
-    position = -1;
+    decompressor_.close();
+    stream_.close();
+    path_.clear();
+    position_ = -1;
 }
 
 }  // namespace quovis

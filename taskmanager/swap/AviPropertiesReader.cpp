@@ -44,12 +44,12 @@ void maskedFourCC(uint32_t handler, uint32_t compression, char out[5]) {
 
 VideoProperties openedProperties(const AviFrameReader& reader) {
     VideoProperties p;
-    p.width = reader.width;
-    p.height = reader.height;
-    p.frameCount = reader.frameCount;
-    p.rate = reader.info.rate;
-    p.scale = reader.info.scale;
-    maskedFourCC(reader.info.handler, reader.info.compression, p.fourcc);
+    p.width = reader.width();
+    p.height = reader.height();
+    p.frameCount = reader.frameCount();
+    p.rate = reader.info().rate;
+    p.scale = reader.info().scale;
+    maskedFourCC(reader.info().handler, reader.info().compression, p.fourcc);
     return p;
 }
 

@@ -17,15 +17,15 @@ TEST(AviVideoSource, OpenTakesTheStreamFigures) {
     CaptureSink sink;
     auto source = createVideoSource(clipPath(Clip::Mpeg4BFrames), &sink);
     ASSERT_NE(source, nullptr);
-    EXPECT_EQ(source->width, 96);
-    EXPECT_EQ(source->height, 64);
-    EXPECT_EQ(source->frameCount, 30);
-    EXPECT_EQ(source->firstFrame, 0);
-    EXPECT_EQ(source->endFrame, 30);
-    EXPECT_EQ(source->position, 0);
-    EXPECT_EQ(source->rate, 25);
-    EXPECT_EQ(source->rateScale, 1);
-    EXPECT_EQ(source->window, &sink);
+    EXPECT_EQ(source->width(), 96);
+    EXPECT_EQ(source->height(), 64);
+    EXPECT_EQ(source->frameCount(), 30);
+    EXPECT_EQ(source->firstFrame(), 0);
+    EXPECT_EQ(source->endFrame(), 30);
+    EXPECT_EQ(source->position(), 0);
+    EXPECT_EQ(source->rate(), 25);
+    EXPECT_EQ(source->rateScale(), 1);
+    EXPECT_EQ(source->window(), &sink);
     source->stop();
     EXPECT_TRUE(source->close());
 }
@@ -48,10 +48,10 @@ TEST_P(Playback, ShowsEveryFrameInOrder) {
     ASSERT_TRUE(source->start(0));
     while (source->nextFrame(true)) {
     }
-    EXPECT_EQ(source->position, source->endFrame);
+    EXPECT_EQ(source->position(), source->endFrame());
     source->stop();
     source->close();
-    const auto reference = testing::ffmpegFrames(GetParam(), source->width, source->height);
+    const auto reference = testing::ffmpegFrames(GetParam(), source->width(), source->height());
     ASSERT_EQ(sink.pictures.size(), reference.size());
     for (std::size_t n = 0; n < reference.size(); ++n) {
         const auto& p = sink.pictures[n];
@@ -92,7 +92,7 @@ TEST_P(StartBetweenKeyFrames, ShowsTheSamePictureAsPlayingFromTheStart) {
     ASSERT_TRUE(s->nextFrame(true));
     ASSERT_EQ(seek.pictures.size(), 1u);
     EXPECT_EQ(seek.pictures[0], whole.pictures.back());
-    EXPECT_EQ(s->position, b.offset + 1);
+    EXPECT_EQ(s->position(), b.offset + 1);
     s->stop();
 }
 
@@ -107,14 +107,14 @@ TEST(AviVideoSource, StartChecksItsOffsetAndAFailedStartLeavesNothingToWaitFor) 
     CaptureSink sink;
     auto source = createVideoSource(clipPath(Clip::Mpeg4), &sink);
     ASSERT_NE(source, nullptr);
-    ASSERT_TRUE(source->start(source->frameCount));
+    ASSERT_TRUE(source->start(source->frameCount()));
     EXPECT_FALSE(source->nextFrame(true));
     source->stop();
 
-    for (int32_t offset : {source->frameCount + 1, -1}) {
+    for (int32_t offset : {source->frameCount() + 1, -1}) {
         EXPECT_FALSE(source->start(offset)) << offset;
         // The position moves there all the same, past either end of the stream.
-        EXPECT_EQ(source->position, source->firstFrame + offset);
+        EXPECT_EQ(source->position(), source->firstFrame() + offset);
         // None of these may wait for a reading thread that does not run.
         EXPECT_FALSE(source->nextFrame(true));
         source->stop();
@@ -151,14 +151,14 @@ TEST(AviVideoSource, SeekAndShowRestartsElsewhereAndShowsTheCurrentFrameInPlace)
         1.0);
     ASSERT_TRUE(source->seekAndShow(5, false));
     EXPECT_EQ(sink.pictures.size(), 2u);
-    EXPECT_EQ(source->position, 6);
+    EXPECT_EQ(source->position(), 6);
     ASSERT_TRUE(source->nextFrame(true));
     EXPECT_LT(
         testing::meanDifference(reference[6], sink.pictures[2].data(), sink.pictures[2].size()),
         1.0);
     // Past the end: refused, and the frames shown so far count up to there.
     EXPECT_FALSE(source->seekAndShow(31, true));
-    EXPECT_EQ(source->position, 31);
+    EXPECT_EQ(source->position(), 31);
     EXPECT_FALSE(source->nextFrame(true));
     source->stop();
 }
@@ -173,8 +173,8 @@ TEST(AviVideoSource, PlacementCentresLargeFramesAndRedrawUsesIt) {
         {200, 100, 0, 0}, {96, 64, 0, 0}, {50, 30, -23, -17}, {95, 200, 0, 0}, {45, 63, -25, 0}};
     for (const Case& c : cases) {
         EXPECT_TRUE(source->setPlacement(c.w, c.h));
-        EXPECT_EQ(source->drawX, c.x) << c.w;
-        EXPECT_EQ(source->drawY, c.y) << c.h;
+        EXPECT_EQ(source->drawX(), c.x) << c.w;
+        EXPECT_EQ(source->drawY(), c.y) << c.h;
     }
     ASSERT_TRUE(source->start(0));
     ASSERT_TRUE(source->nextFrame(true));
@@ -204,7 +204,7 @@ TEST(AviVideoSource, DescribeNamesTheDecoder) {
         bool close() override { return true; }
     } plain;
     EXPECT_EQ(plain.describe(), "unknown");
-    EXPECT_EQ(plain.rateScale, 1);
+    EXPECT_EQ(plain.rateScale(), 1);
 }
 
 TEST(AviVideoSource, ThousandSourcesInARowReuseTheirSuffixes) {

@@ -62,8 +62,8 @@ TEST_P(Chunks, HoldUpTo1024FramesAndAtLeastOneFrame) {
         }
     }
     EXPECT_EQ(played, c.counts);
-    EXPECT_EQ(source.position, source.endFrame);
-    const auto reference = testing::ffmpegFrames(c.clip, source.width, source.height);
+    EXPECT_EQ(source.position(), source.endFrame());
+    const auto reference = testing::ffmpegFrames(c.clip, source.width(), source.height());
     const Picture p = source.picture();
     EXPECT_EQ(testing::meanDifference(reference.back(), p.pixels, std::size_t(p.stride) * p.height),
               0.0);
@@ -163,7 +163,7 @@ TEST(ReadingThread, StopRightAfterStartAndRepeatedSeeksNeverHang) {
         // On across the next chunk boundary.
         for (int k = 0; k < 30 && source.nextFrame(true); ++k) {
         }
-        const int32_t shown = source.position - 1;
+        const int32_t shown = source.position() - 1;
         EXPECT_EQ(sink.pictures.back(), reference[std::size_t(shown)]) << offset;
     }
     source.stop();

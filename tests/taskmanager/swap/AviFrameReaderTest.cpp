@@ -33,7 +33,7 @@ TEST_P(OpenResult, IsTheDocumentedCodeAndAFailureLeavesNothingOpen) {
         return;
     }
     EXPECT_FALSE(reader.failure().empty());
-    EXPECT_EQ(reader.position, -1);
+    EXPECT_EQ(reader.position(), -1);
     std::vector<uint8_t> picture(1 << 16);
     reader.setOutputBuffer(picture.data(), int32_t(picture.size()));
     EXPECT_EQ(reader.readNextFrame(), nullptr);
@@ -69,9 +69,9 @@ TEST_P(Reading, ReadFrameEqualsSequentialReading) {
         EXPECT_EQ(frame, picture.data());
         sequence.push_back(picture);
     }
-    ASSERT_EQ(int32_t(sequence.size()), reader.frameCount);
-    EXPECT_EQ(reader.position, reader.endFrame);
-    const auto ffmpeg = testing::ffmpegFrames(GetParam(), reader.width, reader.height);
+    ASSERT_EQ(int32_t(sequence.size()), reader.frameCount());
+    EXPECT_EQ(reader.position(), reader.endFrame());
+    const auto ffmpeg = testing::ffmpegFrames(GetParam(), reader.width(), reader.height());
     ASSERT_EQ(ffmpeg.size(), sequence.size());
     for (std::size_t n = 0; n < sequence.size(); ++n)
         EXPECT_LT(testing::meanDifference(ffmpeg[n], sequence[n].data(), picture.size()), 1.0)
@@ -83,13 +83,13 @@ TEST_P(Reading, ReadFrameEqualsSequentialReading) {
     for (int32_t n : order) {
         ASSERT_NE(reader.readFrame(n), nullptr) << n;
         EXPECT_EQ(picture, sequence[std::size_t(n)]) << "frame " << n;
-        EXPECT_EQ(reader.position, reader.firstFrame + n + 1);
+        EXPECT_EQ(reader.position(), reader.firstFrame() + n + 1);
     }
     // Reading on after readFrame continues with the next frame.
     ASSERT_NE(reader.readFrame(3), nullptr);
     ASSERT_NE(reader.readNextFrame(), nullptr);
     EXPECT_EQ(picture, sequence[4]);
-    for (int32_t n : {-1, reader.frameCount}) EXPECT_EQ(reader.readFrame(n), nullptr) << n;
+    for (int32_t n : {-1, reader.frameCount()}) EXPECT_EQ(reader.readFrame(n), nullptr) << n;
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, Reading,
@@ -105,7 +105,7 @@ TEST(AviFrameReader, PicturesHaveExactlyThreeBytesPerPixelAndNeedABigEnoughBuffe
     std::vector<uint8_t> picture(35 * 3 * 21 + 1, 0xEE);
     reader.setOutputBuffer(picture.data(), int32_t(picture.size() - 2));
     EXPECT_EQ(reader.readNextFrame(), nullptr);
-    EXPECT_EQ(reader.position, 0);
+    EXPECT_EQ(reader.position(), 0);
     reader.setOutputBuffer(picture.data(), 35 * 3 * 21);
     ASSERT_NE(reader.readNextFrame(), nullptr);
     EXPECT_EQ(picture.back(), 0xEE);  // nothing written past the picture
@@ -131,9 +131,9 @@ TEST(AviFrameReader, AStreamStartingAtFrame10EndsAt110) {
 
     AviFrameReader reader;
     ASSERT_EQ(reader.open(path), FrameReaderOk);
-    EXPECT_EQ(reader.firstFrame, 10);
-    EXPECT_EQ(reader.endFrame, 110);
-    EXPECT_EQ(reader.frameCount, 100);
+    EXPECT_EQ(reader.firstFrame(), 10);
+    EXPECT_EQ(reader.endFrame(), 110);
+    EXPECT_EQ(reader.frameCount(), 100);
     std::vector<uint8_t> picture(std::size_t(reader.pictureBytes()));
     reader.setOutputBuffer(picture.data(), int32_t(picture.size()));
     const auto ffmpeg = testing::ffmpegFrames(Clip::Long2500, 16, 16);  // the same pattern
@@ -141,7 +141,7 @@ TEST(AviFrameReader, AStreamStartingAtFrame10EndsAt110) {
         ASSERT_NE(reader.readNextFrame(), nullptr) << i;
         EXPECT_EQ(picture, ffmpeg[std::size_t(i)]) << i;
     }
-    EXPECT_EQ(reader.position, 110);
+    EXPECT_EQ(reader.position(), 110);
     EXPECT_EQ(reader.readNextFrame(), nullptr);
     ASSERT_NE(reader.readFrame(99), nullptr);
     EXPECT_EQ(picture, ffmpeg[99]);
@@ -151,8 +151,8 @@ TEST(AviFrameReader, ATruncatedFileGivesTheFramesItHolds) {
     // Cut in the middle of its frames, the file has lost its index.
     AviFrameReader reader;
     ASSERT_EQ(reader.open(clipPath(Clip::TruncatedHalf)), FrameReaderOk);
-    EXPECT_GE(reader.frameCount, 5);
-    EXPECT_LT(reader.frameCount, 30);
+    EXPECT_GE(reader.frameCount(), 5);
+    EXPECT_LT(reader.frameCount(), 30);
     std::vector<uint8_t> picture(std::size_t(reader.pictureBytes()));
     reader.setOutputBuffer(picture.data(), int32_t(picture.size()));
     const auto ffmpeg = testing::ffmpegFrames(Clip::Mpeg4BFrames, 96, 64);
@@ -165,8 +165,8 @@ TEST(AviFrameReader, ATruncatedFileGivesTheFramesItHolds) {
         ++frames;
     }
     // The frame whose reference was cut off cannot come out; all before it do.
-    EXPECT_GE(frames, reader.frameCount - 2);
-    for (int32_t n = reader.frameCount - 1; n >= 0; n -= 3) reader.readFrame(n);
+    EXPECT_GE(frames, reader.frameCount() - 2);
+    for (int32_t n = reader.frameCount() - 1; n >= 0; n -= 3) reader.readFrame(n);
 }
 
 }  // namespace
