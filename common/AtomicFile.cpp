@@ -152,7 +152,7 @@ Result<std::string> readWholeFile(const std::string& path, std::size_t maxBytes)
     // came) and checked on the open descriptor, so nothing can be swapped in
     // between the check and the reading.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return failure("cannot be opened");
+    if (fd < 0) return failure(std::string(kCannotBeOpened));
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
@@ -165,15 +165,15 @@ Result<std::string> readWholeFile(const std::string& path, std::size_t maxBytes)
     std::FILE* file = ::fdopen(fd, "rb");
     if (!file) {
         ::close(fd);
-        return failure("cannot be opened");
+        return failure(std::string(kCannotBeOpened));
     }
 #else
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        return failure(ec ? "cannot be opened" : "is not a regular file");
+        return failure(ec ? std::string(kCannotBeOpened) : "is not a regular file");
     }
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return failure("cannot be opened");
+    if (!file) return failure(std::string(kCannotBeOpened));
 #endif
     // The size is checked while reading, not only up front: a file that grows
     // meanwhile is still read no further than maxBytes + 1.

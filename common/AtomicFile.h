@@ -17,6 +17,9 @@ namespace quovis {
 // written; the reason names the target and the cause of the step that failed.
 Result<void> writeFileAtomically(const std::string& path, std::string_view bytes);
 
+// The reason readWholeFile gives for a file it cannot open at all.
+inline constexpr std::string_view kCannotBeOpened = "cannot be opened";
+
 // Reads a whole regular file as raw bytes. Anything else (a folder, a FIFO, a
 // device) is refused before a byte is read, since reading it might never
 // end; so is a file longer than maxBytes. The reason reads after "the file":

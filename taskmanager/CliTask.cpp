@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "common/AtomicFile.h"
 #include "common/TaskFile.h"
 #include "taskmanager/Cli.h"
 
@@ -37,7 +38,7 @@ int dumpTask(const Args& args) {
     if (!read) {
         // A file that cannot be opened keeps its short message; anything
         // else that is refused says why.
-        const bool unopened = read.error() == "the file cannot be opened";
+        const bool unopened = read.error() == "the file " + std::string(kCannotBeOpened);
         std::fprintf(stderr, "ruxtaskmanager: cannot open \"%s\"%s%s\n", path.c_str(),
                      unopened ? "" : ": ", unopened ? "" : read.error().c_str());
         return 1;
