@@ -198,6 +198,21 @@ constexpr std::array kStrings{
     StringEntry{IdChangeNameButton, "Change name"},
     StringEntry{IdOpenTaskTitle, "Open Task"},
     StringEntry{IdTaskFileFilter, "KEV RUX Task Files(*.tsk)"},
+
+    StringEntry{IdStatusOpenTask, "Open task"},
+    StringEntry{IdStatusStartTest, "Start test"},
+    StringEntry{IdStatusPlaying, "Playing test"},
+    StringEntry{IdStatusPaused, "Paused"},
+    StringEntry{IdStatusGiveResults, "Give your results"},
+    StringEntry{IdErrorWhileReadingFile, "\nError while reading file "},
+    StringEntry{IdSaveFailedCause, "\n%s\n\nYour answers are kept until they are saved."},
+    StringEntry{IdSaveFailedCaption, "KEV Quovis - results not saved"},
+    StringEntry{IdRetryButton, "Retry"},
+    StringEntry{IdSaveElsewhereButton, "Save elsewhere..."},
+    StringEntry{IdDiscardResultsButton, "Discard results"},
+    StringEntry{IdConfirmDiscardResults,
+                "Are you sure you want to discard your results?\nThey will not be saved anywhere!"},
+    StringEntry{IdChooseResultsFolder, "Choose a folder for the results"},
 };
 
 constexpr bool ascending() {

@@ -154,6 +154,22 @@ enum StringId : int {
     IdChangeNameButton,
     IdOpenTaskTitle,
     IdTaskFileFilter,
+
+    // The playback control: status texts, the file named by a video error,
+    // and results that could not be saved.
+    IdStatusOpenTask,
+    IdStatusStartTest,
+    IdStatusPlaying,
+    IdStatusPaused,
+    IdStatusGiveResults,
+    IdErrorWhileReadingFile,  // appended to a video error, before the path
+    IdSaveFailedCause,        // "%s" = why the file could not be written
+    IdSaveFailedCaption,
+    IdRetryButton,
+    IdSaveElsewhereButton,
+    IdDiscardResultsButton,
+    IdConfirmDiscardResults,
+    IdChooseResultsFolder,
 };
 
 struct StringEntry {

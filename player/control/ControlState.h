@@ -1,0 +1,73 @@
+#pragma once
+// What the view shows of the playback control, as data: the control panel
+// and the menu (ControlState) and the panels in the middle of the window
+// (PanelState). The task player computes both after every change of state or
+// step; the view only mirrors them.
+
+#include <optional>
+#include <string>
+
+#include "player/control/PlayerState.h"
+
+namespace quovis {
+
+// Every control the playback state touches. An empty optional is a blank
+// cell: the view leaves that control as it was.
+struct ControlState {
+    PlayerState state = PlayerState::NoTask;
+
+    // Menu "File".
+    std::optional<bool> openTaskEnabled;
+    std::optional<bool> taskMenuEnabled;  // "Restart Task" and "Quit Task"
+
+    // The five buttons.
+    std::optional<bool> backEnabled;
+    std::optional<bool> playEnabled;
+    std::optional<bool> pauseEnabled;
+    std::optional<bool> restartSequenceEnabled;
+    std::optional<bool> restartTaskEnabled;
+
+    // The hot-key reminder: its group box and the label pairs of each key.
+    std::optional<bool> hotKeysEnabled;
+    std::optional<bool> voteLabelsEnabled;
+    std::optional<bool> playPauseLabelsEnabled;
+    std::optional<bool> rewindLabelsEnabled;  // "3 seconds back" and "Restart sequence"
+
+    // Progress bar, 0..kProgressRange.
+    std::optional<int> progress;
+
+    // The status fields.
+    std::optional<std::string> status;
+    std::optional<std::string> expertName;
+    std::optional<std::string> taskName;
+    std::optional<std::string> testNumber;
+
+    bool operator==(const ControlState&) const = default;
+};
+
+constexpr int kProgressRange = 10000;
+
+// The hint panel, the instruction panel and the caption strips above the
+// videos. At most one of the three groups is shown.
+struct PanelState {
+    bool hintShown = false;
+    bool instructionsShown = false;
+    bool captionsShown = false;
+
+    // Instruction panel (filled whenever it is shown).
+    std::string sequenceText;  // "Current video sequence:"
+    std::string taskName;      // "Task name:"
+    std::string testCount;     // "Amount of sequences:"
+    std::string instructions;
+
+    // Caption strips: the left one always when captions show; the right one
+    // too when the method has a caption per window. With one strip it is
+    // centred over the videos, with two each sits over its half.
+    std::string leftCaption;
+    std::string rightCaption;
+    bool rightCaptionShown = false;
+
+    bool operator==(const PanelState&) const = default;
+};
+
+}  // namespace quovis

@@ -1,0 +1,85 @@
+#pragma once
+// How each sequence really played, for the organiser: one line per sequence
+// in "<expert>.playback.log" beside the result file. Lines are kept in memory
+// until the results are saved (only then is the expert's name final).
+//
+// A line reads, for example:
+//   step 1; videos a.avi | b.avi; frames 250; late 0; worst late 3.2 ms;
+//   interval p50 40.0 ms p99 40.4 ms; undecodable 0; ended finished;
+//   votes left 120 (video 1), right 200 (video 2)
+// (on one line). Frames counts the ticks that showed or held a frame of the
+// first video; a late frame was painted more than half a period after its
+// due time; intervals are between the paints of consecutive frames of the
+// first video; each vote gives the key's side, the frame on screen of the
+// video voted against, and that video as the result file numbers it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/Result.h"
+#include "player/control/PlayerClock.h"
+#include "player/control/VideoLayout.h"
+
+namespace quovis {
+
+enum class SequenceEnd {
+    Finished,   // the video reached its end
+    Restarted,  // restart of the sequence or of the task
+    Failed,     // a seek failed and the sources were closed
+};
+
+struct LoggedVote {
+    Side key = Side::Left;
+    int video = 0;  // 0 first, 1 second (written as 1 and 2)
+    int frame = 0;  // frames of that video shown at the key press
+};
+
+struct SequenceRecord {
+    int step = 0;
+    std::vector<std::string> videos;  // one or two paths
+    int64_t framesShown = 0;
+    int64_t lateFrames = 0;
+    int64_t undecodableFrames = 0;
+    ClockTime worstLateness{0};
+    std::vector<ClockTime> intervals;
+    std::vector<LoggedVote> votes;
+    SequenceEnd end = SequenceEnd::Finished;
+};
+
+class PlaybackLog {
+public:
+    // A new sequence begins; an unfinished one before it is closed as
+    // restarted.
+    void beginSequence(int step, std::vector<std::string> videos);
+    bool inSequence() const { return open_; }
+    // A frame of the first video was painted at `painted`, due at `due`.
+    void framePainted(ClockTime due, ClockTime painted, ClockTime period);
+    // A tick whose frame could not be decoded: the last picture stays.
+    void frameHeld();
+    void vote(const LoggedVote& vote);
+    void endSequence(SequenceEnd end);
+
+    const std::vector<SequenceRecord>& records() const { return records_; }
+    // Every record as its line, each ending in a line feed.
+    std::string text() const;
+    // Forgets every record (the runner is gone, nothing will be saved).
+    void clear();
+    // Writes text() to "<expert>.playback.log" in folder, whole or not at
+    // all; the records stay.
+    Result<void> writeInto(const std::string& folder, const std::string& expertName) const;
+
+private:
+    std::vector<SequenceRecord> records_;
+    bool open_ = false;
+    bool painted_ = false;
+    ClockTime lastPaint_{0};
+};
+
+// One record's line, without its line end.
+std::string formatSequenceRecord(const SequenceRecord& record);
+
+// The file name of the log beside a result file.
+std::string playbackLogName(const std::string& expertName);
+
+}  // namespace quovis

@@ -1,0 +1,45 @@
+#pragma once
+// What the playback control needs of the player's windows. The Qt shell
+// implements it over its widgets; tests record what they are told. Every
+// call comes from the user-interface thread.
+
+#include "player/control/ControlState.h"
+#include "player/control/VideoLayout.h"
+#include "player/video/FrameSink.h"
+
+namespace quovis {
+
+// Levels of the vote flash: 5 is full red, 1 the darkest red shown, 0 hides
+// the strip. The strip is filled with red flashRed(level), no green, no blue.
+constexpr int kFlashLevels = 5;
+constexpr int flashRed(int level) {
+    return level * 255 / kFlashLevels;
+}
+
+class PlayerView {
+public:
+    virtual ~PlayerView() = default;
+
+    // The control panel and the menu; blank cells leave their control alone.
+    virtual void setControls(const ControlState& controls) = 0;
+    // Hint panel, instruction panel, caption strips.
+    virtual void setPanels(const PanelState& panels) = 0;
+
+    // The area the videos may use: the main window's client area above the
+    // control panel. Rectangles handed back are relative to its top-left.
+    virtual Size videoArea() const = 0;
+    // The screen's size in pixels, for the result file.
+    virtual Size screenSize() const = 0;
+    // Where source `video` (0 first, 1 second) draws. Never null while the
+    // view lives.
+    virtual FrameSink* videoSink(int video) = 0;
+    // Moves and shows or hides the two video windows; places the flash
+    // strips (hidden until a flash shows them).
+    virtual void showVideoWindows(const VideoWindows& windows) = 0;
+    // Shows the strip above that side filled at level, or hides it (0).
+    virtual void setFlash(Side side, int level) = 0;
+    // The wait cursor while sources open or seek.
+    virtual void setWaitCursor(bool on) = 0;
+};
+
+}  // namespace quovis

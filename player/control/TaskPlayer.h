@@ -1,0 +1,205 @@
+#pragma once
+// The playback control: the loaded task's method runner, the current step,
+// the video sources of the sequence on screen, the frame clocks, and the state
+// machine the buttons, hot keys and menu commands drive. Qt-free: it reaches
+// the windows, the modal questions and time only through the interfaces it
+// is given, so its rules run in plain tests.
+//
+// Threads: every operation runs on the user-interface thread, and so do the
+// clock's callbacks. While a modal question is open (a confirmation, a mark
+// dialog, the save questions) the event loop still runs; operations that
+// arrive then are ignored, so no key or click is acted on twice or in the
+// middle of another operation.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "player/control/ControlState.h"
+#include "player/control/FrameClock.h"
+#include "player/control/PlaybackLog.h"
+#include "player/control/PlayerClock.h"
+#include "player/control/PlayerQuestions.h"
+#include "player/control/PlayerState.h"
+#include "player/control/PlayerView.h"
+#include "player/control/VideoLayout.h"
+#include "player/methods/MarkDialogs.h"
+#include "player/methods/MethodRunner.h"
+#include "player/methods/Random.h"
+#include "player/methods/ResultFile.h"
+#include "player/video/VideoSource.h"
+
+namespace quovis {
+
+// Opens a video for playback into a window; null when it cannot be opened.
+using VideoSourceFactory =
+    std::function<std::unique_ptr<VideoSource>(const std::string& path, FrameSink* window)>;
+
+// What the task player works with. The references must outlive it.
+struct TaskPlayerParts {
+    PlayerView& view;
+    PlayerQuestions& questions;
+    PlayerClock& clock;
+    MarkDialogs& markDialogs;
+    TaskQueue& queue;
+    VideoSourceFactory makeSource = createVideoSource;
+    // The plan's draws; null: a generator seeded from the clock.
+    RandomSource* random = nullptr;
+    // The time written into result files.
+    std::function<LocalTime()> localTime = localTimeNow;
+};
+
+// What one opening of the enter-name dialog came to.
+enum class NameEntry {
+    Accepted,  // a valid name is now the expert's name
+    Refused,   // errorCode says why (empty, too long, not allowed)
+    Exit,      // the expert pressed Exit
+};
+
+class TaskPlayer {
+public:
+    // Loads the queue's front task if there is one (errorCode 134 and NoTask
+    // when it cannot be loaded; the front is taken either way), then shows
+    // the controls and panels of the resulting state.
+    explicit TaskPlayer(TaskPlayerParts parts);
+    ~TaskPlayer();
+    TaskPlayer(const TaskPlayer&) = delete;
+    TaskPlayer& operator=(const TaskPlayer&) = delete;
+
+    PlayerState state() const { return state_; }
+    int step() const { return step_; }
+    bool hasTask() const { return runner_ != nullptr; }
+    const MethodRunner* runner() const { return runner_.get(); }
+    const std::string& expertName() const { return expertName_; }
+    // The message id of the last failure, -1 for none.
+    int errorCode() const { return errorCode_; }
+    void setErrorCode(int code) { errorCode_ = code; }
+    // The message of a code as the player shows it: its text (122 for -1, 123
+    // for a code without text), and for the video codes the path of the video
+    // concerned.
+    std::string errorText(int code) const;
+    // Shows errorText(errorCode()).
+    void showError();
+    const ControlState& controls() const { return controls_; }
+    const PanelState& panels() const { return panels_; }
+    const VideoWindows& videoWindows() const { return windows_; }
+    // Whether the two videos have exchanged sides (a swap frame is on screen).
+    bool swapped() const { return swapped_; }
+    const PlaybackLog& playbackLog() const { return log_; }
+    const VideoSource* source(int video) const;
+
+    // Start-up: one opening of the enter-name dialog.
+    NameEntry enterName();
+    // The colour-vision answers of this run, written into every result file.
+    void setScreeningAnswers(std::optional<std::vector<int>> answers);
+
+    // Tasks.
+    bool loadTask(const std::string& path);
+    bool loadNextQueued();
+    // The Open Task command: chooser, suffix check (132), load (131).
+    void openTaskDialog();
+
+    // Playback control. A false result of togglePlay, play or back means the
+    // sources could not be opened, started or sought: errorCode names the
+    // message, the sources are closed, and the player waits in Ready on the
+    // same step with every answer kept.
+    bool togglePlay();
+    bool play();
+    void pause();
+    bool back();
+    void switchVideos();
+    void vote(Side side);
+    void restartSequence();
+    void restartTask();
+    // True when no task is left running: nothing was loaded, or the expert
+    // confirmed. Empties the queue on confirmation.
+    bool quitTask();
+    void abortTask();
+    // The sequence has ended: mark dialog, next step or saving.
+    void finishSequence();
+    // Everything of the current task is dropped after an unexpected failure;
+    // the next queued task is loaded, or the player goes to NoTask.
+    void abandonTask();
+    // Closing the main window is allowed (no task, or quitTask agreed).
+    bool mayClose();
+
+    // Presentation.
+    void updateControls();
+    void updatePanels();
+    void layoutVideos();
+    void showVideoWindows();
+    void startClocks();
+    void stopClocks();
+    // One tick of the common clock (also the first frames at Play).
+    bool advanceAll();
+    void updateProgress();
+    // Frames per second of source 0 or 1; 0 when it does not exist.
+    double frameRate(int video) const;
+    // The video windows were exposed: the existing sources draw again.
+    void repaint();
+    // A timer of the clock has fired.
+    void onTimer(TimerId id);
+
+private:
+    class ModalGuard;
+    enum class ClosedBy { End, Restart, Failure };
+
+    bool busy() const { return modalDepth_ > 0; }
+    bool confirm(int id);
+    bool makeSources();
+    bool makeSource(int video);
+    void closeSources(SequenceEnd end);
+    void dropRunner();
+    void endOfSequence();
+    void tickFrame(int video);
+    void scheduleFrameTimers();
+    void tickFlash(Side side);
+    void applySwap();
+    void recomputeSwap();
+    int64_t framesShown(int video) const;
+    bool failPlayback(int code, const std::string& path);
+    void resolveNamesConflict();
+    void saveResults();
+    ResultFooter footer() const;
+    std::string videoPathOf(int video) const;
+
+    PlayerView& view_;
+    PlayerQuestions& questions_;
+    PlayerClock& clock_;
+    MarkDialogs& markDialogs_;
+    TaskQueue& queue_;
+    VideoSourceFactory makeSource_;
+    std::unique_ptr<RandomSource> ownRandom_;
+    RandomSource* random_ = nullptr;
+    std::function<LocalTime()> localTime_;
+
+    PlayerState state_ = PlayerState::NoTask;
+    std::unique_ptr<MethodRunner> runner_;
+    int step_ = 0;
+    int errorCode_ = -1;
+    std::string errorPath_;  // the video a failure of Play or Back concerns
+    std::string expertName_;
+    std::optional<std::vector<int>> screeningAnswers_;
+    int modalDepth_ = 0;
+
+    std::unique_ptr<VideoSource> sources_[2];
+    std::string sourcePaths_[2];
+    bool shown_[2] = {false, false};
+    bool swapped_ = false;
+    VideoWindows windows_;
+    ControlState controls_;
+    PanelState panels_;
+
+    // Frame clocks: the common clock, or one per video.
+    FrameClock frameClocks_[2];
+    bool commonClockRunning_ = false;
+    bool frameClockRunning_[2] = {false, false};
+    int flashCountdown_[2] = {0, 0};  // by side
+    bool flashShown_[2] = {false, false};
+
+    PlaybackLog log_;
+};
+
+}  // namespace quovis
