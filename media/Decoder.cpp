@@ -404,19 +404,63 @@ bool isFullRange(const AVFrame* frame) {
 
 }  // namespace
 
+void Decoder::setPixelFormat(PixelFormat format) {
+    if (format == format_) return;
+    format_ = format;
+    // The next picture sets up a context for the new layout, colours included.
+    if (sws_) {
+        sws_freeContext(sws_);
+        sws_ = nullptr;
+    }
+    swsColourKey_ = -1;
+    swsFormat_ = -1;
+}
+
+void Decoder::fillBlack(uint8_t* picture, std::size_t rowBytes, int rows) const {
+    const std::size_t bytes = rowBytes * std::size_t(rows);
+    if (format_ == PixelFormat::Rgb24) {
+        std::memset(picture, 0, bytes);
+        return;
+    }
+    const uint32_t black = 0xFF000000u;
+    for (std::size_t at = 0; at + 4 <= bytes; at += 4) std::memcpy(picture + at, &black, 4);
+}
+
+namespace {
+
+// A stream's alpha (or a palette's) is not shown: 32-bit pictures are opaque,
+// as 24-bit ones are, and the window system paints them as such.
+void makeOpaque(uint8_t* picture, std::size_t rowBytes, int width, int rows) {
+    for (int y = 0; y < rows; ++y) {
+        uint8_t* row = picture + std::size_t(y) * rowBytes;
+        for (int x = 0; x < width; ++x) {
+            uint32_t word;
+            std::memcpy(&word, row + std::size_t(x) * 4, 4);
+            word |= 0xFF000000u;
+            std::memcpy(row + std::size_t(x) * 4, &word, 4);
+        }
+    }
+}
+
+}  // namespace
+
 bool Decoder::convert(const AVFrame* frame, uint8_t* picture) {
-    const std::size_t rowBytes = std::size_t(width_) * 3;
+    const std::size_t pixelBytes = std::size_t(bytesPerPixel(format_));
+    const std::size_t rowBytes = std::size_t(width_) * pixelBytes;
     if (!frame) {
-        std::memset(picture, 0, rowBytes * std::size_t(height_));
+        fillBlack(picture, rowBytes, height_);
         return true;
     }
     const int w = frame->width;
     const int h = frame->height;
     const AVPixelFormat format = plainFormat(frame->format);
+    // AV_PIX_FMT_RGB32 is 0xAARRGGBB in native byte order on every machine.
+    const AVPixelFormat output =
+        format_ == PixelFormat::Rgb32 ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_RGB24;
     // A context made afresh (another size or format) has default colours.
     if (w != swsWidth_ || h != swsHeight_ || format != swsFormat_) swsColourKey_ = -1;
-    sws_ = sws_getCachedContext(sws_, w, h, format, w, h, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr,
-                                nullptr, nullptr);
+    sws_ = sws_getCachedContext(sws_, w, h, format, w, h, output, SWS_BILINEAR, nullptr, nullptr,
+                                nullptr);
     if (!sws_) {
         swsColourKey_ = -1;
         return false;
@@ -434,19 +478,25 @@ bool Decoder::convert(const AVFrame* frame, uint8_t* picture) {
                                  0, 1 << 16, 1 << 16);
         swsColourKey_ = key;
     }
+    const AVPixFmtDescriptor* source = av_pix_fmt_desc_get(format);
+    const bool sourceAlpha = format_ == PixelFormat::Rgb32 && source &&
+                             (source->flags & (AV_PIX_FMT_FLAG_ALPHA | AV_PIX_FMT_FLAG_PAL));
     if (w == width_ && h == height_) {
         uint8_t* dst[4] = {picture, nullptr, nullptr, nullptr};
         int dstStride[4] = {int(rowBytes), 0, 0, 0};
-        return sws_scale(sws_, frame->data, frame->linesize, 0, h, dst, dstStride) == h;
+        if (sws_scale(sws_, frame->data, frame->linesize, 0, h, dst, dstStride) != h) return false;
+        if (sourceAlpha) makeOpaque(picture, rowBytes, w, h);
+        return true;
     }
     // The decoder made a picture of another size than the stream declares:
     // show its top-left part, black where it does not reach, never scaled.
-    const std::size_t srcRow = std::size_t(w) * 3;
+    const std::size_t srcRow = std::size_t(w) * pixelBytes;
     convertBuffer_.resize(srcRow * std::size_t(h));
     uint8_t* dst[4] = {convertBuffer_.data(), nullptr, nullptr, nullptr};
     int dstStride[4] = {int(srcRow), 0, 0, 0};
     if (sws_scale(sws_, frame->data, frame->linesize, 0, h, dst, dstStride) != h) return false;
-    std::memset(picture, 0, rowBytes * std::size_t(height_));
+    if (sourceAlpha) makeOpaque(convertBuffer_.data(), srcRow, w, h);
+    fillBlack(picture, rowBytes, height_);
     const std::size_t copy = std::min(srcRow, rowBytes);
     for (int y = 0; y < std::min(h, height_); ++y)
         std::memcpy(picture + std::size_t(y) * rowBytes,

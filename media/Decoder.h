@@ -21,10 +21,12 @@
 // pictures that came out before it from samples after k, and numbers from
 // there.
 //
-// Pictures are 24-bit RGB, R then G then B, rows top-down, exactly width x 3
-// bytes per row, never scaled. Colours follow the stream's matrix and range;
-// an untagged stream is taken as BT.601 below 720 lines and BT.709 from 720
-// lines up, limited range (full range for the JPEG pixel formats).
+// Pictures are in the decoder's pixel format (24-bit RGB unless told
+// otherwise), rows top-down, exactly width x bytesPerPixel bytes per row,
+// never scaled. Colours follow the stream's matrix and range, the same for
+// every pixel format; an untagged stream is taken as BT.601 below 720 lines
+// and BT.709 from 720 lines up, limited range (full range for the JPEG pixel
+// formats). A stream's own alpha is dropped: 32-bit pictures are opaque.
 //
 // Threads: one thread at a time uses a Decoder.
 
@@ -33,6 +35,7 @@
 #include <set>
 #include <string>
 
+#include "media/PixelFormat.h"
 #include "media/VideoStream.h"
 
 struct AVCodec;
@@ -98,7 +101,7 @@ public:
     // Feeds samples up to n - 1 without making pictures (bringing the decoder
     // up to frame n); false when a sample cannot be read.
     bool skipTo(int32_t n, SampleFeed& feed);
-    // Decodes frame n into picture (width x 3 x height bytes); a null picture
+    // Decodes frame n into picture (pictureBytes()); a null picture
     // decodes without converting. False when the frame cannot be had: a sample
     // cannot be read, the decoder fails, or n is before reachableFrom().
     bool decode(int32_t n, SampleFeed& feed, uint8_t* picture);
@@ -107,6 +110,12 @@ public:
     std::string describe() const;
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
+
+    // The layout decode writes; set before decoding (openVideo sets it).
+    void setPixelFormat(PixelFormat format);
+    PixelFormat pixelFormat() const { return format_; }
+    int64_t rowBytes() const { return int64_t(width_) * bytesPerPixel(format_); }
+    int64_t pictureBytes() const { return rowBytes() * int64_t(height_); }
 
     // Frame threads used by begin(); 0 lets FFmpeg choose from the cores.
     void setThreadCount(int threads) { threads_ = threads; }
@@ -134,6 +143,7 @@ private:
     void dropBefore(int32_t n);
     void clearHeld();
     bool convert(const AVFrame* frame, uint8_t* picture);
+    void fillBlack(uint8_t* picture, std::size_t rowBytes, int rows) const;
 
     const AVCodec* codec_ = nullptr;
     AVCodecParameters* parameters_ = nullptr;  // a copy, owned
@@ -145,6 +155,7 @@ private:
     int swsWidth_ = 0;       // size and pixel format it converts
     int swsHeight_ = 0;
     int swsFormat_ = -1;
+    PixelFormat format_ = PixelFormat::Rgb24;
     std::vector<uint8_t> convertBuffer_;  // for a frame whose size differs from the stream's
     std::vector<uint8_t> palette_;        // the stream's colours, given with every sample
     int32_t width_ = 0;

@@ -3,8 +3,8 @@
 namespace quovis::media {
 namespace {
 
-// Larger pictures are refused rather than attempted: 16384 x 16384 pixels.
-constexpr int64_t kMaxPictureBytes = int64_t(16384) * 16384 * 3;
+// Larger pictures are refused rather than attempted, whatever their layout.
+constexpr int64_t kMaxPicturePixels = int64_t(16384) * 16384;
 
 OpenFailure::Kind kindOf(VideoStream::Failure failure) {
     switch (failure) {
@@ -22,7 +22,7 @@ OpenFailure::Kind kindOf(VideoStream::Failure failure) {
 }  // namespace
 
 std::expected<VideoFigures, OpenFailure> openVideo(const std::string& path, VideoStream& stream,
-                                                   Decoder& decoder) {
+                                                   Decoder& decoder, PixelFormat format) {
     decoder.close();
     if (const Result<> opened = stream.open(path); !opened)
         return std::unexpected(OpenFailure{kindOf(stream.failure()), opened.error()});
@@ -33,14 +33,17 @@ std::expected<VideoFigures, OpenFailure> openVideo(const std::string& path, Vide
     figures.frameCount = figures.info.length;
     figures.firstFrame = figures.info.start;
     figures.endFrame = stream.endFrame();
+    figures.format = format;
     const auto refuse = [&](OpenFailure::Kind kind) {
         stream.close();
         return std::unexpected(OpenFailure{kind, ""});
     };
     if (figures.width <= 0 || figures.height <= 0 || figures.frameCount <= 0)
         return refuse(OpenFailure::Kind::NoFrames);
-    if (figures.pictureBytes() > kMaxPictureBytes) return refuse(OpenFailure::Kind::TooLarge);
+    if (int64_t(figures.width) * figures.height > kMaxPicturePixels)
+        return refuse(OpenFailure::Kind::TooLarge);
     if (!decoder.locate(stream)) return refuse(OpenFailure::Kind::NoDecoder);
+    decoder.setPixelFormat(format);
     return figures;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "media/Decoder.h"
+#include "media/PixelFormat.h"
 #include "media/VideoStream.h"
 
 namespace quovis::media {
@@ -18,10 +19,12 @@ struct VideoFigures {
     int32_t width = 0;
     int32_t height = 0;
     int32_t frameCount = 0;
-    int32_t firstFrame = 0;  // sample number of the first frame
-    int32_t endFrame = 0;    // firstFrame + frameCount
-    // Bytes of one decoded picture: 24-bit RGB, width x 3 bytes per row.
-    int64_t pictureBytes() const { return int64_t(width) * 3 * int64_t(height); }
+    int32_t firstFrame = 0;                   // sample number of the first frame
+    int32_t endFrame = 0;                     // firstFrame + frameCount
+    PixelFormat format = PixelFormat::Rgb24;  // the layout the decoder makes
+    // Bytes of one decoded picture row and of the whole picture.
+    int64_t rowBytes() const { return int64_t(width) * bytesPerPixel(format); }
+    int64_t pictureBytes() const { return rowBytes() * int64_t(height); }
 };
 
 // Why a video cannot be decoded: the kind, for the frame reader, which numbers
@@ -32,7 +35,7 @@ struct OpenFailure {
         UnreadableStreams,  // the streams or their figures cannot be read
         OutOfMemory,
         NoFrames,   // no frames, or a width or height of 0
-        TooLarge,   // pictures larger than 16384 x 16384 pixels
+        TooLarge,   // pictures of more than 16384 x 16384 pixels
         NoDecoder,  // no decoder for the stream's format
     };
     Kind kind;
@@ -40,8 +43,10 @@ struct OpenFailure {
 };
 
 // Opens the first video stream of the local file at path into stream and
-// locates a decoder for it (not yet begun). On failure nothing stays open.
+// locates a decoder for it (not yet begun) that makes pictures in format. On
+// failure nothing stays open.
 std::expected<VideoFigures, OpenFailure> openVideo(const std::string& path, VideoStream& stream,
-                                                   Decoder& decoder);
+                                                   Decoder& decoder,
+                                                   PixelFormat format = PixelFormat::Rgb24);
 
 }  // namespace quovis::media

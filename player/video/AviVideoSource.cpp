@@ -26,8 +26,9 @@ std::string nextSuffix() {
 
 }  // namespace
 
-AviVideoSource::AviVideoSource()
-    : suffix_(nextSuffix()),
+AviVideoSource::AviVideoSource(PixelFormat format)
+    : format_(format),
+      suffix_(nextSuffix()),
       canPlay_("CanPlay" + suffix_, 0, 1),
       canRead_("CanRead" + suffix_, 1, 1),
       finish_("Finish" + suffix_, 0, 1),
@@ -41,7 +42,7 @@ AviVideoSource::~AviVideoSource() {
 bool AviVideoSource::open(const std::string& path, FrameSink* sink) {
     stop();
     close();
-    const auto opened = media::openVideo(path, stream_, decoder_);
+    const auto opened = media::openVideo(path, stream_, decoder_, format_);
     if (!opened) return false;
     picture_.assign(std::size_t(opened->pictureBytes()), 0);
     pictureValid_ = false;
@@ -168,7 +169,7 @@ bool AviVideoSource::nextFrame(bool drawIt) {
 }
 
 Picture AviVideoSource::picture() const {
-    return Picture{picture_.data(), width(), height(), width() * 3};
+    return Picture{picture_.data(), width(), height(), width() * bytesPerPixel(format_), format_};
 }
 
 bool AviVideoSource::draw() {

@@ -33,7 +33,8 @@ namespace quovis {
 
 class AviVideoSource : public VideoSource {
 public:
-    AviVideoSource();
+    // Pictures are decoded in format; the player's windows paint Rgb32.
+    explicit AviVideoSource(PixelFormat format = PixelFormat::Rgb32);
     // Stops the reading thread and closes the stream if the owner has not.
     ~AviVideoSource() override;
     AviVideoSource(const AviVideoSource&) = delete;
@@ -61,6 +62,7 @@ public:
     bool readerRunning() const { return threadRunning_; }
     // The last decoded picture.
     Picture picture() const;
+    PixelFormat pixelFormat() const { return format_; }
 
 private:
     // What the reading thread needs besides the semaphores and chunks.
@@ -88,6 +90,7 @@ private:
     void swapChunks();
     bool draw();
 
+    PixelFormat format_;
     std::string suffix_;
     Semaphore canPlay_;
     Semaphore canRead_;
@@ -103,7 +106,7 @@ private:
     media::VideoStream stream_;
     media::Decoder decoder_;
     ChunkFeed chunkFeed_{*this};
-    std::vector<uint8_t> picture_;  // width x 3 x height: the frame last decoded
+    std::vector<uint8_t> picture_;  // the frame last decoded, in format_
     bool pictureValid_ = false;
 };
 

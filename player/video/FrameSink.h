@@ -4,15 +4,22 @@
 
 #include <cstdint>
 
+#include "media/PixelFormat.h"
+
 namespace quovis {
 
-// A decoded picture: 24-bit RGB, R G B, rows top-down, stride bytes per row.
-// The bytes belong to the source and change with its next frame.
+using media::PixelFormat;
+
+// A decoded picture, rows top-down, stride bytes per row, in format: the
+// player's sources make Rgb32 (32-bit words 0xAARRGGBB in native byte order,
+// alpha 255), which a window wraps as its native image without copying or
+// converting. The bytes belong to the source and change with its next frame.
 struct Picture {
     const uint8_t* pixels = nullptr;
     int32_t width = 0;
     int32_t height = 0;
     int32_t stride = 0;
+    PixelFormat format = PixelFormat::Rgb24;
 };
 
 class FrameSink {

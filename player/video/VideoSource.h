@@ -80,7 +80,8 @@ private:
     FrameSink* window_ = nullptr;
 };
 
-// An AviVideoSource opened on path, or null when it cannot be opened.
+// An AviVideoSource opened on path, making the windows' 32-bit pictures, or
+// null when it cannot be opened.
 std::unique_ptr<VideoSource> createVideoSource(const std::string& path, FrameSink* window);
 
 }  // namespace quovis

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "media/Decoder.h"
@@ -17,12 +20,14 @@ struct Opened {
     Decoder decoder;
     std::size_t pictureBytes = 0;
 
-    explicit Opened(const std::string& path, int threads = 0) {
+    explicit Opened(const std::string& path, int threads = 0,
+                    PixelFormat format = PixelFormat::Rgb24) {
         EXPECT_TRUE(stream.open(path)) << path;
         EXPECT_TRUE(decoder.locate(stream));
         decoder.setThreadCount(threads);
+        decoder.setPixelFormat(format);
         EXPECT_TRUE(decoder.begin());
-        pictureBytes = std::size_t(stream.info().width()) * 3 * std::size_t(stream.info().height());
+        pictureBytes = std::size_t(decoder.pictureBytes());
     }
 };
 
@@ -169,6 +174,62 @@ TEST(Decoder, AFailedReadCanBeRetriedAndADroppedFrameRepeatsThePictureBeforeIt) 
     }
 }
 
+class ThirtyTwoBit : public ::testing::TestWithParam<Clip> {};
+
+// The player's pictures are the frame reader's, word for word, opaque: the
+// same colours (matrix, range, palette), one 32-bit word a pixel. A stream's
+// own alpha is dropped as 24-bit pictures drop it.
+TEST_P(ThirtyTwoBit, PicturesAreTheTwentyFourBitOnesOpaque) {
+    const Clip clip = GetParam();
+    Opened rgb24(clipPath(clip), 1, PixelFormat::Rgb24);
+    Opened rgb32(clipPath(clip), 1, PixelFormat::Rgb32);
+    const int width = rgb32.decoder.width();
+    const int height = rgb32.decoder.height();
+    EXPECT_EQ(rgb32.decoder.rowBytes(), int64_t(width) * 4);
+    EXPECT_EQ(rgb32.pictureBytes, std::size_t(width) * 4 * std::size_t(height));
+    StreamFeed feed24(rgb24.stream);
+    StreamFeed feed32(rgb32.stream);
+    std::vector<uint8_t> picture24(rgb24.pictureBytes);
+    std::vector<uint8_t> picture32(rgb32.pictureBytes);
+    for (int32_t n = 0; n < rgb32.stream.endFrame(); ++n) {
+        ASSERT_TRUE(rgb24.decoder.decode(n, feed24, picture24.data())) << n;
+        ASSERT_TRUE(rgb32.decoder.decode(n, feed32, picture32.data())) << n;
+        const auto shown =
+            testing::rgb24FromRgb32(picture32.data(), width, height, std::size_t(width) * 4);
+        // Equal here; one level of rounding is left to other processors' swscale.
+        int worst = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            worst = std::max(worst, std::abs(int(shown[i]) - int(picture24[i])));
+        EXPECT_LE(worst, 1) << n;
+        EXPECT_TRUE(testing::rgb32Opaque(picture32.data(), width, height, std::size_t(width) * 4))
+            << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, ThirtyTwoBit,
+                         ::testing::Values(Clip::Mpeg4BFrames, Clip::H264BFrames, Clip::Mjpeg,
+                                           Clip::Ffv1, Clip::RawOddWidth, Clip::Pal8, Clip::Pal4,
+                                           Clip::Pal1, Clip::Rle8, Clip::Bitfields,
+                                           Clip::RawAlpha));
+
+// A sample that stores nothing, with no picture before it, shows black.
+TEST(Decoder, ARepeatWithNothingBeforeItIsBlackAndOpaque) {
+    for (PixelFormat format : {PixelFormat::Rgb24, PixelFormat::Rgb32}) {
+        Opened v(clipPath(Clip::Mjpeg), 1, format);
+        TestFeed dropping(v.stream);
+        dropping.dropped_ = {0};
+        std::vector<uint8_t> picture(v.pictureBytes, 0x55);
+        ASSERT_TRUE(v.decoder.decode(0, dropping, picture.data()));
+        std::vector<uint8_t> black(v.pictureBytes, 0);
+        if (format == PixelFormat::Rgb32)
+            for (std::size_t at = 0; at < black.size(); at += 4) {
+                const uint32_t word = 0xFF000000u;
+                std::memcpy(&black[at], &word, 4);
+            }
+        EXPECT_EQ(picture, black) << bytesPerPixel(format) << " bytes a pixel";
+    }
+}
+
 TEST(Decoder, DescribesItself) {
     Opened raw(clipPath(Clip::RawOddWidth));
     EXPECT_EQ(raw.decoder.describe(), "uncompressed");
@@ -196,19 +257,28 @@ TEST_P(Colours, FollowTheStreamsMatrixAndRange) {
     const Colour& c = GetParam();
     const std::string path = testing::clipFolderFile(std::string("colour-") + c.name + ".avi");
     ASSERT_TRUE(testing::makeWithFfmpeg(c.arguments, path));
-    Opened v(path, 1);
-    StreamFeed feed(v.stream);
-    std::vector<uint8_t> picture(v.pictureBytes);
-    const std::size_t middle =
-        (std::size_t(v.stream.info().height() / 2) * std::size_t(v.stream.info().width()) +
-         std::size_t(v.stream.info().width() / 2)) *
-        3;
-    const int expected[3] = {200, 100, 50};
-    for (int32_t n = 0; n < v.stream.endFrame(); ++n) {
-        ASSERT_TRUE(v.decoder.decode(n, feed, picture.data())) << n;
-        for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(picture[middle + std::size_t(k)], expected[k], 5)
-                << "frame " << n << " channel " << k;
+    // The player's 32-bit pictures take the same matrix and range.
+    for (PixelFormat format : {PixelFormat::Rgb24, PixelFormat::Rgb32}) {
+        SCOPED_TRACE(format == PixelFormat::Rgb24 ? "24-bit" : "32-bit");
+        Opened v(path, 1, format);
+        StreamFeed feed(v.stream);
+        std::vector<uint8_t> picture(v.pictureBytes);
+        const int width = v.stream.info().width();
+        const int height = v.stream.info().height();
+        const std::size_t middle =
+            (std::size_t(height / 2) * std::size_t(width) + std::size_t(width / 2)) *
+            std::size_t(bytesPerPixel(format));
+        const int expected[3] = {200, 100, 50};
+        for (int32_t n = 0; n < v.stream.endFrame(); ++n) {
+            ASSERT_TRUE(v.decoder.decode(n, feed, picture.data())) << n;
+            std::vector<uint8_t> rgb(picture.begin() + long(middle),
+                                     picture.begin() + long(middle) + 3);
+            if (format == PixelFormat::Rgb32)
+                rgb = testing::rgb24FromRgb32(picture.data() + middle, 1, 1, 4);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(rgb[std::size_t(k)], expected[k], 5)
+                    << "frame " << n << " channel " << k;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -66,6 +67,9 @@ Recipe recipe(Clip clip) {
                     p + "96x64:rate=25 -frames:v 30 -c:v libxvid -g 12 -bf 2 -q:v 4"};
         case Clip::Pal8:
             return {"pal8.avi", p + "48x32:rate=25 -frames:v 12 -c:v rawvideo -pix_fmt pal8"};
+        case Clip::RawAlpha:
+            return {"raw-alpha.avi", p + "24x16:rate=25 -frames:v 4 -vf format=bgra,"
+                                         "colorchannelmixer=aa=0.5 -c:v rawvideo -pix_fmt bgra"};
         case Clip::Pal4:
             return {"pal4.avi", ""};
         case Clip::Pal1:
@@ -425,6 +429,35 @@ std::vector<std::vector<uint8_t>> ffmpegFrames(Clip clip, int width, int height)
     for (std::size_t at = 0; at + frameBytes <= bytes.size(); at += frameBytes)
         frames.emplace_back(bytes.begin() + long(at), bytes.begin() + long(at + frameBytes));
     return frames;
+}
+
+std::vector<uint8_t> rgb24FromRgb32(const uint8_t* pixels, int width, int height,
+                                    std::size_t stride) {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(std::size_t(width) * std::size_t(height) * 3);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + std::size_t(y) * stride;
+        for (int x = 0; x < width; ++x) {
+            uint32_t word;
+            std::memcpy(&word, row + std::size_t(x) * 4, 4);
+            rgb.push_back(uint8_t(word >> 16));
+            rgb.push_back(uint8_t(word >> 8));
+            rgb.push_back(uint8_t(word));
+        }
+    }
+    return rgb;
+}
+
+bool rgb32Opaque(const uint8_t* pixels, int width, int height, std::size_t stride) {
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + std::size_t(y) * stride;
+        for (int x = 0; x < width; ++x) {
+            uint32_t word;
+            std::memcpy(&word, row + std::size_t(x) * 4, 4);
+            if ((word >> 24) != 0xFF) return false;
+        }
+    }
+    return true;
 }
 
 double meanDifference(const std::vector<uint8_t>& a, const uint8_t* b, std::size_t size) {

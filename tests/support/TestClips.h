@@ -40,6 +40,7 @@ enum class Clip {
                     // as old writers mark them
     Mpeg4BFramesAllKeys,  // the same for the MPEG-4 clip with B-frames
     StartNear2To31,       // one uncompressed frame whose stream header starts at 2^31 - 1
+    RawAlpha,             // uncompressed BGRA with alpha 128, 24x16, 4 frames
 };
 
 // The clip's file name; tests print clips by it.
@@ -60,6 +61,13 @@ bool makeWithFfmpeg(const std::string& arguments, const std::string& path);
 
 // A file in the clip folder, for clips a test makes itself.
 std::string clipFolderFile(const std::string& name);
+
+// A picture of 32-bit words 0xAARRGGBB in native byte order (the player's
+// layout) as 24-bit RGB, rows packed, for comparing with ffmpegFrames.
+std::vector<uint8_t> rgb24FromRgb32(const uint8_t* pixels, int width, int height,
+                                    std::size_t stride);
+// True when every alpha of such a picture is 255.
+bool rgb32Opaque(const uint8_t* pixels, int width, int height, std::size_t stride);
 
 // Mean absolute difference of two pictures of equal size; 255 when the sizes differ.
 double meanDifference(const std::vector<uint8_t>& a, const uint8_t* b, std::size_t size);

@@ -30,6 +30,40 @@ TEST(AviVideoSource, OpenTakesTheStreamFigures) {
     EXPECT_TRUE(source->close());
 }
 
+// The windows wrap the source's picture as their native 32-bit image; the
+// 24-bit layout stays to be had, with the same pictures.
+TEST(AviVideoSource, DrawsThirtyTwoBitPicturesUnlessToldOtherwise) {
+    struct Case {
+        PixelFormat format;
+        int32_t bytesPerPixel;
+    };
+    std::vector<std::vector<uint8_t>> drawn[2];
+    int run = 0;
+    for (const Case& c : {Case{PixelFormat::Rgb32, 4}, Case{PixelFormat::Rgb24, 3}}) {
+        CaptureSink sink;
+        AviVideoSource source(c.format);
+        ASSERT_TRUE(source.open(clipPath(Clip::RawOddWidth), &sink));  // 35 x 21
+        ASSERT_TRUE(source.start(0));
+        ASSERT_TRUE(source.nextFrame(true));
+        ASSERT_TRUE(source.nextFrame(true));
+        source.stop();
+        EXPECT_EQ(source.picture().format, c.format);
+        EXPECT_EQ(source.picture().stride, 35 * c.bytesPerPixel);
+        EXPECT_EQ(sink.formats, std::vector<PixelFormat>(2, c.format));
+        EXPECT_EQ(sink.strides, std::vector<int32_t>(2, 35 * c.bytesPerPixel));
+        drawn[run++] = sink.pictures;
+    }
+    EXPECT_EQ(drawn[0], drawn[1]);
+    CaptureSink sink;
+    auto player = createVideoSource(clipPath(Clip::Mpeg4), &sink);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->start(0));
+    ASSERT_TRUE(player->nextFrame(true));
+    player->stop();
+    EXPECT_EQ(sink.formats, std::vector<PixelFormat>{PixelFormat::Rgb32});
+    EXPECT_TRUE(sink.opaque);
+}
+
 TEST(AviVideoSource, FilesThatCannotPlayGiveNoSource) {
     for (Clip clip : {Clip::NoDecoder, Clip::AudioOnly, Clip::Garbage, Clip::TruncatedHead,
                       Clip::StartNear2To31})
@@ -53,6 +87,7 @@ TEST_P(Playback, ShowsEveryFrameInOrder) {
     source->close();
     const auto reference = testing::ffmpegFrames(GetParam(), source->width(), source->height());
     ASSERT_EQ(sink.pictures.size(), reference.size());
+    EXPECT_TRUE(sink.opaque);
     for (std::size_t n = 0; n < reference.size(); ++n) {
         const auto& p = sink.pictures[n];
         EXPECT_LT(testing::meanDifference(reference[n], p.data(), p.size()), 1.0) << n;

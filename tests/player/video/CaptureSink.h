@@ -1,9 +1,11 @@
 #pragma once
-// A window for tests: keeps every picture drawn and counts redraws.
+// A window for tests: keeps every picture drawn, as 24-bit RGB whatever the
+// source made, and counts redraws.
 
 #include <vector>
 
 #include "player/video/FrameSink.h"
+#include "tests/support/TestClips.h"
 
 namespace quovis::testing {
 
@@ -11,11 +13,18 @@ class CaptureSink : public FrameSink {
 public:
     bool drawFrame(const Picture& p, int32_t x, int32_t y) override {
         std::vector<uint8_t> bytes;
-        for (int32_t row = 0; row < p.height; ++row) {
-            const uint8_t* line = p.pixels + std::size_t(row) * std::size_t(p.stride);
-            bytes.insert(bytes.end(), line, line + std::size_t(p.width) * 3);
+        if (p.format == PixelFormat::Rgb32) {
+            bytes = rgb24FromRgb32(p.pixels, p.width, p.height, std::size_t(p.stride));
+            opaque = opaque && rgb32Opaque(p.pixels, p.width, p.height, std::size_t(p.stride));
+        } else {
+            for (int32_t row = 0; row < p.height; ++row) {
+                const uint8_t* line = p.pixels + std::size_t(row) * std::size_t(p.stride);
+                bytes.insert(bytes.end(), line, line + std::size_t(p.width) * 3);
+            }
         }
         pictures.push_back(std::move(bytes));
+        formats.push_back(p.format);
+        strides.push_back(p.stride);
         lastX = x;
         lastY = y;
         return true;
@@ -26,7 +35,10 @@ public:
         lastY = y;
         return true;
     }
-    std::vector<std::vector<uint8_t>> pictures;
+    std::vector<std::vector<uint8_t>> pictures;  // 24-bit RGB, rows packed
+    std::vector<PixelFormat> formats;            // as drawn
+    std::vector<int32_t> strides;
+    bool opaque = true;  // every 32-bit picture had alpha 255
     int redraws = 0;
     int32_t lastX = 0;
     int32_t lastY = 0;

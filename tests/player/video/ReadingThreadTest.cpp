@@ -65,8 +65,9 @@ TEST_P(Chunks, HoldUpTo1024FramesAndAtLeastOneFrame) {
     EXPECT_EQ(source.position(), source.endFrame());
     const auto reference = testing::ffmpegFrames(c.clip, source.width(), source.height());
     const Picture p = source.picture();
-    EXPECT_EQ(testing::meanDifference(reference.back(), p.pixels, std::size_t(p.stride) * p.height),
-              0.0);
+    ASSERT_EQ(p.format, PixelFormat::Rgb32);
+    const auto shown = testing::rgb24FromRgb32(p.pixels, p.width, p.height, std::size_t(p.stride));
+    EXPECT_EQ(testing::meanDifference(reference.back(), shown.data(), shown.size()), 0.0);
     source.stop();
 }
 
