@@ -1,6 +1,7 @@
 // Decodes 1080p clips (MPEG-4, H.264, MJPEG, FFV1 at 25 and 60 frames per
 // second) through AviFrameReader and through two AviVideoSources advanced
-// together as the common clock does, and prints the frames per second next to
+// together as the common clock does (in 24-bit and in the player's 32-bit
+// pictures), and prints the frames per second next to
 // `ffmpeg -i clip -pix_fmt rgb24 -f null -` on the same file in the same run.
 //
 // Usage: bench_video [seconds of video per clip, default 4]
@@ -93,10 +94,11 @@ double readerFps(const std::string& path, int& frames) {
     return frames / seconds(Clock::now() - begin);
 }
 
-// Two sources of the same clip, one frame each per tick; ticks per second.
-double twoSourcesFps(const std::string& path) {
-    quovis::AviVideoSource a;
-    quovis::AviVideoSource b;
+// Two sources of the same clip, one frame each per tick, decoding into
+// format; ticks per second.
+double twoSourcesFps(const std::string& path, quovis::PixelFormat format) {
+    quovis::AviVideoSource a(format);
+    quovis::AviVideoSource b(format);
     if (!a.open(path, nullptr) || !b.open(path, nullptr)) return 0;
     if (!a.start(0) || !b.start(0)) return 0;
     const Clock::time_point begin = Clock::now();
@@ -116,8 +118,8 @@ int main(int argc, char** argv) {
     const int secondsOfVideo = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4;
     std::printf("1080p clips of %d s, %u hardware threads\n", secondsOfVideo,
                 std::thread::hardware_concurrency());
-    std::printf("%-12s %6s | %9s %9s %6s | %9s %8s\n", "clip", "frames", "ffmpeg", "reader",
-                "ratio", "2 sources", "x real");
+    std::printf("%-12s %6s | %9s %9s %6s | %9s %9s %8s\n", "clip", "frames", "ffmpeg", "reader",
+                "ratio", "2 src 24", "2 src 32", "x real");
     for (const Codec& codec : kCodecs) {
         for (int fps : {25, 60}) {
             const std::string path = makeClip(codec, fps, secondsOfVideo);
@@ -128,22 +130,25 @@ int main(int argc, char** argv) {
             // Best of three, alternating, so that a passing load on the
             // machine hurts neither side more than the other.
             int frames = 0;
-            double reader = 0, ffmpeg = 0, two = 0;
+            double reader = 0, ffmpeg = 0, two24 = 0, two32 = 0;
             for (int run = 0; run < 3; ++run) {
                 reader = std::max(reader, readerFps(path, frames));
                 ffmpeg = std::max(ffmpeg, ffmpegFps(path, frames));
-                two = std::max(two, twoSourcesFps(path));
+                two24 = std::max(two24, twoSourcesFps(path, quovis::PixelFormat::Rgb24));
+                two32 = std::max(two32, twoSourcesFps(path, quovis::PixelFormat::Rgb32));
             }
             char name[32];
             std::snprintf(name, sizeof name, "%s-%d", codec.name, fps);
-            std::printf("%-12s %6d | %9.1f %9.1f %6.2f | %9.1f %8.2f\n", name, frames, ffmpeg,
-                        reader, ffmpeg > 0 ? reader / ffmpeg : 0.0, two, two / fps);
+            std::printf("%-12s %6d | %9.1f %9.1f %6.2f | %9.1f %9.1f %8.2f\n", name, frames, ffmpeg,
+                        reader, ffmpeg > 0 ? reader / ffmpeg : 0.0, two24, two32, two32 / fps);
             std::fflush(stdout);
         }
     }
     std::printf(
         "ffmpeg, reader: frames per second decoded to RGB24; ratio = reader / ffmpeg.\n"
-        "2 sources: ticks per second with two AviVideoSources advanced together;\n"
-        "x real = that over the clip's frame rate (above 1: both play in real time).\n");
+        "2 src 24, 2 src 32: ticks per second with two AviVideoSources advanced together,\n"
+        "decoding into 24-bit RGB and into the player's 32-bit pictures;\n"
+        "x real = the 32-bit figure over the clip's frame rate (above 1: both play in real "
+        "time).\n");
     return 0;
 }
