@@ -57,6 +57,9 @@ public:
     void framePainted(ClockTime due, ClockTime painted, ClockTime period);
     // A tick whose frame could not be decoded: the last picture stays.
     void frameHeld();
+    // The clock starts again after a pause, a seek or a switch: the next
+    // paint starts a new interval instead of measuring the stop.
+    void clockRestarted() { painted_ = false; }
     void vote(const LoggedVote& vote);
     void endSequence(SequenceEnd end);
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "player/control/ControlState.h"
@@ -50,6 +51,9 @@ struct TaskPlayerParts {
     // The time written into result files.
     std::function<LocalTime()> localTime = localTimeNow;
 };
+
+// A task file's path ends in ".tsk", in lower case.
+bool isTaskFilePath(std::string_view path);
 
 // What one opening of the enter-name dialog came to.
 enum class NameEntry {
@@ -144,7 +148,6 @@ public:
 
 private:
     class ModalGuard;
-    enum class ClosedBy { End, Restart, Failure };
 
     bool busy() const { return modalDepth_ > 0; }
     bool confirm(int id);
@@ -153,17 +156,18 @@ private:
     void closeSources(SequenceEnd end);
     void dropRunner();
     void endOfSequence();
+    bool advancePair(ClockTime due);
+    void commonTick();
     void tickFrame(int video);
-    void scheduleFrameTimers();
     void tickFlash(Side side);
-    void applySwap();
     void recomputeSwap();
+    bool commonClockInUse() const;
+    long double exactRate(int video) const;
     int64_t framesShown(int video) const;
-    bool failPlayback(int code, const std::string& path);
+    void mergeControls(const ControlState& row);
     void resolveNamesConflict();
     void saveResults();
     ResultFooter footer() const;
-    std::string videoPathOf(int video) const;
 
     PlayerView& view_;
     PlayerQuestions& questions_;
@@ -196,6 +200,9 @@ private:
     FrameClock frameClocks_[2];
     bool commonClockRunning_ = false;
     bool frameClockRunning_[2] = {false, false};
+    // Set when playback begins and after a seek: the next start counts the
+    // frame on screen as due now instead of resuming the old start.
+    bool clocksNeedAnchor_ = true;
     int flashCountdown_[2] = {0, 0};  // by side
     bool flashShown_[2] = {false, false};
 

@@ -125,6 +125,10 @@ bool MethodRunner::setTaskPath(const std::string& taskPath) {
     return true;
 }
 
+void MethodRunner::setResultsFolder(const std::string& folder) {
+    plan_.setResultsFolder(folder);
+}
+
 bool MethodRunner::setExpertName(const std::string& name) {
     plan_.setExpertName(name);
     return isValidExpertName(name);

@@ -128,6 +128,9 @@ public:
     // On a failed save every answer is kept, so the caller may retry or save
     // elsewhere; resultFilePath is the path of the last attempt.
     bool setTaskPath(const std::string& taskPath);
+    // Saves into another folder from now on (the expert chose one after a
+    // failed save); the file keeps its name.
+    void setResultsFolder(const std::string& folder);
     bool setExpertName(const std::string& name);
     Result<void> saveResults(const ResultFooter& footer);
     std::string resultFilePath() const;

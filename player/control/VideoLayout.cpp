@@ -1,0 +1,83 @@
+#include "player/control/VideoLayout.h"
+
+#include <algorithm>
+
+namespace quovis {
+
+namespace {
+
+Rect rectAt(int32_t x, int32_t y, int32_t w, int32_t h) {
+    return Rect{x, y, x + w, y + h};
+}
+
+// A video centred in the whole area, cropped to it.
+Rect centred(Size video, Size area) {
+    const int32_t w = std::min(video.width, area.width);
+    const int32_t h = std::min(video.height, area.height);
+    return rectAt((area.width - w) / 2, (area.height - h) / 2, w, h);
+}
+
+// The left strip sits on the left-hand video, 50 high; the right one is one
+// pixel taller and fills from (1, 1) when the videos stand side by side.
+FlashStrip leftStrip(const Rect& video) {
+    return FlashStrip{
+        rectAt(video.left, video.top - kFlashStripHeight, video.width(), kFlashStripHeight),
+        Rect{0, 0, video.width(), kFlashStripHeight}};
+}
+
+FlashStrip rightStrip(const Rect& video, bool sideBySide) {
+    const int32_t h = kFlashStripHeight + 1;
+    const Rect fill = sideBySide ? Rect{1, 1, video.width(), kFlashStripHeight + 1}
+                                 : Rect{0, 0, video.width(), kFlashStripHeight};
+    return FlashStrip{rectAt(video.left, video.top - h, video.width(), h), fill};
+}
+
+}  // namespace
+
+VideoWindows layoutVideos(const LayoutRequest& r) {
+    VideoWindows out;
+    const Size area = r.area;
+    if (r.sourceCount < 2) {
+        out.window[0] = centred(r.video[0], area);
+        out.strip[0] = leftStrip(out.window[0]);
+        return out;
+    }
+    if (r.visibleAtStart == 1) {
+        for (int i = 0; i < 2; ++i) out.window[i] = centred(r.video[i], area);
+        out.strip[0] = leftStrip(out.window[0]);
+        out.strip[1] = rightStrip(out.window[1], false);
+        return out;
+    }
+    const int32_t half = area.width / 2;
+    int32_t w[2], h[2], y[2];
+    for (int i = 0; i < 2; ++i) {
+        w[i] = std::min(r.video[i].width, half);
+        h[i] = std::min(r.video[i].height, area.height);
+        y[i] = (area.height - h[i]) / 2;
+    }
+    const int32_t x0 = r.adjacent ? half - w[0] : area.width / 4 - w[0] / 2;
+    const int32_t x1 = r.adjacent ? half : 3 * area.width / 4 - w[1] / 2;
+    out.window[0] = rectAt(x0, y[0], w[0], h[0]);
+    out.window[1] = rectAt(x1, y[1], w[1], h[1]);
+    out.strip[0] = leftStrip(out.window[0]);
+    out.strip[1] = rightStrip(out.window[1], true);
+    return out;
+}
+
+VideoWindows layoutVideosSwapped(const LayoutRequest& request) {
+    if (request.sourceCount < 2) return layoutVideos(request);
+    LayoutRequest exchanged = request;
+    std::swap(exchanged.video[0], exchanged.video[1]);
+    VideoWindows onScreen = layoutVideos(exchanged);
+    // The layout is by screen side; windows stay with their videos.
+    std::swap(onScreen.window[0], onScreen.window[1]);
+    return onScreen;
+}
+
+int32_t captionStripTop(const VideoWindows& windows, int sourceCount, int32_t stripHeight) {
+    int32_t top = std::max(0, windows.window[0].top - stripHeight);
+    if (sourceCount > 1) top = std::min(top, std::max(0, windows.window[1].top - stripHeight));
+    return top;
+}
+
+}  // namespace quovis
