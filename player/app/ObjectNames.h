@@ -1,0 +1,72 @@
+#pragma once
+// The object names of the player's windows and controls, one per role, in
+// one place: the shell sets them, tests find widgets by them.
+
+namespace quovis::objectNames {
+
+// Main window and its menu.
+inline constexpr char mainWindow[] = "mainWindow";
+inline constexpr char fileMenu[] = "fileMenu";
+inline constexpr char openTaskAction[] = "openTaskAction";
+inline constexpr char restartTaskAction[] = "restartTaskAction";
+inline constexpr char quitTaskAction[] = "quitTaskAction";
+inline constexpr char exitAction[] = "exitAction";
+inline constexpr char restartSequenceAction[] = "restartSequenceAction";  // Ctrl+R, no menu item
+inline constexpr char videoArea[] = "videoArea";
+
+// Control panel.
+inline constexpr char controlPanel[] = "controlPanel";
+inline constexpr char testControlsGroup[] = "testControlsGroup";
+inline constexpr char statusText[] = "statusText";
+inline constexpr char expertText[] = "expertText";
+inline constexpr char taskNameText[] = "taskNameText";
+inline constexpr char testNumberText[] = "testNumberText";
+inline constexpr char programIcon[] = "programIcon";
+inline constexpr char backButton[] = "backButton";
+inline constexpr char playButton[] = "playButton";
+inline constexpr char pauseButton[] = "pauseButton";
+inline constexpr char restartSequenceButton[] = "restartSequenceButton";
+inline constexpr char restartTaskButton[] = "restartTaskButton";
+inline constexpr char progressBar[] = "progressBar";
+inline constexpr char hotKeysGroup[] = "hotKeysGroup";
+inline constexpr char voteLeftLabel[] = "voteLeftLabel";
+inline constexpr char voteLeftKey[] = "voteLeftKey";
+inline constexpr char voteRightLabel[] = "voteRightLabel";
+inline constexpr char voteRightKey[] = "voteRightKey";
+inline constexpr char playPauseLabel[] = "playPauseLabel";
+inline constexpr char playPauseKey[] = "playPauseKey";
+inline constexpr char backLabel[] = "backLabel";
+inline constexpr char backKey[] = "backKey";
+inline constexpr char restartSequenceLabel[] = "restartSequenceLabel";
+inline constexpr char restartSequenceKey[] = "restartSequenceKey";
+
+// Panels in the middle of the window.
+inline constexpr char hintPanel[] = "hintPanel";
+inline constexpr char hintText[] = "hintText";
+inline constexpr char instructionPanel[] = "instructionPanel";
+inline constexpr char sequenceText[] = "sequenceText";
+inline constexpr char sequenceCountText[] = "sequenceCountText";
+inline constexpr char instructionTaskNameText[] = "instructionTaskNameText";
+inline constexpr char instructionsTitle[] = "instructionsTitle";
+inline constexpr char instructionsText[] = "instructionsText";
+inline constexpr char leftCaption[] = "leftCaption";
+inline constexpr char rightCaption[] = "rightCaption";
+inline constexpr char captionText[] = "captionText";  // inside each caption strip
+inline constexpr char leftFlash[] = "leftFlash";
+inline constexpr char rightFlash[] = "rightFlash";
+inline constexpr char firstVideoWindow[] = "firstVideoWindow";
+inline constexpr char secondVideoWindow[] = "secondVideoWindow";
+
+// Dialogs.
+inline constexpr char nameDialog[] = "nameDialog";
+inline constexpr char nameEdit[] = "nameEdit";
+inline constexpr char nameOkButton[] = "nameOkButton";
+inline constexpr char nameExitButton[] = "nameExitButton";
+inline constexpr char namesConflictDialog[] = "namesConflictDialog";
+inline constexpr char overwriteButton[] = "overwriteButton";
+inline constexpr char changeNameButton[] = "changeNameButton";
+inline constexpr char messageBox[] = "messageBox";
+inline constexpr char openTaskDialog[] = "openTaskDialog";
+inline constexpr char folderDialog[] = "folderDialog";
+
+}  // namespace quovis::objectNames

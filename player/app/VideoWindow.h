@@ -1,0 +1,58 @@
+#pragma once
+// A video window: where one video source draws its frames. Pictures are
+// drawn 1:1 in device pixels, never scaled, also on high-density screens.
+//
+// The window wraps the source's picture without copying it and paints at
+// once, while the bytes are the frame just decoded. The bytes are the
+// source's: they are only touched inside drawFrame and redrawLast (the source
+// is alive then) and while the window is visible (the player hides a window
+// before it closes its source). A hidden window shows nothing; once shown
+// again it asks for its picture (exposed), and the player has the sources
+// redraw. User-interface thread only.
+
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+
+#include "player/video/FrameSink.h"
+
+namespace quovis {
+
+class VideoWindow : public QWidget, public FrameSink {
+    Q_OBJECT
+
+public:
+    VideoWindow(const char* name, const QString& title, QWidget* parent);
+
+    bool drawFrame(const Picture& picture, int32_t x, int32_t y) override;
+    bool redrawLast(int32_t x, int32_t y) override;
+
+    // How many frames the sources handed over since the window was made.
+    int64_t framesDrawn() const { return framesDrawn_; }
+    // Whether a picture is on show.
+    bool hasPicture() const { return !image_.isNull(); }
+    // A copy of the picture on show, in its own pixels.
+    QImage picture() const { return image_.copy(); }
+
+signals:
+    // A left click: play or pause, like the space key.
+    void clicked();
+    // Shown by the player: the sources should draw into it again.
+    void exposed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void show(const QPoint& origin);
+
+    Picture picture_;  // the source's, as its last drawFrame gave it
+    QImage image_;     // wraps picture_ while visible; null when nothing shows
+    QPoint origin_;    // device pixels
+    int64_t framesDrawn_ = 0;
+};
+
+}  // namespace quovis
