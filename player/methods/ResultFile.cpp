@@ -1,6 +1,7 @@
 #include "player/methods/ResultFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <ctime>
 
 #include "player/methods/MethodRunner.h"
@@ -95,7 +96,13 @@ LocalTime localTimeNow() {
 
 bool isValidExpertName(std::string_view name) {
     if (name.empty() || name.size() > kMaxExpertNameLength) return false;
-    if (name == "average mark") return false;
+    // The report's name is refused in any letter case: where the file system
+    // ignores case, "Average Mark.csv" would be the report.
+    constexpr std::string_view report = "average mark";
+    if (name.size() == report.size() &&
+        std::equal(name.begin(), name.end(), report.begin(),
+                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+        return false;
     for (std::size_t i = 0; i < name.size();) {
         const auto c = static_cast<unsigned char>(name[i]);
         if (c < 0x80) {

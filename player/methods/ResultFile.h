@@ -40,7 +40,7 @@ constexpr std::size_t kMaxExpertNameLength = 30;
 // Result paths (folder and file) longer than this are refused.
 constexpr std::size_t kMaxResultPathLength = 619;
 
-// 1 to 30 characters, never exactly "average mark", and only letters, digits
+// 1 to 30 characters, never "average mark" in any letter case, and only letters, digits
 // and space ! " # $ ' ( ) , - @ _ { } ~. Letters beyond ASCII are accepted as
 // well-formed UTF-8 sequences (no control characters). A name that passes can
 // never leave the results folder or collide with the report file.

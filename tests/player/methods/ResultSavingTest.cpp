@@ -177,7 +177,11 @@ TEST(ExpertNames, Rules) {
         {"abcdefghijklmnopqrstuvwxyz01234", false},  // 31
         {"", false},
         {"average mark", false},
-        {"Average mark", true},  // letter case counts
+        // The report's name in any letter case: on a file system that ignores
+        // case, "Average Mark.csv" is the report.
+        {"Average mark", false},
+        {"AVERAGE MARK", false},
+        {"average marks", true},
         {"a/b", false},
         {"x.y", false},
         {"a:b", false},
