@@ -1,11 +1,19 @@
+#include <string_view>
+
 #include "common/CommandLine.h"
 #include "player/Cli.h"
+#include "player/app/PlayerApp.h"
 
 namespace {
 
 const char* kUsage =
-    "Usage: ruxplayer OPTION ...\n"
+    "Usage: ruxplayer [-c] [TASK.tsk ...]\n"
+    "       ruxplayer OPTION ...\n"
     "Quovis player: runs an assessment task with an expert.\n"
+    "\n"
+    "Without an option the player's window opens and plays the task files in\n"
+    "order, after the expert has entered a name; -c asks for the colour-vision\n"
+    "screening first. Without a task file the Open Task dialog comes up.\n"
     "\n"
     "  --check TASK.tsk   open and decode every video of the task and tell\n"
     "                     whether this machine plays it in real time\n"
@@ -16,9 +24,16 @@ const quovis::Command kCommands[] = {
     {"--check", quovis::cli::checkTask},
 };
 
+// Options start with "--" (and "-h" asks for help); anything else, or
+// nothing, is the application's command line.
+bool isOption(std::string_view argument) {
+    return argument.starts_with("--") || argument == "-h";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc < 2 || !isOption(argv[1])) return quovis::runPlayer(argc, argv);
     const quovis::CommandLineProgram program{"ruxplayer", "ruxplayer (Quovis) 1.0", kUsage,
                                              kCommands};
     return quovis::runCommandLine(program, argc, argv);

@@ -54,8 +54,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         new VideoWindow(on::secondVideoWindow, qtTableText(IdSecondWindowTitle), videoArea_);
     captions_[0] = new CaptionStrip(on::leftCaption, videoArea_);
     captions_[1] = new CaptionStrip(on::rightCaption, videoArea_);
-    flashStrips_[0] = new FlashStrip(on::leftFlash, videoArea_);
-    flashStrips_[1] = new FlashStrip(on::rightFlash, videoArea_);
+    flashStrips_[0] = new VoteFlashStrip(on::leftFlash, videoArea_);
+    flashStrips_[1] = new VoteFlashStrip(on::rightFlash, videoArea_);
     for (VideoWindow* window : videoWindows_)
         connect(window, &VideoWindow::clicked, this, &MainWindow::togglePlayRequested);
 

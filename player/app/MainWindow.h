@@ -21,7 +21,7 @@ class ControlPanel;
 class HintPanel;
 class InstructionPanel;
 class CaptionStrip;
-class FlashStrip;
+class VoteFlashStrip;
 class VideoWindow;
 
 class MainWindow : public QMainWindow {
@@ -37,7 +37,7 @@ public:
     HintPanel* hintPanel() const { return hintPanel_; }
     InstructionPanel* instructionPanel() const { return instructionPanel_; }
     CaptionStrip* caption(int side) const { return captions_[side]; }
-    FlashStrip* flashStrip(int side) const { return flashStrips_[side]; }
+    VoteFlashStrip* flashStrip(int side) const { return flashStrips_[side]; }
     VideoWindow* videoWindow(int video) const { return videoWindows_[video]; }
     QAction* openTaskAction() const { return openTaskAction_; }
     QAction* restartTaskAction() const { return restartTaskAction_; }
@@ -78,7 +78,7 @@ private:
     HintPanel* hintPanel_ = nullptr;
     InstructionPanel* instructionPanel_ = nullptr;
     CaptionStrip* captions_[2] = {};
-    FlashStrip* flashStrips_[2] = {};
+    VoteFlashStrip* flashStrips_[2] = {};
     VideoWindow* videoWindows_[2] = {};
     QAction* openTaskAction_ = nullptr;
     QAction* restartTaskAction_ = nullptr;

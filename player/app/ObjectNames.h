@@ -66,6 +66,9 @@ inline constexpr char namesConflictDialog[] = "namesConflictDialog";
 inline constexpr char overwriteButton[] = "overwriteButton";
 inline constexpr char changeNameButton[] = "changeNameButton";
 inline constexpr char messageBox[] = "messageBox";
+inline constexpr char retryButton[] = "retryButton";  // results not saved
+inline constexpr char saveElsewhereButton[] = "saveElsewhereButton";
+inline constexpr char discardButton[] = "discardButton";
 inline constexpr char openTaskDialog[] = "openTaskDialog";
 inline constexpr char folderDialog[] = "folderDialog";
 

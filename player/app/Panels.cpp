@@ -124,19 +124,19 @@ QString CaptionStrip::caption() const {
     return text_->text();
 }
 
-FlashStrip::FlashStrip(const char* name, QWidget* parent) : QWidget(parent) {
+VoteFlashStrip::VoteFlashStrip(const char* name, QWidget* parent) : QWidget(parent) {
     setObjectName(name);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
 }
 
-void FlashStrip::setColour(const QColor& colour) {
+void VoteFlashStrip::setColour(const QColor& colour) {
     colour_ = colour;
     update();
 }
 
-void FlashStrip::paintEvent(QPaintEvent*) {
+void VoteFlashStrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(fill_, colour_);
 }

@@ -63,11 +63,11 @@ private:
 
 // Filled with one colour over its fill rectangle; the rest stays the
 // window's background.
-class FlashStrip : public QWidget {
+class VoteFlashStrip : public QWidget {
     Q_OBJECT
 
 public:
-    FlashStrip(const char* name, QWidget* parent);
+    VoteFlashStrip(const char* name, QWidget* parent);
     void setFill(const QRect& fill) { fill_ = fill; }
     void setColour(const QColor& colour);
     QColor colour() const { return colour_; }

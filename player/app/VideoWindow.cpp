@@ -31,7 +31,7 @@ bool VideoWindow::drawFrame(const Picture& picture, int32_t x, int32_t y) {
     if (!picture.pixels || picture.width <= 0 || picture.height <= 0) return false;
     picture_ = picture;
     ++framesDrawn_;
-    show(QPoint(x, y));
+    showPicture(QPoint(x, y));
     return true;
 }
 
@@ -39,11 +39,11 @@ bool VideoWindow::redrawLast(int32_t x, int32_t y) {
     // The source calls this, so its picture is alive; it may hold a frame
     // decoded without drawing (a seek), which is the one to show.
     if (!picture_.pixels) return false;
-    show(QPoint(x, y));
+    showPicture(QPoint(x, y));
     return true;
 }
 
-void VideoWindow::show(const QPoint& origin) {
+void VideoWindow::showPicture(const QPoint& origin) {
     origin_ = origin;
     if (!isVisible()) {
         image_ = QImage();

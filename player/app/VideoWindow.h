@@ -47,7 +47,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void show(const QPoint& origin);
+    void showPicture(const QPoint& origin);
 
     Picture picture_;  // the source's, as its last drawFrame gave it
     QImage image_;     // wraps picture_ while visible; null when nothing shows

@@ -1,0 +1,185 @@
+#include "player/app/PlayerApp.h"
+
+#include <QMetaObject>
+
+#include "player/app/MainWindow.h"
+#include "player/app/PlaceholderMarkDialogs.h"
+#include "player/app/PlayerApplication.h"
+#include "player/app/QtPlayerClock.h"
+#include "player/app/QtPlayerQuestions.h"
+#include "player/app/QtPlayerView.h"
+#include "player/app/VideoWindow.h"
+#include "player/control/TaskPlayer.h"
+#include "player/methods/StringTable.h"
+#include "player/methods/TableText.h"
+
+namespace quovis {
+
+PlayerApp::PlayerApp(StartArguments arguments, PlayerAppParts parts)
+    : window_(std::make_unique<MainWindow>()),
+      view_(std::make_unique<QtPlayerView>(*window_)),
+      random_(parts.random),
+      localTime_(parts.localTime ? std::move(parts.localTime) : localTimeNow),
+      screening_(std::move(parts.screening)),
+      screeningRequested_(arguments.screeningRequested) {
+    if (parts.questions) {
+        questions_ = parts.questions;
+    } else {
+        qtQuestions_ = std::make_unique<QtPlayerQuestions>(window_.get());
+        questions_ = qtQuestions_.get();
+    }
+    if (parts.clock) {
+        clock_ = parts.clock;
+    } else {
+        qtClock_ = std::make_unique<QtPlayerClock>();
+        clock_ = qtClock_.get();
+    }
+    if (parts.markDialogs) {
+        markDialogs_ = parts.markDialogs;
+    } else {
+        placeholderMarks_ = std::make_unique<PlaceholderMarkDialogs>();
+        markDialogs_ = placeholderMarks_.get();
+    }
+    // Until the screening dialog exists, a run with "-c" records no answers.
+    if (!screening_) screening_ = [] { return std::nullopt; };
+    queue_ = TaskQueue(std::deque<std::string>(arguments.queue.begin(), arguments.queue.end()));
+}
+
+PlayerApp::~PlayerApp() {
+    if (auto* application = qobject_cast<PlayerApplication*>(QCoreApplication::instance()))
+        application->setExceptionHandler(nullptr);
+    // The task player stops its clocks and closes its sources while the
+    // windows they draw into still exist.
+    player_.reset();
+}
+
+void PlayerApp::start() {
+    window_->showMaximized();
+
+    std::vector<std::string> paths(queue_.paths().begin(), queue_.paths().end());
+    if (!checkQueue(paths)) {
+        queue_.clear();
+        errorCode_ = IdNotTskFile;
+        showError();
+        errorCode_ = -1;
+    }
+    queuedAtStart_ = int(queue_.size());
+
+    TaskPlayerParts parts{*view_, *questions_, *clock_, *markDialogs_, queue_};
+    parts.random = random_;
+    parts.localTime = localTime_;
+    player_ = std::make_unique<TaskPlayer>(parts);
+    if (player_->errorCode() != -1) {
+        errorCode_ = player_->errorCode();
+        showError();
+        queue_.clear();
+        queuedAtStart_ = 0;
+        errorCode_ = -1;
+        player_->setErrorCode(-1);
+    }
+
+    connectWindow();
+    if (auto* application = qobject_cast<PlayerApplication*>(QCoreApplication::instance()))
+        application->setExceptionHandler([this] { handleUnhandledException(); });
+    view_->placePanels();
+    QMetaObject::invokeMethod(this, &PlayerApp::startUp, Qt::QueuedConnection);
+}
+
+void PlayerApp::startUp() {
+    for (;;) {
+        const NameEntry entry = player_->enterName();
+        if (entry == NameEntry::Accepted) break;
+        if (entry == NameEntry::Exit) {
+            // Nothing is saved; the program ends as soon as the loop returns.
+            exitRequested_ = true;
+            window_->setCloseGuard(nullptr);
+            QCoreApplication::exit(0);
+            return;
+        }
+        errorCode_ = player_->errorCode();
+        showError();
+    }
+    if (screeningRequested_) player_->setScreeningAnswers(screening_());
+    player_->updateControls();
+    window_->showMaximized();
+    emit startedUp();
+    if (queuedAtStart_ == 0)
+        QMetaObject::invokeMethod(
+            this, [this] { player_->openTaskDialog(); }, Qt::QueuedConnection);
+}
+
+void PlayerApp::connectWindow() {
+    MainWindow& w = *window_;
+    TaskPlayer& p = *player_;
+    connect(&w, &MainWindow::openTaskRequested, this, [&p] { p.openTaskDialog(); });
+    connect(&w, &MainWindow::restartTaskRequested, this, [&p] { p.restartTask(); });
+    connect(&w, &MainWindow::quitTaskRequested, this, [&p] { p.quitTask(); });
+    connect(&w, &MainWindow::togglePlayRequested, this, [this] {
+        if (!player_->togglePlay()) reportFailure();
+    });
+    connect(&w, &MainWindow::playRequested, this, [this] {
+        if (!player_->play()) reportFailure();
+    });
+    connect(&w, &MainWindow::pauseRequested, this, [&p] { p.pause(); });
+    connect(&w, &MainWindow::backRequested, this, [this] {
+        if (!player_->back()) reportFailure();
+    });
+    connect(&w, &MainWindow::restartSequenceRequested, this, [&p] { p.restartSequence(); });
+    connect(&w, &MainWindow::switchRequested, this, [&p] { p.switchVideos(); });
+    connect(&w, &MainWindow::voteRequested, this,
+            [&p](int side) { p.vote(side == 1 ? Side::Right : Side::Left); });
+    connect(&w, &MainWindow::videoAreaResized, this, [this] { view_->placePanels(); });
+    // A window shown again gets its picture from its source, once the
+    // operation that showed it is over.
+    for (int video = 0; video < 2; ++video)
+        connect(
+            w.videoWindow(video), &VideoWindow::exposed, this, [&p] { p.repaint(); },
+            Qt::QueuedConnection);
+    w.setCloseGuard([&p] { return p.mayClose(); });
+}
+
+void PlayerApp::reportFailure() {
+    errorCode_ = player_->errorCode();
+    showError();
+}
+
+std::string PlayerApp::errorText() const {
+    if (player_) return player_->errorText(errorCode_);
+    const char* text = playerString(errorCode_ == -1 ? IdNoError : errorCode_);
+    return text ? text : tableText(IdUnrecognizedError);
+}
+
+void PlayerApp::showError() {
+    if (!player_) {
+        questions_->showMessage(errorCode_, errorText());
+        return;
+    }
+    // The task player's own box keeps its operations still while it shows.
+    player_->setErrorCode(errorCode_);
+    player_->showError();
+}
+
+void PlayerApp::handleUnhandledException() {
+    if (handlingException_ || !player_) return;
+    handlingException_ = true;
+    errorCode_ = IdUnhandledException;
+    showError();
+    player_->abandonTask();
+    errorCode_ = -1;
+    handlingException_ = false;
+}
+
+int runPlayer(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Qt sees only the program's name: every argument is the player's, a
+    // task file or the screening switch, whatever it looks like.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    PlayerApplication application(qtArgc, qtArgv);
+    PlayerApp app(classifyArguments(arguments));
+    app.start();
+    application.exec();
+    return 0;
+}
+
+}  // namespace quovis

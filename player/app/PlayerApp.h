@@ -1,0 +1,111 @@
+#pragma once
+// The player application: the command line's queue and screening switch,
+// the main window, the task player and the start-up sequence (name entry,
+// screening, then the first task or the Open Task dialog). It connects the
+// window's keys, clicks and commands to the task player and shows the
+// player's errors. One lives for the whole run, on the user-interface
+// thread.
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "player/app/StartArguments.h"
+#include "player/control/PlayerState.h"
+#include "player/methods/ResultFile.h"
+
+namespace quovis {
+
+class MainWindow;
+class MarkDialogs;
+class PlaceholderMarkDialogs;
+class PlayerClock;
+class PlayerQuestions;
+class QtPlayerClock;
+class QtPlayerQuestions;
+class QtPlayerView;
+class RandomSource;
+class TaskPlayer;
+
+// The colour-vision screening: the answers, or none when it was not run.
+using Screening = std::function<std::optional<std::vector<int>>()>;
+
+// What tests replace; every null or empty member is the real one.
+struct PlayerAppParts {
+    PlayerQuestions* questions = nullptr;
+    PlayerClock* clock = nullptr;
+    MarkDialogs* markDialogs = nullptr;
+    RandomSource* random = nullptr;
+    std::function<LocalTime()> localTime;
+    Screening screening;
+};
+
+class PlayerApp : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PlayerApp(StartArguments arguments, PlayerAppParts parts = {});
+    ~PlayerApp() override;
+
+    // Shows the main window, checks the queue (message 132 empties it), makes
+    // the task player (which loads the first queued task; message 134 when it
+    // cannot) and queues the start-up call for when the event loop runs.
+    void start();
+
+    MainWindow& mainWindow() { return *window_; }
+    TaskPlayer& player() { return *player_; }
+    TaskQueue& queue() { return queue_; }
+    bool screeningRequested() const { return screeningRequested_; }
+    int queuedAtStart() const { return queuedAtStart_; }
+    // The message shown next by showError; -1 for none.
+    int errorCode() const { return errorCode_; }
+    void setErrorCode(int code) { errorCode_ = code; }
+    // The text of errorCode as the player shows it, with the video's path
+    // for the codes that name a file.
+    std::string errorText() const;
+    void showError();
+    // An exception reached the event loop: message 160, the task abandoned.
+    void handleUnhandledException();
+    // Exit was pressed in the enter-name dialog at start-up.
+    bool exitRequested() const { return exitRequested_; }
+
+signals:
+    // The start-up call has run (name entry, screening, first controls).
+    void startedUp();
+
+private:
+    void startUp();
+    void connectWindow();
+    // Play or Back failed: the message names the file; the player stays
+    // ready on the same step.
+    void reportFailure();
+
+    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<QtPlayerView> view_;
+    std::unique_ptr<QtPlayerQuestions> qtQuestions_;
+    std::unique_ptr<QtPlayerClock> qtClock_;
+    std::unique_ptr<PlaceholderMarkDialogs> placeholderMarks_;
+    PlayerQuestions* questions_ = nullptr;
+    PlayerClock* clock_ = nullptr;
+    MarkDialogs* markDialogs_ = nullptr;
+    RandomSource* random_ = nullptr;
+    std::function<LocalTime()> localTime_;
+    Screening screening_;
+
+    TaskQueue queue_;
+    std::unique_ptr<TaskPlayer> player_;
+    bool screeningRequested_ = false;
+    int queuedAtStart_ = 0;
+    int errorCode_ = -1;
+    bool exitRequested_ = false;
+    bool handlingException_ = false;
+};
+
+// The program without an option: the application over argv's arguments,
+// until the main window closes. Returns 0 in every case.
+int runPlayer(int argc, char** argv);
+
+}  // namespace quovis

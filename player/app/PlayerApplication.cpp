@@ -1,0 +1,22 @@
+#include "player/app/PlayerApplication.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace quovis {
+
+PlayerApplication::PlayerApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool PlayerApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ruxplayer: unhandled exception: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "ruxplayer: unhandled exception\n");
+    }
+    if (handler_) handler_();
+    return false;
+}
+
+}  // namespace quovis
