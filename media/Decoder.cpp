@@ -210,7 +210,7 @@ void Decoder::number(AVFrame* frame) {
     ready_.push_back(Ready{nextOut_++, frame});
 }
 
-void Decoder::emit(AVFrame* frame) {
+void Decoder::putOut(AVFrame* frame) {
     if (frame) {
         if (!last_) last_ = av_frame_alloc();
         if (last_) {
@@ -234,14 +234,14 @@ void Decoder::emitRepeats() {
         inFlight_.pop_front();
         AVFrame* copy = last_ ? av_frame_clone(last_) : nullptr;
         if (copy) copy->pts = sample;
-        emit(copy);
+        putOut(copy);
     }
 }
 
 void Decoder::takeDecoded(AVFrame* frame) {
     emitRepeats();
     if (!inFlight_.empty()) inFlight_.pop_front();
-    emit(frame);
+    putOut(frame);
     emitRepeats();
 }
 

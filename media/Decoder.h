@@ -136,7 +136,7 @@ private:
     void startOver(int32_t n);
     void receiveAll();
     void takeDecoded(AVFrame* frame);
-    void emit(AVFrame* frame);
+    void putOut(AVFrame* frame);
     void number(AVFrame* frame);
     void resolveAnchor(bool keyPictureSeen);
     void emitRepeats();

@@ -1,0 +1,312 @@
+// Plays two 1080p videos side by side through the player's own main window,
+// video windows, precise clock and frame clock, as the common clock plays a
+// pair: one tick shows the next frame of both, due at start + n / rate. For
+// MPEG-4, H.264 (CRF 23 and 40 Mb/s), MJPEG and FFV1 at 25 and 60 frames per
+// second it prints the late frames (painted more than half a period after
+// their due time), the worst lateness, the p50 and p99 of the intervals
+// between paints, the CPU used and the peak memory, beside FFmpeg decoding
+// the same pair into the same 32-bit pixels.
+//
+// Usage: bench_playback [seconds of video per clip, default 10] [--24]
+//   --24 also plays every pair with 24-bit pictures, which the windows
+//   convert at every paint, for comparison.
+// Each pair plays in a child process of its own, so that its peak memory is
+// its own. Without QT_QPA_PLATFORM the windows are offscreen, on a screen
+// wide enough for both pictures; with it (e.g. xcb under Xvfb) they go to
+// that platform. The clips are made with the ffmpeg program on first use and
+// kept in the build folder.
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "player/app/MainWindow.h"
+#include "player/app/QtPlayerClock.h"
+#include "player/app/VideoWindow.h"
+#include "player/control/FrameClock.h"
+#include "player/video/AviVideoSource.h"
+#include "player/video/FrameChunk.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quovis::ClockTime;
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+struct Codec {
+    const char* name;
+    const char* options;
+};
+
+const Codec kCodecs[] = {
+    {"mpeg4", "-c:v mpeg4 -q:v 4 -bf 2 -g 50"},
+    {"h264-crf23", "-c:v libx264 -preset veryfast -crf 23 -bf 3 -g 50 -pix_fmt yuv420p"},
+    {"h264-40M",
+     "-c:v libx264 -preset veryfast -b:v 40M -maxrate 40M -bufsize 40M -bf 3 -g 50 "
+     "-pix_fmt yuv420p"},
+    {"mjpeg", "-c:v mjpeg -q:v 4 -pix_fmt yuvj420p"},
+    {"ffv1", "-c:v ffv1 -pix_fmt yuv420p"},
+};
+
+std::string makeClip(const Codec& codec, int fps, int secondsOfVideo) {
+    fs::create_directories(QUOVIS_BENCH_DIR);
+    const std::string path = std::string(QUOVIS_BENCH_DIR) + "/" + codec.name + "-1080p" +
+                             std::to_string(fps) + "-" + std::to_string(secondsOfVideo) + "s.avi";
+    if (fs::exists(path)) return path;
+    const std::string temp = path + ".part.avi";
+    const std::string command =
+        "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
+        "testsrc2=size=1920x1080:rate=" +
+        std::to_string(fps) + " -frames:v " + std::to_string(fps * secondsOfVideo) + " " +
+        codec.options + " \"" + temp + "\"";
+    std::fprintf(stderr, "making %s\n", path.c_str());
+    if (std::system(command.c_str()) != 0) return "";
+    fs::rename(temp, path);
+    return path;
+}
+
+// FFmpeg's own decoding of the pair into 32-bit pixels, from its -benchmark
+// report (the whole run, start-up included).
+struct FfmpegRun {
+    double realSeconds = 0;
+    double cpuSeconds = 0;
+    double peakMiB = 0;
+};
+
+FfmpegRun ffmpegPair(const std::string& path) {
+    const std::string command = "ffmpeg -nostdin -hide_banner -nostats -benchmark -i \"" + path +
+                                "\" -i \"" + path +
+                                "\" -map 0:v -map 1:v -pix_fmt bgra -f null - 2>&1";
+    FfmpegRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+        if (const char* at = std::strstr(line, "utime=")) run.cpuSeconds += std::atof(at + 6);
+        if (const char* at = std::strstr(line, "stime=")) run.cpuSeconds += std::atof(at + 6);
+        if (const char* at = std::strstr(line, "rtime=")) run.realSeconds = std::atof(at + 6);
+        if (const char* at = std::strstr(line, "maxrss=")) run.peakMiB = std::atof(at + 7) / 1024;
+    }
+    pclose(pipe);
+    return run;
+}
+
+// What one child reports about its pair.
+struct PlayRun {
+    bool ok = false;
+    int frames = 0;  // ticks, each showing one frame of both videos
+    int late = 0;
+    int failed = 0;  // frames that could not be decoded
+    double worstLateMs = 0;
+    double p50Ms = 0;
+    double p99Ms = 0;
+    double cpuSeconds = 0;
+    double realSeconds = 0;
+    double peakMiB = 0;
+};
+
+double cpuSecondsSoFar() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double peakMiBSoFar() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024;  // kilobytes on Linux
+}
+
+double ms(ClockTime t) {
+    return std::chrono::duration<double, std::milli>(t).count();
+}
+
+double percentile(std::vector<ClockTime> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto rank = std::size_t(std::ceil(p * double(values.size())));
+    return ms(values[std::min(values.size() - 1, rank > 0 ? rank - 1 : 0)]);
+}
+
+// An offscreen screen that holds both pictures side by side above the
+// control panel.
+void chooseOffscreenPlatform() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
+    fs::create_directories(QUOVIS_BENCH_DIR);
+    const std::string config = std::string(QUOVIS_BENCH_DIR) + "/offscreen-screen.json";
+    std::ofstream(config) << "{\"screens\": [{\"name\": \"bench\", \"x\": 0, \"y\": 0, "
+                             "\"width\": 3840, \"height\": 1600, \"logicalDpi\": 96, "
+                             "\"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.c_str());
+}
+
+// The child: plays the pair and prints one RESULT line.
+int playPair(char** argv) {
+    const std::string path = argv[2];
+    const quovis::PixelFormat format =
+        std::string(argv[3]) == "24" ? quovis::PixelFormat::Rgb24 : quovis::PixelFormat::Rgb32;
+    chooseOffscreenPlatform();
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    quovis::MainWindow window;
+    window.showMaximized();
+    QApplication::processEvents();
+    QWidget* area = window.videoArea();
+    const int w = std::min(kWidth, area->width() / 2);
+    const int h = std::min(kHeight, area->height());
+    std::fprintf(stderr, "two windows of %dx%d device pixels\n", w, h);
+    quovis::VideoWindow* windows[2] = {window.videoWindow(0), window.videoWindow(1)};
+    quovis::AviVideoSource sources[2] = {quovis::AviVideoSource(format),
+                                         quovis::AviVideoSource(format)};
+    for (int side = 0; side < 2; ++side) {
+        windows[side]->setGeometry(side * w, 0, w, h);
+        windows[side]->show();
+        if (!sources[side].open(path, windows[side])) return 1;
+        sources[side].setPlacement(w, h);
+        if (!sources[side].start(0)) return 1;
+    }
+    QApplication::processEvents();
+
+    const quovis::AviVideoSource& first = sources[0];
+    const long double rate = (long double)first.rate() / first.rateScale();
+    quovis::FrameClock frameClock(rate);
+    quovis::QtPlayerClock clock;
+    PlayRun run;
+    std::vector<ClockTime> intervals;
+    ClockTime worst{0};
+    const double cpuBefore = cpuSecondsSoFar();
+
+    for (auto& source : sources) source.nextFrame(true);
+    const ClockTime begin = clock.now();
+    ClockTime lastPaint = begin;
+    frameClock.startAt(begin, 0);
+    int64_t next = 1;
+    const int64_t frames = first.frameCount();
+    clock.setHandler([&](quovis::TimerId) {
+        for (auto& source : sources)
+            if (!source.nextFrame(true)) ++run.failed;
+        const ClockTime painted = clock.now();
+        const ClockTime late = painted - frameClock.dueOf(next);
+        if (late > frameClock.period() / 2) ++run.late;
+        worst = std::max(worst, late);
+        intervals.push_back(painted - lastPaint);
+        lastPaint = painted;
+        if (++next >= frames) {
+            QApplication::quit();
+            return;
+        }
+        clock.callAt(quovis::TimerId::CommonFrame, frameClock.tickTimeOf(next, clock.now()));
+    });
+    clock.callAt(quovis::TimerId::CommonFrame, frameClock.tickTimeOf(next, clock.now()));
+    QApplication::exec();
+    run.realSeconds = ms(clock.now() - begin) / 1000;
+    run.cpuSeconds = cpuSecondsSoFar() - cpuBefore;
+    for (auto& source : sources) {
+        source.stop();
+        source.close();
+    }
+    run.frames = int(windows[0]->framesDrawn());
+    std::printf("RESULT %d %d %d %.3f %.3f %.3f %.3f %.3f %.1f\n", run.frames, run.late, run.failed,
+                ms(worst), percentile(intervals, 0.50), percentile(intervals, 0.99), run.cpuSeconds,
+                run.realSeconds, peakMiBSoFar());
+    return 0;
+}
+
+PlayRun playInChild(const std::string& self, const std::string& path, const char* bits) {
+    const std::string command = "\"" + self + "\" --play \"" + path + "\" " + bits;
+    PlayRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+        if (std::strncmp(line, "RESULT ", 7) != 0) continue;
+        run.ok = std::sscanf(line + 7, "%d %d %d %lf %lf %lf %lf %lf %lf", &run.frames, &run.late,
+                             &run.failed, &run.worstLateMs, &run.p50Ms, &run.p99Ms, &run.cpuSeconds,
+                             &run.realSeconds, &run.peakMiB) == 9;
+    }
+    pclose(pipe);
+    return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 4 && std::string(argv[1]) == "--play") return playPair(argv);
+
+    int secondsOfVideo = 10;
+    bool with24 = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--24")
+            with24 = true;
+        else
+            secondsOfVideo = std::max(1, std::atoi(argv[i]));
+    }
+    std::error_code error;
+    fs::path self = fs::canonical("/proc/self/exe", error);
+    if (error) self = fs::absolute(argv[0]);
+    // Two chunks a source, two sources.
+    const double chunksMiB = 4.0 * quovis::FrameChunk::kDataBytes / (1024 * 1024);
+
+    std::printf("two 1080p videos side by side, %d s each\n", secondsOfVideo);
+    std::printf("%-16s | %6s %6s %7s | %5s %6s %6s %8s %7s %7s %6s %7s %5s\n", "clip", "ffmpeg",
+                "cpu %", "MiB", "bits", "frames", "late", "worst ms", "p50 ms", "p99 ms", "cpu %",
+                "MiB", "mem");
+    for (const Codec& codec : kCodecs) {
+        for (int fps : {25, 60}) {
+            const std::string path = makeClip(codec, fps, secondsOfVideo);
+            char name[40];
+            std::snprintf(name, sizeof name, "%s-%d", codec.name, fps);
+            if (path.empty()) {
+                std::printf("%-16s | cannot make the clip\n", name);
+                continue;
+            }
+            const FfmpegRun ffmpeg = ffmpegPair(path);
+            const double frames = double(fps) * secondsOfVideo;
+            const double speed = ffmpeg.realSeconds > 0 ? frames / ffmpeg.realSeconds / fps : 0.0;
+            const double ffmpegCpu =
+                ffmpeg.realSeconds > 0 ? 100 * ffmpeg.cpuSeconds / ffmpeg.realSeconds : 0.0;
+            std::vector<const char*> kinds = {"32"};
+            if (with24) kinds.push_back("24");
+            for (const char* bits : kinds) {
+                const PlayRun run = playInChild(self.string(), path, bits);
+                if (!run.ok) {
+                    std::printf("%-16s | %5.2fx %6.0f %7.1f | %5s the pair did not play\n", name,
+                                speed, ffmpegCpu, ffmpeg.peakMiB, bits);
+                    continue;
+                }
+                const double cpu = run.realSeconds > 0 ? 100 * run.cpuSeconds / run.realSeconds : 0;
+                const double memory = run.peakMiB / (ffmpeg.peakMiB + chunksMiB);
+                std::printf(
+                    "%-16s | %5.2fx %6.0f %7.1f | %5s %6d %6d %8.1f %7.2f %7.2f %6.0f %7.1f "
+                    "%5.2f%s\n",
+                    name, speed, ffmpegCpu, ffmpeg.peakMiB, bits, run.frames, run.late,
+                    run.worstLateMs, run.p50Ms, run.p99Ms, cpu, run.peakMiB, memory,
+                    run.failed > 0 ? "  (frames not decoded)" : "");
+                std::fflush(stdout);
+            }
+        }
+    }
+    std::printf(
+        "ffmpeg: how much faster than real time FFmpeg decodes the pair into 32-bit pixels, its "
+        "CPU\n(%% of one core) and peak memory. Then the player: bits of the decoded pictures, "
+        "frames painted\nper window, late frames (painted more than half a period after their "
+        "due time), the worst\nlateness, the p50 and p99 of the intervals between paints, CPU, "
+        "peak memory, and mem = that\npeak over FFmpeg's plus the four read-ahead chunks "
+        "(%.0f MiB).\n",
+        chunksMiB);
+    return 0;
+}
