@@ -4,6 +4,7 @@
 // (PanelState). The task player computes both after every change of state or
 // step; the view only mirrors them.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,14 @@ struct ControlState {
 };
 
 constexpr int kProgressRange = 10000;
+
+// Where the progress bar stands after framesShown of frameCount frames, in 64
+// bits so that long streams do not overflow.
+constexpr int progressOf(int64_t framesShown, int64_t frameCount) {
+    if (frameCount <= 0 || framesShown <= 0) return 0;
+    const int64_t value = framesShown * kProgressRange / frameCount;
+    return static_cast<int>(value < kProgressRange ? value : kProgressRange);
+}
 
 // The hint panel, the instruction panel and the caption strips above the
 // videos. At most one of the three groups is shown.

@@ -830,7 +830,8 @@ void TaskPlayer::startClocks() {
         }
         clock_.callAt(id, clock.tickTimeOf(shown, now));
     };
-    log_.clockRestarted();
+    // Resuming: the time stopped is no interval between frames.
+    if (!clocksNeedAnchor_) log_.clockRestarted();
     if (commonClockInUse()) {
         run(0, (exactRate(0) + exactRate(1)) * 0.5L, 0, TimerId::CommonFrame);
         commonClockRunning_ = true;
@@ -932,8 +933,7 @@ void TaskPlayer::updateProgress() {
     for (int video = 0; video < 2; ++video) {
         const VideoSource* s = source(video);
         if (!s || s->frameCount() <= 0) continue;
-        const int64_t value = framesShown(video) * kProgressRange / int64_t(s->frameCount());
-        best = std::max(best, static_cast<int>(std::clamp<int64_t>(value, 0, kProgressRange)));
+        best = std::max(best, progressOf(framesShown(video), s->frameCount()));
     }
     if (best < 0) return;
     ControlState row;

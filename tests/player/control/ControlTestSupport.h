@@ -1,0 +1,351 @@
+#pragma once
+// What the playback-control tests drive a task player with: a view that
+// records what it is told, questions answered from a script, a clock run by
+// hand, and video sources that play figures the test gives them (decode
+// failures and slow frames on demand), each over an empty file so that the
+// player's probe of the file finds it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "player/control/PlayerClock.h"
+#include "player/control/PlayerQuestions.h"
+#include "player/control/PlayerView.h"
+#include "player/control/TaskPlayer.h"
+#include "tests/player/methods/MethodTestSupport.h"
+#include "tests/player/methods/ScriptedMarkDialogs.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace quovis::testing {
+
+using namespace std::chrono_literals;
+
+class RecordingSink : public FrameSink {
+public:
+    bool drawFrame(const Picture&, int32_t, int32_t) override {
+        ++draws;
+        return true;
+    }
+    bool redrawLast(int32_t, int32_t) override {
+        ++redraws;
+        return true;
+    }
+    int draws = 0;
+    int redraws = 0;
+};
+
+class RecordingView : public PlayerView {
+public:
+    void setControls(const ControlState& row) override { rows.push_back(row); }
+    void setPanels(const PanelState& p) override { panels.push_back(p); }
+    Size videoArea() const override { return area; }
+    Size screenSize() const override { return Size{1920, 1080}; }
+    FrameSink* videoSink(int video) override { return &sinks[video]; }
+    void showVideoWindows(const VideoWindows& w) override { windows.push_back(w); }
+    void setFlash(Side side, int level) override { flashes.push_back({side, level}); }
+    void setWaitCursor(bool) override {}
+
+    Size area{1280, 900};
+    RecordingSink sinks[2];
+    std::vector<ControlState> rows;
+    std::vector<PanelState> panels;
+    std::vector<VideoWindows> windows;
+    std::vector<std::pair<Side, int>> flashes;
+};
+
+// Answers from queues; every question is recorded. Confirmations answer
+// confirmAnswer when their queue is empty.
+class ScriptedQuestions : public PlayerQuestions {
+public:
+    bool confirm(int id, const std::string&) override {
+        asked.push_back("confirm " + std::to_string(id));
+        if (confirms.empty()) return confirmAnswer;
+        const bool answer = confirms.front();
+        confirms.pop_front();
+        return answer;
+    }
+    void showMessage(int id, const std::string& text) override {
+        asked.push_back("message " + std::to_string(id));
+        messages.push_back(text);
+    }
+    std::optional<std::string> askExpertName(const std::string&) override {
+        asked.push_back("name");
+        if (names.empty()) {
+            ADD_FAILURE() << "name dialog opened but the script has no name left";
+            return std::nullopt;
+        }
+        auto name = names.front();
+        names.pop_front();
+        return name;
+    }
+    NamesConflictChoice askNamesConflict() override {
+        asked.push_back("conflict");
+        if (conflicts.empty()) {
+            ADD_FAILURE() << "names conflict asked but the script has no answer left";
+            return NamesConflictChoice::Overwrite;
+        }
+        auto choice = conflicts.front();
+        conflicts.pop_front();
+        return choice;
+    }
+    SaveFailedChoice askSaveFailed(const std::string& text) override {
+        asked.push_back("save failed");
+        messages.push_back(text);
+        if (saveFailed.empty()) {
+            ADD_FAILURE() << "save failed asked but the script has no answer left";
+            return SaveFailedChoice::Discard;
+        }
+        auto choice = saveFailed.front();
+        saveFailed.pop_front();
+        return choice;
+    }
+    std::optional<std::string> chooseFolder(const std::string&) override {
+        asked.push_back("folder");
+        if (folders.empty()) return std::nullopt;
+        auto folder = folders.front();
+        folders.pop_front();
+        return folder;
+    }
+    std::optional<std::string> chooseTaskFile() override {
+        asked.push_back("task file");
+        if (taskFiles.empty()) return std::nullopt;
+        auto path = taskFiles.front();
+        taskFiles.pop_front();
+        return path;
+    }
+
+    bool confirmAnswer = true;
+    std::deque<bool> confirms;
+    std::deque<std::optional<std::string>> names;
+    std::deque<NamesConflictChoice> conflicts;
+    std::deque<SaveFailedChoice> saveFailed;
+    std::deque<std::optional<std::string>> folders;
+    std::deque<std::string> taskFiles;
+    std::vector<std::string> asked;
+    std::vector<std::string> messages;
+};
+
+// A clock that moves only when the test moves it. Timers fire in the order
+// of their due times; firing one moves the time to its due time (never back).
+class ManualClock : public PlayerClock {
+public:
+    ClockTime now() const override { return now_; }
+    void callAt(TimerId id, ClockTime due) override { due_[static_cast<int>(id)] = due; }
+    void cancel(TimerId id) override { due_[static_cast<int>(id)].reset(); }
+    void setHandler(Handler handler) override { handler_ = std::move(handler); }
+
+    // Lets time pass without firing anything (a slow decode).
+    void spend(ClockTime d) { now_ += d; }
+    bool pending(TimerId id) const { return due_[static_cast<int>(id)].has_value(); }
+    std::optional<ClockTime> dueOf(TimerId id) const { return due_[static_cast<int>(id)]; }
+
+    // Fires the earliest timer due at or before `until`; false when none is.
+    bool fireNext(ClockTime until) {
+        int best = -1;
+        for (int i = 0; i < kTimerCount; ++i) {
+            if (due_[i] && *due_[i] <= until && (best < 0 || *due_[i] < *due_[best])) best = i;
+        }
+        if (best < 0) return false;
+        now_ = std::max(now_, *due_[best]);
+        due_[best].reset();
+        if (handler_) handler_(static_cast<TimerId>(best));
+        return true;
+    }
+    // Fires everything due up to `until`, then stands at `until`.
+    void runUntil(ClockTime until) {
+        while (fireNext(until)) {
+        }
+        now_ = std::max(now_, until);
+    }
+    // Fires timers while the condition holds and a timer is pending.
+    template <class Condition>
+    void runWhile(Condition condition) {
+        while (condition() && fireNext(ClockTime::max())) {
+        }
+    }
+
+private:
+    ClockTime now_{0};
+    std::optional<ClockTime> due_[kTimerCount];
+    Handler handler_;
+};
+
+// The figures and behaviour of one fake video.
+struct FakeClip {
+    int32_t frames = 50;
+    int32_t rate = 25;
+    int32_t scale = 1;
+    int32_t width = 96;
+    int32_t height = 64;
+    std::set<int32_t> undecodable;  // frames whose decoding fails
+    bool failStart = false;
+    bool failSeek = false;
+    std::function<void(int32_t frame)> onDecode;  // called before each decode
+};
+
+// What happened to the sources opened on one path; outlives the sources.
+struct FakeRecord {
+    std::vector<int32_t> decoded;  // frames decoded, in order
+    int opens = 0;
+    int stops = 0;
+    int closes = 0;
+    int redraws = 0;
+    int seeks = 0;
+};
+
+class FakeVideoSource : public VideoSource {
+public:
+    FakeVideoSource(const FakeClip& clip, FakeRecord& record) : clip_(clip), record_(record) {}
+
+    bool open(const std::string&, FrameSink* window) override {
+        ++record_.opens;
+        StreamFigures f;
+        f.firstFrame = 0;
+        f.frameCount = clip_.frames;
+        f.endFrame = clip_.frames;
+        f.width = clip_.width;
+        f.height = clip_.height;
+        f.rate = clip_.rate;
+        f.rateScale = clip_.scale;
+        setOpened(f, window);
+        return true;
+    }
+    bool start(int32_t offset) override {
+        setPosition(firstFrame() + offset);
+        return !clip_.failStart && position() <= endFrame();
+    }
+    bool seekAndShow(int32_t offset, bool draw) override {
+        ++record_.seeks;
+        if (clip_.failSeek) return false;
+        setPosition(firstFrame() + offset);
+        return nextFrame(draw);
+    }
+    bool nextFrame(bool draw) override {
+        if (position() >= endFrame()) return false;
+        if (clip_.onDecode) clip_.onDecode(position());
+        if (clip_.undecodable.count(position())) return false;
+        record_.decoded.push_back(position());
+        setPosition(position() + 1);
+        if (draw && window()) window()->drawFrame(Picture{}, drawX(), drawY());
+        return true;
+    }
+    bool redraw() override {
+        ++record_.redraws;
+        return true;
+    }
+    void stop() override { ++record_.stops; }
+    bool close() override {
+        ++record_.closes;
+        return true;
+    }
+    std::string describe() const override { return "fake decoder"; }
+
+private:
+    FakeClip clip_;
+    FakeRecord& record_;
+};
+
+// Task files with KEVCQE (or other) lines, fake videos over empty files, and
+// the task player built over the fakes.
+class PlayerHarness {
+public:
+    PlayerHarness() = default;
+
+    // An empty file named `name` in the scratch folder, played as `clip`.
+    std::string video(const std::string& name, FakeClip clip = {}) {
+        const std::string path = folder.file(name);
+        std::ofstream(path).put('\0');
+        clips[path] = std::move(clip);
+        return path;
+    }
+
+    // A KEVCQE task over the videos, all pairs.
+    struct KevcqeOptions {
+        int tests = 1;
+        bool commonClock = true;
+        bool pause = true;
+        bool rewind = true;
+        std::vector<int> swapFrames;
+        std::string name = "task";
+    };
+    std::string kevcqeTask(const std::vector<std::string>& videos, const KevcqeOptions& o) {
+        std::string swaps;
+        for (int f : o.swapFrames) swaps += std::to_string(f) + ",";
+        std::vector<std::string> lines{"99",
+                                       "0",
+                                       "0",
+                                       o.commonClock ? "1" : "0",
+                                       o.pause ? "1" : "0",
+                                       o.rewind ? "1" : "0",
+                                       o.swapFrames.empty() ? "0" : "1",
+                                       "3",
+                                       "10"};
+        if (!o.swapFrames.empty()) lines.push_back(swaps);
+        lines.push_back(o.name);
+        lines.push_back(std::to_string(videos.size()));
+        lines.push_back(std::to_string(o.tests));
+        for (const auto& v : videos) lines.push_back(v);
+        return writeLines(o.name + ".tsk", lines);
+    }
+
+    // A task file of the given plain lines.
+    std::string writeLines(const std::string& fileName, const std::vector<std::string>& lines) {
+        std::string text;
+        for (const auto& line : lines) text += line + "\n";
+        const std::string path = folder.file(fileName);
+        writeTaskFile(path, text);
+        return path;
+    }
+
+    VideoSourceFactory factory() {
+        return [this](const std::string& path, FrameSink* window) -> std::unique_ptr<VideoSource> {
+            auto clip = clips.find(path);
+            if (clip == clips.end()) return nullptr;
+            auto source = std::make_unique<FakeVideoSource>(clip->second, records[path]);
+            if (!source->open(path, window)) return nullptr;
+            return source;
+        };
+    }
+
+    // Builds the player with the queue as it stands; the expert's name is
+    // entered when given.
+    TaskPlayer& start(std::optional<std::string> expert = "expert") {
+        player = std::make_unique<TaskPlayer>(
+            TaskPlayerParts{view, questions, clock, marks, queue, factory(), &random, [] {
+                                return LocalTime{9, 5, 3, 2, 2006};
+                            }});
+        if (expert) {
+            questions.names.push_back(*expert);
+            EXPECT_EQ(player->enterName(), NameEntry::Accepted);
+        }
+        return *player;
+    }
+
+    // Plays until the sequence on screen has ended (or nothing is pending).
+    void playToEnd() {
+        clock.runWhile([this] { return player->state() == PlayerState::Playing; });
+    }
+
+    ScratchFolder folder{"control"};
+    RecordingView view;
+    ScriptedQuestions questions;
+    ManualClock clock;
+    ScriptedMarkDialogs marks;
+    TaskQueue queue;
+    SeededRandom random{1};
+    std::map<std::string, FakeClip> clips;
+    std::map<std::string, FakeRecord> records;
+    std::unique_ptr<TaskPlayer> player;
+};
+
+}  // namespace quovis::testing

@@ -1,0 +1,282 @@
+// Playing a step: sources that cannot be played, seeks that fail, frames that
+// cannot be decoded, swap frames and the votes against the video on screen,
+// repainting, and the restart rules.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "player/methods/StringTable.h"
+#include "tests/player/control/ControlTestSupport.h"
+
+namespace quovis {
+namespace {
+
+using testing::FakeClip;
+using testing::PlayerHarness;
+using namespace std::chrono_literals;
+
+// A KEVCQE pair in a harness; a and b name the first and second video as the
+// plan plays them in the first test.
+class Pair : public ::testing::Test {
+protected:
+    TaskPlayer& load(FakeClip first, FakeClip second, PlayerHarness::KevcqeOptions options = {}) {
+        const std::string x = h.video("x.avi", first);
+        const std::string y = h.video("y.avi", second);
+        h.queue.push(h.kevcqeTask({x, y}, options));
+        TaskPlayer& player = h.start();
+        a = *player.runner()->pairVideoPath(0, 0);
+        b = *player.runner()->pairVideoPath(0, 1);
+        h.questions.asked.clear();
+        return player;
+    }
+    PlayerHarness h;
+    std::string a, b;
+};
+
+TEST_F(Pair, MissingSecondVideoAtPlayKeepsTheTaskAndItsAnswers) {
+    FakeClip clip;
+    clip.frames = 4;
+    const std::string x = h.video("x.avi", clip);
+    const std::string y = h.video("y.avi", clip);
+    const std::string z = h.video("z.avi", clip);
+    PlayerHarness::KevcqeOptions options;
+    options.tests = 2;
+    h.queue.push(h.kevcqeTask({x, y, z}, options));
+    TaskPlayer& player = h.start();
+    // The first test played with a vote.
+    ASSERT_TRUE(player.play());
+    h.clock.runUntil(50ms);
+    player.vote(Side::Left);
+    h.playToEnd();
+    ASSERT_EQ(player.step(), 1);
+    // The second test's right-hand video has gone.
+    const std::string first = *player.runner()->pairVideoPath(1, 0);
+    const std::string missing = *player.runner()->pairVideoPath(1, 1);
+    std::filesystem::remove(missing);
+    const int firstStops = h.records[first].stops;
+    const int firstCloses = h.records[first].closes;
+
+    EXPECT_FALSE(player.togglePlay());
+    EXPECT_EQ(player.errorCode(), IdSecondVideoMissing);
+    EXPECT_EQ(player.errorText(player.errorCode()),
+              "AVI file does not exist, or no permissions to open this file.\n"
+              "Error while reading file " +
+                  missing);
+    // The first source was started: it is stopped and closed again.
+    EXPECT_EQ(h.records[first].stops, firstStops + 1);
+    EXPECT_EQ(h.records[first].closes, firstCloses + 1);
+    EXPECT_EQ(player.source(0), nullptr);
+    EXPECT_EQ(player.state(), PlayerState::Ready);
+    EXPECT_EQ(player.step(), 1);
+    ASSERT_TRUE(player.hasTask());
+    EXPECT_EQ(player.runner()->plan().getMark(0, 0), 1);
+    EXPECT_EQ(player.runner()->plan().results()[0].frames[0], std::vector<int>{2});
+    // Once the file is back the same step plays.
+    h.video(missing.substr(missing.rfind('/') + 1), clip);
+    EXPECT_TRUE(player.play());
+    EXPECT_EQ(player.state(), PlayerState::Playing);
+}
+
+TEST_F(Pair, StreamsNoClockCanPaceAreRefusedAsUnopenable) {
+    auto clipWith = [](int32_t frames, int32_t rate, int32_t scale) {
+        FakeClip clip;
+        clip.frames = frames;
+        clip.rate = rate;
+        clip.scale = scale;
+        return clip;
+    };
+    struct Case {
+        const char* what;
+        FakeClip clip;
+    } cases[] = {
+        {"no frames", clipWith(0, 25, 1)},
+        {"rate 0", clipWith(50, 0, 1)},
+        {"scale 0", clipWith(50, 25, 0)},
+    };
+    for (const Case& c : cases) {
+        PlayerHarness h2;
+        const std::string good = h2.video("good.avi");
+        const std::string bad = h2.video("bad.avi", c.clip);
+        h2.queue.push(h2.kevcqeTask({good, bad}, {}));
+        TaskPlayer& player = h2.start();
+        const int side = *player.runner()->pairVideoPath(0, 0) == bad ? 0 : 1;
+        EXPECT_FALSE(player.play()) << c.what;
+        EXPECT_EQ(player.errorCode(), side == 0 ? IdOpenFirstVideoFailed : IdOpenSecondVideoFailed)
+            << c.what;
+        EXPECT_EQ(h2.records[bad].closes, 1) << c.what;
+        EXPECT_EQ(player.state(), PlayerState::Ready) << c.what;
+    }
+}
+
+TEST_F(Pair, FailedSeekBackIsLikeAFailedPlay) {
+    FakeClip bad;
+    bad.frames = 200;
+    bad.failSeek = true;
+    FakeClip good;
+    good.frames = 200;
+    TaskPlayer& player = load(good, bad);
+    const std::string failing = h.clips[a].failSeek ? a : b;
+    ASSERT_TRUE(player.play());
+    h.clock.runUntil(1s);
+    player.vote(Side::Right);
+    EXPECT_FALSE(player.back());
+    const int code = failing == a ? IdPlayFirstVideoFailed : IdPlaySecondVideoFailed;
+    EXPECT_EQ(player.errorCode(), code);
+    EXPECT_NE(player.errorText(code).find(failing), std::string::npos);
+    EXPECT_EQ(player.state(), PlayerState::Ready);
+    EXPECT_EQ(player.source(0), nullptr);
+    EXPECT_FALSE(h.clock.pending(TimerId::CommonFrame));
+    EXPECT_EQ(player.runner()->plan().getMark(0, 1), 1);
+}
+
+TEST_F(Pair, BackGoesThreeSecondsOnEachVideosOwnRate) {
+    FakeClip slow;
+    slow.frames = 500;
+    FakeClip fast = slow;
+    fast.rate = 30;
+    PlayerHarness::KevcqeOptions options;
+    options.commonClock = false;
+    TaskPlayer& player = load(slow, fast, options);
+    ASSERT_TRUE(player.play());
+    h.clock.runUntil(4s);
+    player.pause();
+    ASSERT_TRUE(player.back());
+    const bool aSlow = h.clips[a].rate == 25;
+    // 101 - 75 and 121 - 90: the frame at the target is shown.
+    EXPECT_EQ(h.records[a].decoded.back(), aSlow ? 26 : 31);
+    EXPECT_EQ(h.records[b].decoded.back(), aSlow ? 31 : 26);
+    EXPECT_EQ(player.state(), PlayerState::Paused);
+}
+
+TEST_F(Pair, UndecodableFrameOnTheCommonClockKeepsThePairTogether) {
+    FakeClip broken;
+    broken.frames = 10;
+    broken.undecodable = {4};
+    FakeClip clip;
+    clip.frames = 10;
+    TaskPlayer& player = load(broken, clip);
+    const std::string bad = h.clips[a].undecodable.empty() ? b : a;
+    const std::string good = bad == a ? b : a;
+    ASSERT_TRUE(player.play());
+    h.clock.runUntil(200ms);  // ticks of frames 0..5
+    EXPECT_EQ(player.source(0)->position(), player.source(1)->position());
+    EXPECT_EQ(player.source(0)->position(), 6);
+    EXPECT_EQ(h.records[bad].decoded, (std::vector<int32_t>{0, 1, 2, 3, 5}));
+    EXPECT_EQ(h.records[good].decoded, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+    ASSERT_EQ(player.playbackLog().records().size(), 1u);
+    EXPECT_EQ(player.playbackLog().records()[0].undecodableFrames, 1);
+    EXPECT_EQ(player.playbackLog().records()[0].framesShown, 6);
+    h.playToEnd();
+    EXPECT_EQ(h.records[bad].decoded.back(), 9);
+    EXPECT_EQ(h.records[good].decoded.back(), 9);
+}
+
+TEST_F(Pair, SwapFrameExchangesSidesAndVotesFollowTheVideoOnScreen) {
+    FakeClip clip;
+    clip.frames = 20;
+    PlayerHarness::KevcqeOptions options;
+    options.swapFrames = {5, 12};
+    TaskPlayer& player = load(clip, clip, options);
+    ASSERT_TRUE(player.play());
+    const Rect leftHalf = player.videoWindows().window[0];
+    const Rect rightHalf = player.videoWindows().window[1];
+
+    h.clock.runUntil(130ms);  // frames 0..3 on screen: 4 shown
+    EXPECT_FALSE(player.swapped());
+    player.vote(Side::Left);  // the first video, at frame 4
+
+    h.clock.runUntil(160ms);  // frame 4 shown
+    EXPECT_FALSE(player.swapped());
+    h.clock.runUntil(200ms);  // frame 5, the swap frame, is on screen
+    EXPECT_TRUE(player.swapped());
+    EXPECT_EQ(player.videoWindows().window[0], rightHalf);
+    EXPECT_EQ(player.videoWindows().window[1], leftHalf);
+    EXPECT_EQ(h.view.windows.back().window[0], rightHalf);
+    player.vote(Side::Left);   // the second video now stands on the left
+    player.vote(Side::Right);  // and the first on the right
+
+    h.clock.runUntil(480ms);  // frame 12 on screen: back to the start
+    EXPECT_FALSE(player.swapped());
+    player.vote(Side::Right);  // the second video again
+
+    const TestResult& r = player.runner()->plan().results()[0];
+    EXPECT_EQ(r.frames[0], (std::vector<int>{4, 6}));
+    EXPECT_EQ(r.frames[1], (std::vector<int>{6, 13}));
+    const auto& votes = player.playbackLog().records()[0].votes;
+    ASSERT_EQ(votes.size(), 4u);
+    EXPECT_EQ(votes[1].key, Side::Left);
+    EXPECT_EQ(votes[1].video, 1);
+}
+
+TEST_F(Pair, BackRecomputesTheSides) {
+    FakeClip clip;
+    clip.frames = 500;
+    PlayerHarness::KevcqeOptions options;
+    options.swapFrames = {5};
+    TaskPlayer& player = load(clip, clip, options);
+    ASSERT_TRUE(player.play());
+    h.clock.runUntil(2s);
+    ASSERT_TRUE(player.swapped());
+    ASSERT_TRUE(player.back());  // 51 - 75: back to frame 0
+    EXPECT_FALSE(player.swapped());
+    EXPECT_EQ(h.view.windows.back().window[0].right, 640);  // left of the centre line
+}
+
+TEST_F(Pair, RestartSequenceObeysRewindAllowedFromItsShortcutToo) {
+    FakeClip clip;
+    clip.frames = 100;
+    PlayerHarness::KevcqeOptions options;
+    options.rewind = false;
+    TaskPlayer& player = load(clip, clip, options);
+    ASSERT_TRUE(player.play());
+    h.clock.runUntil(200ms);
+    player.vote(Side::Left);
+    player.restartSequence();
+    player.back();
+    EXPECT_EQ(player.state(), PlayerState::Playing);
+    EXPECT_TRUE(h.questions.asked.empty());
+    EXPECT_EQ(player.runner()->plan().getMark(0, 0), 1);
+    EXPECT_EQ(h.records[a].seeks, 0);
+}
+
+TEST_F(Pair, VoteFlashFadesOverFiveTicksAndRestartsOnANewVote) {
+    FakeClip clip;
+    clip.frames = 100;
+    TaskPlayer& player = load(clip, clip);
+    ASSERT_TRUE(player.play());
+    h.clock.runUntil(100ms);
+    player.vote(Side::Left);
+    h.clock.runUntil(200ms);
+    player.vote(Side::Left);  // 100 ms later: full red again
+    h.clock.runUntil(500ms);
+    std::vector<int> levels;
+    for (const auto& [side, level] : h.view.flashes) {
+        EXPECT_EQ(side, Side::Left);
+        levels.push_back(level);
+    }
+    EXPECT_EQ(levels, (std::vector<int>{5, 4, 5, 4, 3, 2, 1, 0}));
+    EXPECT_EQ(flashRed(5), 255);
+    EXPECT_EQ(flashRed(1), 51);
+}
+
+TEST(OneVideo, RepaintRedrawsOnlyTheSourceThatExists) {
+    PlayerHarness h;
+    const std::string ref = h.video("ref.avi");
+    const std::string imp = h.video("imp.avi");
+    // DSIS: the reference alone, then the impaired video alone.
+    h.queue.push(
+        h.writeLines("dsis.tsk", {"99", "2", "1", "1", "1", "1", "dsis", "2", "1", ref, imp}));
+    TaskPlayer& player = h.start();
+    ASSERT_EQ(player.runner()->sourceCount(), 1);
+    player.repaint();  // Ready: nothing to draw
+    ASSERT_TRUE(player.play());
+    EXPECT_EQ(player.source(1), nullptr);
+    player.repaint();
+    EXPECT_EQ(h.records[ref].redraws, 1);
+    EXPECT_EQ(player.videoWindows().shown[0], true);
+    EXPECT_EQ(player.videoWindows().shown[1], false);
+}
+
+}  // namespace
+}  // namespace quovis
