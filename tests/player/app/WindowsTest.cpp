@@ -59,7 +59,9 @@ TEST_F(Windows, EveryControlIsFoundByItsNameWithItsText) {
                              {on::quitTaskAction, "Quit Task"},
                              {on::exitAction, "Exit"}};
     for (const Named& a : actions) {
-        if (auto* action = find<QAction>(a.name)) EXPECT_EQ(action->text(), a.text) << a.name;
+        if (auto* action = find<QAction>(a.name)) {
+            EXPECT_EQ(action->text(), a.text) << a.name;
+        }
     }
     EXPECT_EQ(find<QAction>(on::openTaskAction)->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_EQ(find<QAction>(on::restartTaskAction)->shortcut(), QKeySequence("Ctrl+T"));
@@ -93,7 +95,9 @@ TEST_F(Windows, EveryControlIsFoundByItsNameWithItsText) {
                              "contain one or more tests.\n"},
                             {on::instructionsTitle, "Instructions"}};
     for (const Named& l : labels) {
-        if (auto* label = find<QLabel>(l.name)) EXPECT_EQ(label->text(), l.text) << l.name;
+        if (auto* label = find<QLabel>(l.name)) {
+            EXPECT_EQ(label->text(), l.text) << l.name;
+        }
     }
     EXPECT_EQ(find<QGroupBox>(on::hotKeysGroup)->title(), "Hot keys");
 
