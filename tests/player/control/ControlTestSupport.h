@@ -167,10 +167,17 @@ public:
         }
         now_ = std::max(now_, until);
     }
-    // Fires timers while the condition holds and a timer is pending.
+    // Fires timers while the condition holds and a timer is pending; a run
+    // that never ends (a clock that keeps retrying) fails the test instead
+    // of hanging it.
     template <class Condition>
-    void runWhile(Condition condition) {
+    void runWhile(Condition condition, long limit = 10'000'000) {
+        long fired = 0;
         while (condition() && fireNext(ClockTime::max())) {
+            if (++fired == limit) {
+                ADD_FAILURE() << "the clock was still running after " << limit << " timers";
+                return;
+            }
         }
     }
 
