@@ -1,0 +1,136 @@
+// The Qt side of the playback control's interfaces on their own: the real
+// dialogs driven as an expert would (no close box, Escape ignored), and the
+// clock's timers, which never fire before their due time.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "player/app/ObjectNames.h"
+#include "player/app/QtPlayerClock.h"
+#include "player/app/QtPlayerQuestions.h"
+#include "tests/player/app/AppTestSupport.h"
+
+namespace quovis {
+namespace {
+
+namespace on = objectNames;
+using testing::waitFor;
+
+// Runs `expert` on the modal dialog as soon as it is up.
+void whenModal(std::function<void(QWidget*)> expert) {
+    QTimer::singleShot(0, [expert] {
+        QWidget* dialog = nullptr;
+        waitFor([&] { return (dialog = QApplication::activeModalWidget()) != nullptr; });
+        ASSERT_NE(dialog, nullptr);
+        expert(dialog);
+    });
+}
+
+void click(QWidget* dialog, const char* name) {
+    auto* button = dialog->findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+class Dialogs : public ::testing::Test {
+protected:
+    QWidget owner;
+    QtPlayerQuestions questions{&owner};
+};
+
+TEST_F(Dialogs, TheNameDialogIgnoresEscapeAndGivesTheTypedNameOrExit) {
+    whenModal([](QWidget* dialog) {
+        EXPECT_EQ(dialog->objectName(), on::nameDialog);
+        EXPECT_EQ(dialog->windowTitle(), "KEV Quovis - enter name");
+        EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+        auto* edit = dialog->findChild<QLineEdit*>(on::nameEdit);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->maxLength(), 30);
+        EXPECT_EQ(edit->text(), "old");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        EXPECT_TRUE(dialog->isVisible()) << "Escape does nothing";
+        edit->setText("Duva Diziziz");
+        click(dialog, on::nameOkButton);
+    });
+    EXPECT_EQ(questions.askExpertName("old"), "Duva Diziziz");
+
+    whenModal([](QWidget* dialog) { click(dialog, on::nameExitButton); });
+    EXPECT_EQ(questions.askExpertName(""), std::nullopt);
+}
+
+TEST_F(Dialogs, TheNamesConflictAndTheFailedSaveAnswerWithTheButtonPressed) {
+    whenModal([](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "KEV Quovis - names conflict!");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        EXPECT_TRUE(dialog->isVisible());
+        click(dialog, on::changeNameButton);
+    });
+    EXPECT_EQ(questions.askNamesConflict(), NamesConflictChoice::ChangeName);
+    whenModal([](QWidget* dialog) { click(dialog, on::overwriteButton); });
+    EXPECT_EQ(questions.askNamesConflict(), NamesConflictChoice::Overwrite);
+
+    const std::pair<const char*, SaveFailedChoice> saveCases[] = {
+        {on::retryButton, SaveFailedChoice::Retry},
+        {on::saveElsewhereButton, SaveFailedChoice::SaveElsewhere},
+        {on::discardButton, SaveFailedChoice::Discard}};
+    for (const auto& [button, choice] : saveCases) {
+        whenModal([button](QWidget* dialog) {
+            EXPECT_NE(dynamic_cast<QMessageBox*>(dialog), nullptr);
+            click(dialog, button);
+        });
+        EXPECT_EQ(questions.askSaveFailed("Failed to save results to file x.csv!"), choice)
+            << button;
+    }
+    // Escape never drops the answers: it is a retry.
+    whenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    EXPECT_EQ(questions.askSaveFailed("x"), SaveFailedChoice::Retry);
+}
+
+TEST_F(Dialogs, ConfirmationsAndMessagesCarryThePlayersCaption) {
+    for (bool ok : {true, false}) {
+        whenModal([ok](QWidget* dialog) {
+            auto* box = dynamic_cast<QMessageBox*>(dialog);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), "KEV Quovis tool ver. 1.0 - player");
+            EXPECT_EQ(box->text(), "Sure?");
+            box->button(ok ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+        });
+        EXPECT_EQ(questions.confirm(138, "Sure?"), ok);
+    }
+}
+
+TEST(QtPlayerClockTest, TimersFireOnceNeverBeforeTheirDueTimeAndCancelledOnesNever) {
+    QtPlayerClock clock;
+    std::vector<std::pair<TimerId, ClockTime>> fired;
+    clock.setHandler([&](TimerId id) { fired.push_back({id, clock.now()}); });
+    using std::chrono::microseconds;
+    const ClockTime start = clock.now();
+    // 2.5 ms: not a whole number of milliseconds.
+    const ClockTime due = start + microseconds(2500);
+    clock.callAt(TimerId::FirstFrame, start + microseconds(500));
+    clock.cancel(TimerId::FirstFrame);
+    clock.callAt(TimerId::CommonFrame, start + std::chrono::seconds(60));
+    clock.callAt(TimerId::CommonFrame, due);  // replaces the first due time
+    clock.callAt(TimerId::LeftFlash, due + microseconds(1000));
+    ASSERT_TRUE(waitFor([&] { return fired.size() == 2; }));
+    EXPECT_EQ(fired[0].first, TimerId::CommonFrame);
+    EXPECT_GE(fired[0].second, due);
+    EXPECT_EQ(fired[1].first, TimerId::LeftFlash);
+    EXPECT_GE(fired[1].second, due + microseconds(1000));
+    // A due time already past fires at the next turn of the loop.
+    clock.callAt(TimerId::SecondFrame, clock.now() - microseconds(100));
+    ASSERT_TRUE(waitFor([&] { return fired.size() == 3; }));
+    EXPECT_EQ(fired[2].first, TimerId::SecondFrame);
+}
+
+}  // namespace
+}  // namespace quovis
