@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "player/app/ControlPanel.h"
@@ -100,6 +101,12 @@ void MainWindow::buildMenu() {
     connect(restartSequence, &QAction::triggered, this, &MainWindow::restartSequenceRequested);
 }
 
+void MainWindow::showOnWholeScreen() {
+    const QScreen* screen = this->screen();
+    if (screen && !(windowState() & Qt::WindowMaximized)) setGeometry(screen->availableGeometry());
+    showMaximized();
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
         QMainWindow::keyPressEvent(event);
@@ -155,7 +162,7 @@ void MainWindow::changeEvent(QEvent* event) {
     // maximised.
     if (event->type() == QEvent::WindowStateChange && isVisible() &&
         !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
-        setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
+        QMetaObject::invokeMethod(this, &MainWindow::showOnWholeScreen, Qt::QueuedConnection);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -43,6 +43,10 @@ public:
     QAction* restartTaskAction() const { return restartTaskAction_; }
     QAction* quitTaskAction() const { return quitTaskAction_; }
 
+    // Maximised on its screen; where no window manager maximises it, it is
+    // given the screen's whole available area all the same.
+    void showOnWholeScreen();
+
     // Asked when the window is to close; false keeps it open. Without one the
     // window closes.
     void setCloseGuard(std::function<bool()> mayClose) { mayClose_ = std::move(mayClose); }

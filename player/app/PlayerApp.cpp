@@ -54,7 +54,7 @@ PlayerApp::~PlayerApp() {
 }
 
 void PlayerApp::start() {
-    window_->showMaximized();
+    window_->showOnWholeScreen();
 
     std::vector<std::string> paths(queue_.paths().begin(), queue_.paths().end());
     if (!checkQueue(paths)) {
@@ -101,7 +101,7 @@ void PlayerApp::startUp() {
     }
     if (screeningRequested_) player_->setScreeningAnswers(screening_());
     player_->updateControls();
-    window_->showMaximized();
+    window_->showOnWholeScreen();
     emit startedUp();
     if (queuedAtStart_ == 0)
         QMetaObject::invokeMethod(

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "player/app/MainWindow.h"
+#include "player/app/Panels.h"
 #include "player/app/PlayerApp.h"
 #include "player/app/VideoWindow.h"
 #include "player/control/PlaybackLog.h"
@@ -94,13 +95,18 @@ protected:
         ASSERT_EQ(framesShown(0), n);
     }
 
-    // The picture the window on that side of the screen shows, identified.
-    Seen seenOn(Side side) {
+    // The video window on that side of the screen.
+    VideoWindow* seenWindow(Side side) {
         VideoWindow* windows[2] = {window().videoWindow(0), window().videoWindow(1)};
         EXPECT_TRUE(windows[0]->isVisible() && windows[1]->isVisible());
         if (windows[0]->x() > windows[1]->x()) std::swap(windows[0], windows[1]);
-        const QImage shown = windows[side == Side::Left ? 0 : 1]->grab().toImage().convertToFormat(
-            QImage::Format_RGB888);
+        return windows[side == Side::Left ? 0 : 1];
+    }
+
+    // The picture the window on that side of the screen shows, identified.
+    Seen seenOn(Side side) {
+        const QImage shown =
+            seenWindow(side)->grab().toImage().convertToFormat(QImage::Format_RGB888);
         EXPECT_EQ(shown.size(), QSize(kWidth, kHeight));
         std::vector<uint8_t> rgb;
         for (int y = 0; y < shown.height(); ++y)
@@ -185,6 +191,14 @@ TEST_F(KevcqeEndToEnd, VotesAreTheFramesOnScreenAtEachKeyPress) {
     EXPECT_EQ(seenOn(Side::Left).frame, 0);
     playUntil(4);
     vote(Side::Left);
+    // The strip above the left video flashes full red at the next flash
+    // tick, then fades and goes.
+    VoteFlashStrip& flash = *window().flashStrip(0);
+    ASSERT_TRUE(clock.runUntil([&] { return flash.isVisible(); }));
+    EXPECT_EQ(flash.colour(), QColor(255, 0, 0));
+    EXPECT_LT(flash.geometry().bottom(), seenWindow(Side::Left)->geometry().top());
+    ASSERT_TRUE(clock.runUntil([&] { return !flash.isVisible(); }));
+    EXPECT_EQ(flash.colour(), QColor(51, 0, 0));
 
     // Paused, the picture stands and votes still count.
     key(Qt::Key_Space);
