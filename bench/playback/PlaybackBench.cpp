@@ -10,6 +10,8 @@
 // Usage: bench_playback [seconds of video per clip, default 10] [--24]
 //   --24 also plays every pair with 24-bit pictures, which the windows
 //   convert at every paint, for comparison.
+//        bench_playback --paint
+//   only times one paint of a 1080p picture in each layout.
 // Each pair plays in a child process of its own, so that its peak memory is
 // its own. Without QT_QPA_PLATFORM the windows are offscreen, on a screen
 // wide enough for both pictures; with it (e.g. xcb under Xvfb) they go to
@@ -149,7 +151,7 @@ void chooseOffscreenPlatform() {
     fs::create_directories(QUOVIS_BENCH_DIR);
     const std::string config = std::string(QUOVIS_BENCH_DIR) + "/offscreen-screen.json";
     std::ofstream(config) << "{\"screens\": [{\"name\": \"bench\", \"x\": 0, \"y\": 0, "
-                             "\"width\": 3840, \"height\": 1600, \"logicalDpi\": 96, "
+                             "\"width\": 3880, \"height\": 1600, \"logicalDpi\": 96, "
                              "\"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.c_str());
 }
@@ -226,6 +228,47 @@ int playPair(char** argv) {
     return 0;
 }
 
+// The child for --paint: the cost of one paint of a 1080p picture in a video
+// window, for each layout, from the same picture content.
+int paintCost(char** argv) {
+    chooseOffscreenPlatform();
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    quovis::MainWindow window;
+    window.showMaximized();
+    QApplication::processEvents();
+    quovis::VideoWindow* video = window.videoWindow(0);
+    video->setGeometry(0, 0, kWidth, kHeight);
+    video->show();
+    QApplication::processEvents();
+    std::vector<uint8_t> rgb32(std::size_t(kWidth) * kHeight * 4);
+    std::vector<uint8_t> rgb24(std::size_t(kWidth) * kHeight * 3);
+    for (std::size_t i = 0; i < std::size_t(kWidth) * kHeight; ++i) {
+        const uint32_t word = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+        std::memcpy(&rgb32[i * 4], &word, 4);
+        rgb24[i * 3] = uint8_t(word >> 16);
+        rgb24[i * 3 + 1] = uint8_t(word >> 8);
+        rgb24[i * 3 + 2] = uint8_t(word);
+    }
+    const quovis::Picture pictures[2] = {
+        {rgb32.data(), kWidth, kHeight, kWidth * 4, quovis::PixelFormat::Rgb32},
+        {rgb24.data(), kWidth, kHeight, kWidth * 3, quovis::PixelFormat::Rgb24}};
+    quovis::QtPlayerClock clock;
+    for (const quovis::Picture& picture : pictures) {
+        constexpr int kPaints = 200;
+        std::vector<ClockTime> costs;
+        for (int i = 0; i < kPaints; ++i) {
+            const ClockTime before = clock.now();
+            video->drawFrame(picture, 0, 0);
+            costs.push_back(clock.now() - before);
+        }
+        std::printf("paint of a 1080p picture, %d-bit: p50 %.2f ms, p99 %.2f ms\n",
+                    picture.format == quovis::PixelFormat::Rgb32 ? 32 : 24, percentile(costs, 0.50),
+                    percentile(costs, 0.99));
+    }
+    return 0;
+}
+
 PlayRun playInChild(const std::string& self, const std::string& path, const char* bits) {
     const std::string command = "\"" + self + "\" --play \"" + path + "\" " + bits;
     PlayRun run;
@@ -246,6 +289,7 @@ PlayRun playInChild(const std::string& self, const std::string& path, const char
 
 int main(int argc, char** argv) {
     if (argc >= 4 && std::string(argv[1]) == "--play") return playPair(argv);
+    if (argc >= 2 && std::string(argv[1]) == "--paint") return paintCost(argv);
 
     int secondsOfVideo = 10;
     bool with24 = false;
