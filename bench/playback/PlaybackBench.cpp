@@ -1,6 +1,7 @@
 // Plays two 1080p videos side by side through the player's own main window,
 // video windows, precise clock and frame clock, as the common clock plays a
-// pair: one tick shows the next frame of both, due at start + n / rate. For
+// pair: one tick shows the next frame of both, due at start + n / rate and
+// decoded ahead, then decodes the frame after it of both. For
 // MPEG-4, H.264 (CRF 23 and 40 Mb/s), MJPEG and FFV1 at 25 and 60 frames per
 // second it prints the late frames (painted more than half a period after
 // their due time), the worst lateness, the p50 and p99 of the intervals
@@ -193,6 +194,7 @@ int playPair(char** argv) {
     const double cpuBefore = cpuSecondsSoFar();
 
     for (auto& source : sources) source.nextFrame(true);
+    for (auto& source : sources) source.prepareNext();
     const ClockTime begin = clock.now();
     ClockTime lastPaint = begin;
     frameClock.startAt(begin, 0);
@@ -211,6 +213,7 @@ int playPair(char** argv) {
             QApplication::quit();
             return;
         }
+        for (auto& source : sources) source.prepareNext();
         clock.callAt(quovis::TimerId::CommonFrame, frameClock.tickTimeOf(next, clock.now()));
     });
     clock.callAt(quovis::TimerId::CommonFrame, frameClock.tickTimeOf(next, clock.now()));

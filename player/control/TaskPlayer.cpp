@@ -416,6 +416,7 @@ bool TaskPlayer::back() {
     }
     recomputeSwap();
     updateProgress();
+    prepareAhead();
     log_.clockRestarted();
     clocksNeedAnchor_ = true;
     if (wasPlaying) startClocks();
@@ -879,7 +880,16 @@ int64_t TaskPlayer::framesShown(int video) const {
 }
 
 bool TaskPlayer::advanceAll() {
-    return advancePair(clock_.now());
+    const bool shown = advancePair(clock_.now());
+    prepareAhead();
+    return shown;
+}
+
+void TaskPlayer::prepareAhead() {
+    // Once the frames are on screen: the next tick then only has to show
+    // them, and a slow decode delays no paint that is due before it ends.
+    for (auto& source : sources_)
+        if (source) source->prepareNext();
 }
 
 bool TaskPlayer::advancePair(ClockTime due) {
@@ -977,6 +987,7 @@ void TaskPlayer::commonTick() {
         endOfSequence();
         return;
     }
+    prepareAhead();
     clock_.callAt(TimerId::CommonFrame, clock.tickTimeOf(framesShown(0), clock_.now()));
 }
 
@@ -1002,9 +1013,12 @@ void TaskPlayer::tickFrame(int video) {
         endOfSequence();
         return;
     }
+    s->prepareNext();
     const TimerId id = video == 0 ? TimerId::FirstFrame : TimerId::SecondFrame;
-    // A frame that cannot be decoded is tried again a period later.
-    clock_.callAt(id, shown ? clock.tickTimeOf(framesShown(video), now) : now + clock.period());
+    // A frame that cannot be decoded is tried again a period later; after a
+    // slow decode ahead the next frame comes at once if it is due already.
+    clock_.callAt(
+        id, shown ? clock.tickTimeOf(framesShown(video), clock_.now()) : now + clock.period());
 }
 
 void TaskPlayer::tickFlash(Side side) {

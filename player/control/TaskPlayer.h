@@ -136,7 +136,8 @@ public:
     void showVideoWindows();
     void startClocks();
     void stopClocks();
-    // One tick of the common clock (also the first frames at Play).
+    // One tick of the common clock (also the first frames at Play): the
+    // frames decoded ahead are shown, then the next ones decoded.
     bool advanceAll();
     void updateProgress();
     // Frames per second of source 0 or 1; 0 when it does not exist.
@@ -157,6 +158,8 @@ private:
     void dropRunner();
     void endOfSequence();
     bool advancePair(ClockTime due);
+    // Each source decodes its next frame ahead of its tick.
+    void prepareAhead();
     void commonTick();
     void tickFrame(int video);
     void tickFlash(Side side);

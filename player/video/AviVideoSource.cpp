@@ -44,8 +44,11 @@ bool AviVideoSource::open(const std::string& path, FrameSink* sink) {
     close();
     const auto opened = media::openVideo(path, stream_, decoder_, format_);
     if (!opened) return false;
-    picture_.assign(std::size_t(opened->pictureBytes()), 0);
+    for (auto& picture : pictures_) picture.assign(std::size_t(opened->pictureBytes()), 0);
+    shownPicture_ = 0;
     pictureValid_ = false;
+    windowCurrent_ = false;
+    forgetPrepared();
     setOpened(StreamFigures{opened->firstFrame, opened->endFrame, opened->frameCount, opened->width,
                             opened->height, opened->info.scale, opened->info.rate},
               sink);
@@ -59,6 +62,7 @@ bool AviVideoSource::setPlacement(int32_t w, int32_t h) {
 
 bool AviVideoSource::start(int32_t offset) {
     if (threadRunning_) stop();  // Start is meant for a stopped source; never run two readers
+    forgetPrepared();
     const int64_t target = int64_t(firstFrame()) + offset;
     // position moves even when the offset is refused: the player counts the
     // frames shown from it, and nextFrame then says the sequence is over.
@@ -154,26 +158,58 @@ media::SampleFeed::Status AviVideoSource::ChunkFeed::sample(int32_t n, const uin
     return Status::Ok;
 }
 
-bool AviVideoSource::nextFrame(bool drawIt) {
-    if (position() < firstFrame() || position() >= endFrame()) return false;
-    if (!threadRunning_) return false;  // no Start succeeded: no reader to wait for
+bool AviVideoSource::decodeAhead() {
     if (position() < decoder_.reachableFrom()) {
         decoder_.restart(position());
         media::StreamFeed direct(stream_);
         if (!decoder_.skipTo(position(), direct)) return false;
     }
-    if (!decoder_.decode(position(), chunkFeed_, picture_.data())) return false;
+    // Never into the picture on screen: the window paints it from these bytes.
+    return decoder_.decode(position(), chunkFeed_, pictures_[1 - shownPicture_].data());
+}
+
+void AviVideoSource::forgetPrepared() {
+    prepared_ = false;
+    prepareFailed_ = false;
+}
+
+bool AviVideoSource::prepareNext() {
+    if (prepared_) return true;
+    if (position() < firstFrame() || position() >= endFrame()) return false;
+    if (!threadRunning_) return false;  // no Start succeeded: no reader to wait for
+    prepared_ = decodeAhead();
+    prepareFailed_ = !prepared_;
+    return prepared_;
+}
+
+bool AviVideoSource::nextFrame(bool drawIt) {
+    if (position() < firstFrame() || position() >= endFrame()) return false;
+    if (!threadRunning_) return false;  // no Start succeeded: no reader to wait for
+    if (!prepared_) {
+        // Decoding ahead found the frame undecodable: this showing fails, and
+        // the next prepareNext tries again.
+        if (prepareFailed_) {
+            prepareFailed_ = false;
+            return false;
+        }
+        if (!decodeAhead()) return false;
+    }
+    prepared_ = false;
+    shownPicture_ = 1 - shownPicture_;
     pictureValid_ = true;
+    windowCurrent_ = false;
     setPosition(position() + 1);
     return drawIt ? draw() : true;
 }
 
 Picture AviVideoSource::picture() const {
-    return Picture{picture_.data(), width(), height(), width() * bytesPerPixel(format_), format_};
+    return Picture{pictures_[shownPicture_].data(), width(), height(),
+                   width() * bytesPerPixel(format_), format_};
 }
 
 bool AviVideoSource::draw() {
     if (!window()) return true;
+    windowCurrent_ = true;
     return window()->drawFrame(picture(), drawX(), drawY());
 }
 
@@ -186,11 +222,15 @@ bool AviVideoSource::seekAndShow(int32_t offset, bool drawIt) {
 
 bool AviVideoSource::redraw() {
     if (!window() || !pictureValid_) return true;
+    // A frame shown without drawing (a seek) is in the other picture than
+    // the one the window last had: hand it over.
+    if (!windowCurrent_) return draw();
     return window()->redrawLast(drawX(), drawY());
 }
 
 void AviVideoSource::stop() {
     decoder_.end();
+    forgetPrepared();
     if (!threadRunning_) return;  // no reader: nothing to wait for
     finish_.release();
     canRead_.release();
@@ -203,9 +243,13 @@ bool AviVideoSource::close() {
     stop();  // the reader reads the stream: it must be gone first
     decoder_.close();
     stream_.close();
-    picture_.clear();
-    picture_.shrink_to_fit();
+    for (auto& picture : pictures_) {
+        picture.clear();
+        picture.shrink_to_fit();
+    }
     pictureValid_ = false;
+    windowCurrent_ = false;
+    forgetPrepared();
     forgetWindow();
     return true;
 }

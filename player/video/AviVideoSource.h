@@ -1,11 +1,14 @@
 #pragma once
 // The player's video source: the first video stream of a file, read ahead in
 // chunks by a reading thread and decoded and drawn on the user-interface
-// thread, one frame per nextFrame.
+// thread, one frame per nextFrame. Two pictures: the one on screen, which the
+// window wraps without copying and which stays unchanged until the next frame
+// is shown, and the one prepareNext decodes the next frame into; showing the
+// next frame exchanges their roles.
 //
 // Threads and what they own:
 // - The user-interface thread calls every operation. It owns the stream's
-//   figures, position, the decoder and the picture buffer, and it is the only
+//   figures, position, the decoder and the two pictures, and it is the only
 //   one that swaps fillChunk_ and playChunk_ - only between taking canPlay_
 //   and releasing canRead_, that is while the reader waits for canRead_.
 // - The reading thread (one per started source) fills *fillChunk_ after it
@@ -45,6 +48,7 @@ public:
     bool start(int32_t offset) override;
     bool seekAndShow(int32_t offset, bool draw) override;
     bool nextFrame(bool draw) override;
+    bool prepareNext() override;
     bool redraw() override;
     void stop() override;
     bool close() override;
@@ -60,8 +64,10 @@ public:
     // The chunk nextFrame decodes from (user-interface thread only).
     const FrameChunk& playChunk() const { return *playChunk_; }
     bool readerRunning() const { return threadRunning_; }
-    // The last decoded picture.
+    // The picture on screen: the frame before position.
     Picture picture() const;
+    // Whether the frame at position is decoded ahead, waiting to be shown.
+    bool hasPrepared() const { return prepared_; }
     PixelFormat pixelFormat() const { return format_; }
 
 private:
@@ -88,6 +94,9 @@ private:
 
     void readerLoop();
     void swapChunks();
+    // Decodes the frame at position into the picture not on screen.
+    bool decodeAhead();
+    void forgetPrepared();
     bool draw();
 
     PixelFormat format_;
@@ -106,8 +115,12 @@ private:
     media::VideoStream stream_;
     media::Decoder decoder_;
     ChunkFeed chunkFeed_{*this};
-    std::vector<uint8_t> picture_;  // the frame last decoded, in format_
-    bool pictureValid_ = false;
+    std::vector<uint8_t> pictures_[2];  // in format_
+    int shownPicture_ = 0;              // the one on screen; the other is decoded into
+    bool pictureValid_ = false;         // a frame has been shown since open
+    bool prepared_ = false;             // the other picture holds the frame at position
+    bool prepareFailed_ = false;        // the frame at position could not be decoded ahead
+    bool windowCurrent_ = false;        // the window's last picture is the one on screen
 };
 
 }  // namespace quovis

@@ -20,6 +20,10 @@ bool VideoSource::setPlacement(int32_t, int32_t) {
     return true;
 }
 
+bool VideoSource::prepareNext() {
+    return position_ >= firstFrame_ && position_ < endFrame_;
+}
+
 bool VideoSource::redraw() {
     return true;
 }

@@ -22,7 +22,18 @@ public:
     // Offsets count frames from firstFrame.
     virtual bool start(int32_t offset) = 0;
     virtual bool seekAndShow(int32_t offset, bool draw) = 0;
+    // Shows the frame at position and moves position on: the frame
+    // prepareNext decoded ahead, or else one decoded now.
     virtual bool nextFrame(bool draw) = 0;
+    // Decodes the frame at position ahead of its nextFrame, so that showing
+    // it costs only the paint. The frame on screen stays as it is (a redraw
+    // still shows it) and position does not move. False at the end of the
+    // stream and when the frame cannot be decoded; the next nextFrame then
+    // fails without decoding it again, and a later prepareNext tries it
+    // anew. After a nextFrame without drawing, redraw before preparing the
+    // next frame: the window may still hold the picture that is decoded into.
+    // A source that does not decode ahead decodes in nextFrame instead.
+    virtual bool prepareNext();
     virtual bool redraw();
     virtual void stop() = 0;
     virtual bool close() = 0;
@@ -37,7 +48,8 @@ public:
     int32_t height() const { return height_; }
     int32_t rateScale() const { return rateScale_; }  // frames per second = rate / rateScale
     int32_t rate() const { return rate_; }
-    // Sample number of the next frame nextFrame decodes.
+    // Sample number of the next frame nextFrame shows: one past the frame on
+    // screen, whether or not that next frame is decoded ahead.
     int32_t position() const { return position_; }
     // Where the frame's top-left corner goes in the window (setPlacement).
     int32_t drawX() const { return drawX_; }

@@ -2,8 +2,9 @@
 // What the playback-control tests drive a task player with: a view that
 // records what it is told, questions answered from a script, a clock run by
 // hand, and video sources that play figures the test gives them (decode
-// failures and slow frames on demand), each over an empty file so that the
-// player's probe of the file finds it.
+// failures and slow frames on demand, decoding ahead as the player's sources
+// do), each over an empty file so that the player's probe of the file finds
+// it.
 
 #include <gtest/gtest.h>
 
@@ -198,11 +199,15 @@ struct FakeClip {
     bool failStart = false;
     bool failSeek = false;
     std::function<void(int32_t frame)> onDecode;  // called before each decode
+    // Whether the source decodes ahead when asked, like the player's sources;
+    // without, it decodes only when a frame is shown.
+    bool decodesAhead = true;
 };
 
 // What happened to the sources opened on one path; outlives the sources.
 struct FakeRecord {
-    std::vector<int32_t> decoded;  // frames decoded, in order
+    std::vector<int32_t> decoded;  // frames decoded, in order (ahead or when shown)
+    std::vector<int32_t> shown;    // frames shown, in order
     int opens = 0;
     int stops = 0;
     int closes = 0;
@@ -228,20 +233,36 @@ public:
         return true;
     }
     bool start(int32_t offset) override {
+        prepared_ = prepareFailed_ = false;
         setPosition(firstFrame() + offset);
         return !clip_.failStart && position() <= endFrame();
     }
     bool seekAndShow(int32_t offset, bool draw) override {
         ++record_.seeks;
         if (clip_.failSeek) return false;
+        prepared_ = prepareFailed_ = false;
         setPosition(firstFrame() + offset);
         return nextFrame(draw);
     }
+    bool prepareNext() override {
+        if (!clip_.decodesAhead) return VideoSource::prepareNext();
+        if (prepared_) return true;
+        if (position() >= endFrame()) return false;
+        prepared_ = decode();
+        prepareFailed_ = !prepared_;
+        return prepared_;
+    }
     bool nextFrame(bool draw) override {
         if (position() >= endFrame()) return false;
-        if (clip_.onDecode) clip_.onDecode(position());
-        if (clip_.undecodable.count(position())) return false;
-        record_.decoded.push_back(position());
+        if (!prepared_) {
+            if (prepareFailed_) {
+                prepareFailed_ = false;
+                return false;
+            }
+            if (!decode()) return false;
+        }
+        prepared_ = false;
+        record_.shown.push_back(position());
         setPosition(position() + 1);
         if (draw && window()) window()->drawFrame(Picture{}, drawX(), drawY());
         return true;
@@ -258,8 +279,17 @@ public:
     std::string describe() const override { return "fake decoder"; }
 
 private:
+    bool decode() {
+        if (clip_.onDecode) clip_.onDecode(position());
+        if (clip_.undecodable.count(position())) return false;
+        record_.decoded.push_back(position());
+        return true;
+    }
+
     FakeClip clip_;
     FakeRecord& record_;
+    bool prepared_ = false;       // the frame at position is decoded
+    bool prepareFailed_ = false;  // it could not be decoded ahead
 };
 
 // Task files with KEVCQE (or other) lines, fake videos over empty files, and

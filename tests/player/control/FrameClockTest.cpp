@@ -60,9 +60,9 @@ TEST_F(Clocks, NtscRatePlaysEighteenThousandFramesInSixHundredPointSixSeconds) {
     });
     // Every frame of both videos, once, in order.
     for (const std::string& video : {a, b}) {
-        const auto& decoded = h.records[video].decoded;
-        ASSERT_EQ(decoded.size(), 18000u);
-        for (int32_t i = 0; i < 18000; ++i) ASSERT_EQ(decoded[std::size_t(i)], i);
+        const auto& shown = h.records[video].shown;
+        ASSERT_EQ(shown.size(), 18000u);
+        for (int32_t i = 0; i < 18000; ++i) ASSERT_EQ(shown[std::size_t(i)], i);
     }
     // The last frame is due at 17999 periods; the sequence ends on its tick.
     const ClockTime period = FrameClock(30000.0L / 1001.0L).period();
@@ -78,8 +78,8 @@ TEST_F(Clocks, PairWithoutCommonClockRunsEachVideoAtItsOwnRate) {
     fast.rate = 30;
     playPair(slow, fast, false);
     h.clock.runUntil(1s);
-    const std::size_t firstShown = h.records[a].decoded.size();
-    const std::size_t secondShown = h.records[b].decoded.size();
+    const std::size_t firstShown = h.records[a].shown.size();
+    const std::size_t secondShown = h.records[b].shown.size();
     // The first frames at 0 s, then one per period up to and including 1 s.
     const bool aIsSlow = h.clips[a].rate == 25;
     EXPECT_EQ(aIsSlow ? firstShown : secondShown, 26u);
@@ -96,8 +96,8 @@ TEST_F(Clocks, CommonClockRunsBothAtTheMeanRate) {
     playPair(slow, fast, true);
     // The mean of 25 and 30 is 27.5 frames per second.
     h.clock.runUntil(2s);
-    EXPECT_EQ(h.records[a].decoded.size(), 56u);
-    EXPECT_EQ(h.records[b].decoded.size(), 56u);
+    EXPECT_EQ(h.records[a].shown.size(), 56u);
+    EXPECT_EQ(h.records[b].shown.size(), 56u);
 }
 
 TEST_F(Clocks, PauseAndResumeShiftTheDueTimes) {
@@ -108,18 +108,19 @@ TEST_F(Clocks, PauseAndResumeShiftTheDueTimes) {
     player.pause();
     EXPECT_FALSE(h.clock.pending(TimerId::CommonFrame));
     h.clock.runUntil(10s);
-    EXPECT_EQ(h.records[a].decoded.size(), 3u);
+    EXPECT_EQ(h.records[a].shown.size(), 3u);
     player.play();
     EXPECT_EQ(h.clock.dueOf(TimerId::CommonFrame), 10s + 20ms);
     h.clock.runUntil(10s + 20ms);
-    EXPECT_EQ(h.records[a].decoded.size(), 4u);
+    EXPECT_EQ(h.records[a].shown.size(), 4u);
     EXPECT_EQ(h.clock.dueOf(TimerId::CommonFrame), 10s + 60ms);
 }
 
 TEST_F(Clocks, LateFramePlaysLateAndNothingIsSkipped) {
     FakeClip slowDecode;
     slowDecode.frames = 20;
-    // Frame 5 takes 130 ms to decode: frames 6 to 8 are already due then.
+    // Frame 5 takes 130 ms to decode, decoded ahead from 160 ms, when frame 4
+    // is shown: frames 5 to 7 are due by the time it is ready.
     slowDecode.onDecode = [this](int32_t frame) {
         if (frame == 5 && h.clock.now() < 1s) h.clock.spend(130ms);
     };
@@ -133,15 +134,51 @@ TEST_F(Clocks, LateFramePlaysLateAndNothingIsSkipped) {
     const auto& log = player.playbackLog().records();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].framesShown, 19);
-    EXPECT_EQ(log[0].lateFrames, 3);  // frames 5 (130 ms), 6 (90 ms), 7 (50 ms) late; 8 by 10 ms
-    EXPECT_EQ(log[0].worstLateness, 130ms);
+    EXPECT_EQ(log[0].lateFrames, 2);  // frames 5 (90 ms), 6 (50 ms) late; 7 by 10 ms
+    EXPECT_EQ(log[0].worstLateness, 90ms);
     h.playToEnd();
     std::vector<int32_t> expected(20);
     for (int32_t i = 0; i < 20; ++i) expected[std::size_t(i)] = i;
-    EXPECT_EQ(h.records[slow].decoded, expected);
+    EXPECT_EQ(h.records[slow].shown, expected);
     // After the late frame the next ticks came at once until the video was
     // on time again, one frame each, then at the due times.
     EXPECT_EQ(h.clock.now(), 19 * 40ms);
+}
+
+// Each video's next frame is decoded right after the frames on screen were
+// shown, so a tick only shows: decoding that takes most of a period for the
+// pair together never makes a paint late, after a pause and after "3 seconds
+// back" too, on the common clock and on the videos' own clocks.
+TEST(DecodingAhead, KeepsEveryPaintOnItsDueTime) {
+    for (bool commonClock : {true, false}) {
+        SCOPED_TRACE(commonClock ? "common clock" : "own clocks");
+        PlayerHarness h;
+        FakeClip clip;
+        clip.frames = 200;
+        // 30 ms of 40 for the pair; free for the first frames at Play, which
+        // are shown before the clocks start.
+        clip.onDecode = [&h](int32_t) {
+            if (h.player->state() == PlayerState::Playing) h.clock.spend(15ms);
+        };
+        PlayerHarness::KevcqeOptions options;
+        options.commonClock = commonClock;
+        h.queue.push(h.kevcqeTask({h.video("a.avi", clip), h.video("b.avi", clip)}, options));
+        TaskPlayer& player = h.start();
+        ASSERT_TRUE(player.play());
+        h.clock.runUntil(1s);
+        player.pause();
+        h.clock.runUntil(2s);
+        ASSERT_TRUE(player.play());
+        h.clock.runUntil(3500ms);
+        ASSERT_TRUE(player.back());
+        h.clock.runUntil(5s);
+        ASSERT_EQ(player.state(), PlayerState::Playing);
+        const auto& log = player.playbackLog().records();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_GT(log[0].framesShown, 60);
+        EXPECT_EQ(log[0].lateFrames, 0);
+        EXPECT_EQ(log[0].worstLateness, 0ms);
+    }
 }
 
 }  // namespace

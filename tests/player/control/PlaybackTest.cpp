@@ -144,8 +144,8 @@ TEST_F(Pair, BackGoesThreeSecondsOnEachVideosOwnRate) {
     ASSERT_TRUE(player.back());
     const bool aSlow = h.clips[a].rate == 25;
     // 101 - 75 and 121 - 90: the frame at the target is shown.
-    EXPECT_EQ(h.records[a].decoded.back(), aSlow ? 26 : 31);
-    EXPECT_EQ(h.records[b].decoded.back(), aSlow ? 31 : 26);
+    EXPECT_EQ(h.records[a].shown.back(), aSlow ? 26 : 31);
+    EXPECT_EQ(h.records[b].shown.back(), aSlow ? 31 : 26);
     EXPECT_EQ(player.state(), PlayerState::Paused);
 }
 
@@ -162,14 +162,40 @@ TEST_F(Pair, UndecodableFrameOnTheCommonClockKeepsThePairTogether) {
     h.clock.runUntil(200ms);  // ticks of frames 0..5
     EXPECT_EQ(player.source(0)->position(), player.source(1)->position());
     EXPECT_EQ(player.source(0)->position(), 6);
-    EXPECT_EQ(h.records[bad].decoded, (std::vector<int32_t>{0, 1, 2, 3, 5}));
-    EXPECT_EQ(h.records[good].decoded, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(h.records[bad].shown, (std::vector<int32_t>{0, 1, 2, 3, 5}));
+    EXPECT_EQ(h.records[good].shown, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
     ASSERT_EQ(player.playbackLog().records().size(), 1u);
     EXPECT_EQ(player.playbackLog().records()[0].undecodableFrames, 1);
     EXPECT_EQ(player.playbackLog().records()[0].framesShown, 6);
     h.playToEnd();
-    EXPECT_EQ(h.records[bad].decoded.back(), 9);
-    EXPECT_EQ(h.records[good].decoded.back(), 9);
+    EXPECT_EQ(h.records[bad].shown.back(), 9);
+    EXPECT_EQ(h.records[good].shown.back(), 9);
+}
+
+// On its own clock a video holds its last picture at a frame it cannot
+// decode, trying it once a period (decoded ahead, never again at the tick),
+// while the other video plays on.
+TEST_F(Pair, UndecodableFrameOnItsOwnClockHoldsThePictureAndIsTriedOncePerPeriod) {
+    int attempts = 0;
+    FakeClip broken;
+    broken.frames = 100;
+    broken.undecodable = {4};
+    broken.onDecode = [&attempts](int32_t frame) { attempts += frame == 4 ? 1 : 0; };
+    FakeClip clip;
+    clip.frames = 100;
+    PlayerHarness::KevcqeOptions options;
+    options.commonClock = false;
+    TaskPlayer& player = load(broken, clip, options);
+    const std::string bad = h.clips[a].undecodable.empty() ? b : a;
+    const std::string good = bad == a ? b : a;
+    ASSERT_TRUE(player.play());
+    h.clock.runUntil(1s);
+    EXPECT_EQ(player.state(), PlayerState::Playing);
+    EXPECT_EQ(h.records[bad].shown, (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(h.records[good].shown.size(), 26u);
+    // Once when frame 3 was shown (120 ms), then after each failed tick from
+    // 160 ms to 1 s.
+    EXPECT_EQ(attempts, 1 + 22);
 }
 
 TEST_F(Pair, SwapFrameExchangesSidesAndVotesFollowTheVideoOnScreen) {

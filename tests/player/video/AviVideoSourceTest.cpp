@@ -74,23 +74,36 @@ TEST(AviVideoSource, FilesThatCannotPlayGiveNoSource) {
 class Playback : public ::testing::TestWithParam<Clip> {};
 
 // Every frame comes out once and in order, the last ones of a delayed decoder
-// included, then nextFrame says the sequence is over.
+// included, then nextFrame says the sequence is over; the same when each
+// next frame is decoded ahead, which leaves the picture on screen as it is
+// and the position where it is.
 TEST_P(Playback, ShowsEveryFrameInOrder) {
-    CaptureSink sink;
-    auto source = createVideoSource(clipPath(GetParam()), &sink);
-    ASSERT_NE(source, nullptr);
-    ASSERT_TRUE(source->start(0));
-    while (source->nextFrame(true)) {
-    }
-    EXPECT_EQ(source->position(), source->endFrame());
-    source->stop();
-    source->close();
-    const auto reference = testing::ffmpegFrames(GetParam(), source->width(), source->height());
-    ASSERT_EQ(sink.pictures.size(), reference.size());
-    EXPECT_TRUE(sink.opaque);
-    for (std::size_t n = 0; n < reference.size(); ++n) {
-        const auto& p = sink.pictures[n];
-        EXPECT_LT(testing::meanDifference(reference[n], p.data(), p.size()), 1.0) << n;
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoding ahead" : "decoding when shown");
+        CaptureSink sink;
+        auto source = createVideoSource(clipPath(GetParam()), &sink);
+        ASSERT_NE(source, nullptr);
+        ASSERT_TRUE(source->start(0));
+        if (ahead) {
+            EXPECT_TRUE(source->prepareNext());
+        }
+        while (source->nextFrame(true)) {
+            if (!ahead) continue;
+            const int32_t next = source->position();
+            EXPECT_EQ(source->prepareNext(), next < source->endFrame()) << next;
+            EXPECT_EQ(source->position(), next);
+            ASSERT_TRUE(sink.heldNow() == sink.pictures.back()) << "on screen: " << next - 1;
+        }
+        EXPECT_EQ(source->position(), source->endFrame());
+        source->stop();
+        source->close();
+        const auto reference = testing::ffmpegFrames(GetParam(), source->width(), source->height());
+        ASSERT_EQ(sink.pictures.size(), reference.size());
+        EXPECT_TRUE(sink.opaque);
+        for (std::size_t n = 0; n < reference.size(); ++n) {
+            const auto& p = sink.pictures[n];
+            EXPECT_LT(testing::meanDifference(reference[n], p.data(), p.size()), 1.0) << n;
+        }
     }
 }
 
@@ -196,6 +209,44 @@ TEST(AviVideoSource, SeekAndShowRestartsElsewhereAndShowsTheCurrentFrameInPlace)
     EXPECT_EQ(source->position(), 31);
     EXPECT_FALSE(source->nextFrame(true));
     source->stop();
+}
+
+// A frame decoded ahead is dropped by a seek elsewhere; a frame shown without
+// drawing reaches the window at the next redraw, and the window's picture
+// stays the frame it showed until then.
+TEST(AviVideoSource, SeeksAfterDecodingAheadShowTheSoughtFrame) {
+    const auto reference = testing::ffmpegFrames(Clip::Mpeg4BFrames, 96, 64);
+    auto near = [&](std::size_t frame, const std::vector<uint8_t>& shown) {
+        return testing::meanDifference(reference[frame], shown.data(), shown.size()) < 1.0;
+    };
+    CaptureSink sink;
+    auto source = createVideoSource(clipPath(Clip::Mpeg4BFrames), &sink);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->start(0));
+    ASSERT_TRUE(source->nextFrame(true));
+    ASSERT_TRUE(source->prepareNext());
+    // At the current position: the frame decoded ahead, drawn.
+    ASSERT_TRUE(source->seekAndShow(1, false));
+    ASSERT_EQ(sink.pictures.size(), 2u);
+    EXPECT_TRUE(near(1, sink.pictures[1]));
+    ASSERT_TRUE(source->prepareNext());  // frame 2
+
+    ASSERT_TRUE(source->seekAndShow(20, false));
+    EXPECT_EQ(source->position(), 21);
+    EXPECT_EQ(sink.pictures.size(), 2u);
+    EXPECT_TRUE(near(1, sink.heldNow()));  // a repaint still shows frame 1
+    EXPECT_TRUE(source->redraw());
+    ASSERT_EQ(sink.pictures.size(), 3u);
+    EXPECT_TRUE(near(20, sink.pictures[2]));
+    EXPECT_TRUE(near(20, sink.heldNow()));
+    ASSERT_TRUE(source->nextFrame(true));
+    EXPECT_TRUE(near(21, sink.pictures.back()));
+    // The window has the picture on screen now: a redraw only repaints it.
+    EXPECT_TRUE(source->redraw());
+    EXPECT_EQ(sink.redraws, 1);
+    EXPECT_EQ(sink.pictures.size(), 4u);
+    source->stop();
+    EXPECT_FALSE(source->prepareNext());
 }
 
 TEST(AviVideoSource, PlacementCentresLargeFramesAndRedrawUsesIt) {
