@@ -61,13 +61,11 @@ public:
     const Semaphore& canPlaySemaphore() const { return canPlay_; }
     // Stop waits on it for the reader to end.
     const Semaphore& finishedSemaphore() const { return finished_; }
-    // The chunk nextFrame decodes from (user-interface thread only).
+    // The chunk frames are decoded from (user-interface thread only).
     const FrameChunk& playChunk() const { return *playChunk_; }
     bool readerRunning() const { return threadRunning_; }
     // The picture on screen: the frame before position.
     Picture picture() const;
-    // Whether the frame at position is decoded ahead, waiting to be shown.
-    bool hasPrepared() const { return prepared_; }
     PixelFormat pixelFormat() const { return format_; }
 
 private:
