@@ -91,7 +91,7 @@ protected:
     }
     // Runs the clock until the first video has shown n frames.
     void playUntil(int n) {
-        ASSERT_TRUE(clock.runUntil([&] { return framesShown(0) >= n; })) << n;
+        ASSERT_TRUE(clock.fireUntil([&] { return framesShown(0) >= n; })) << n;
         ASSERT_EQ(framesShown(0), n);
     }
 
@@ -194,10 +194,10 @@ TEST_F(KevcqeEndToEnd, VotesAreTheFramesOnScreenAtEachKeyPress) {
     // The strip above the left video flashes full red at the next flash
     // tick, then fades and goes.
     VoteFlashStrip& flash = *window().flashStrip(0);
-    ASSERT_TRUE(clock.runUntil([&] { return flash.isVisible(); }));
+    ASSERT_TRUE(clock.fireUntil([&] { return flash.isVisible(); }));
     EXPECT_EQ(flash.colour(), QColor(255, 0, 0));
     EXPECT_LT(flash.geometry().bottom(), seenWindow(Side::Left)->geometry().top());
-    ASSERT_TRUE(clock.runUntil([&] { return !flash.isVisible(); }));
+    ASSERT_TRUE(clock.fireUntil([&] { return !flash.isVisible(); }));
     EXPECT_EQ(flash.colour(), QColor(51, 0, 0));
 
     // Paused, the picture stands and votes still count.
@@ -245,7 +245,7 @@ TEST_F(KevcqeEndToEnd, VotesAreTheFramesOnScreenAtEachKeyPress) {
     vote(Side::Right);
     vote(Side::Left);
     // To the end of the sequence: the next test waits.
-    ASSERT_TRUE(clock.runUntil([&] { return player().state() != PlayerState::Playing; }));
+    ASSERT_TRUE(clock.fireUntil([&] { return player().state() != PlayerState::Playing; }));
     ASSERT_EQ(player().state(), PlayerState::Ready);
     const int secondStep = player().step();
     ASSERT_NE(secondStep, firstStep);
@@ -257,7 +257,7 @@ TEST_F(KevcqeEndToEnd, VotesAreTheFramesOnScreenAtEachKeyPress) {
     vote(Side::Right);
     playUntil(kFrames - 1);
     vote(Side::Left);
-    ASSERT_TRUE(clock.runUntil([&] { return player().state() != PlayerState::Playing; }));
+    ASSERT_TRUE(clock.fireUntil([&] { return player().state() != PlayerState::Playing; }));
 
     // Saved, and said so.
     const std::string resultPath = folder.file("e2e/expert_07.csv");

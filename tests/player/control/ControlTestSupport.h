@@ -1,15 +1,13 @@
 #pragma once
-// What the playback-control tests drive a task player with: a view that
-// records what it is told, questions answered from a script, a clock run by
-// hand, and video sources that play figures the test gives them (decode
-// failures and slow frames on demand, decoding ahead as the player's sources
-// do), each over an empty file so that the player's probe of the file finds
-// it.
+// What the playback-control tests drive a task player with, besides the
+// scripted questions and the hand-run clock every player test shares: a view
+// that records what it is told, and video sources that play figures the test
+// gives them (decode failures and slow frames on demand, decoding ahead as the
+// player's sources do), each over an empty file so that the player's probe of
+// the file finds it.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <deque>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -19,12 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "player/control/PlayerClock.h"
-#include "player/control/PlayerQuestions.h"
 #include "player/control/PlayerView.h"
 #include "player/control/TaskPlayer.h"
 #include "tests/player/methods/MethodTestSupport.h"
 #include "tests/player/methods/ScriptedMarkDialogs.h"
+#include "tests/support/PlayerFakes.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace quovis::testing {
@@ -62,130 +59,6 @@ public:
     std::vector<PanelState> panels;
     std::vector<VideoWindows> windows;
     std::vector<std::pair<Side, int>> flashes;
-};
-
-// Answers from queues; every question is recorded. Confirmations answer
-// confirmAnswer when their queue is empty.
-class ScriptedQuestions : public PlayerQuestions {
-public:
-    bool confirm(int id, const std::string&) override {
-        asked.push_back("confirm " + std::to_string(id));
-        if (confirms.empty()) return confirmAnswer;
-        const bool answer = confirms.front();
-        confirms.pop_front();
-        return answer;
-    }
-    void showMessage(int id, const std::string& text) override {
-        asked.push_back("message " + std::to_string(id));
-        messages.push_back(text);
-    }
-    std::optional<std::string> askExpertName(const std::string&) override {
-        asked.push_back("name");
-        if (names.empty()) {
-            ADD_FAILURE() << "name dialog opened but the script has no name left";
-            return std::nullopt;
-        }
-        auto name = names.front();
-        names.pop_front();
-        return name;
-    }
-    NamesConflictChoice askNamesConflict() override {
-        asked.push_back("conflict");
-        if (conflicts.empty()) {
-            ADD_FAILURE() << "names conflict asked but the script has no answer left";
-            return NamesConflictChoice::Overwrite;
-        }
-        auto choice = conflicts.front();
-        conflicts.pop_front();
-        return choice;
-    }
-    SaveFailedChoice askSaveFailed(const std::string& text) override {
-        asked.push_back("save failed");
-        messages.push_back(text);
-        if (saveFailed.empty()) {
-            ADD_FAILURE() << "save failed asked but the script has no answer left";
-            return SaveFailedChoice::Discard;
-        }
-        auto choice = saveFailed.front();
-        saveFailed.pop_front();
-        return choice;
-    }
-    std::optional<std::string> chooseFolder(const std::string&) override {
-        asked.push_back("folder");
-        if (folders.empty()) return std::nullopt;
-        auto folder = folders.front();
-        folders.pop_front();
-        return folder;
-    }
-    std::optional<std::string> chooseTaskFile() override {
-        asked.push_back("task file");
-        if (taskFiles.empty()) return std::nullopt;
-        auto path = taskFiles.front();
-        taskFiles.pop_front();
-        return path;
-    }
-
-    bool confirmAnswer = true;
-    std::deque<bool> confirms;
-    std::deque<std::optional<std::string>> names;
-    std::deque<NamesConflictChoice> conflicts;
-    std::deque<SaveFailedChoice> saveFailed;
-    std::deque<std::optional<std::string>> folders;
-    std::deque<std::string> taskFiles;
-    std::vector<std::string> asked;
-    std::vector<std::string> messages;
-};
-
-// A clock that moves only when the test moves it. Timers fire in the order
-// of their due times; firing one moves the time to its due time (never back).
-class ManualClock : public PlayerClock {
-public:
-    ClockTime now() const override { return now_; }
-    void callAt(TimerId id, ClockTime due) override { due_[static_cast<int>(id)] = due; }
-    void cancel(TimerId id) override { due_[static_cast<int>(id)].reset(); }
-    void setHandler(Handler handler) override { handler_ = std::move(handler); }
-
-    // Lets time pass without firing anything (a slow decode).
-    void spend(ClockTime d) { now_ += d; }
-    bool pending(TimerId id) const { return due_[static_cast<int>(id)].has_value(); }
-    std::optional<ClockTime> dueOf(TimerId id) const { return due_[static_cast<int>(id)]; }
-
-    // Fires the earliest timer due at or before `until`; false when none is.
-    bool fireNext(ClockTime until) {
-        int best = -1;
-        for (int i = 0; i < kTimerCount; ++i) {
-            if (due_[i] && *due_[i] <= until && (best < 0 || *due_[i] < *due_[best])) best = i;
-        }
-        if (best < 0) return false;
-        now_ = std::max(now_, *due_[best]);
-        due_[best].reset();
-        if (handler_) handler_(static_cast<TimerId>(best));
-        return true;
-    }
-    // Fires everything due up to `until`, then stands at `until`.
-    void runUntil(ClockTime until) {
-        while (fireNext(until)) {
-        }
-        now_ = std::max(now_, until);
-    }
-    // Fires timers while the condition holds and a timer is pending; a run
-    // that never ends (a clock that keeps retrying) fails the test instead
-    // of hanging it.
-    template <class Condition>
-    void runWhile(Condition condition, long limit = 10'000'000) {
-        long fired = 0;
-        while (condition() && fireNext(ClockTime::max())) {
-            if (++fired == limit) {
-                ADD_FAILURE() << "the clock was still running after " << limit << " timers";
-                return;
-            }
-        }
-    }
-
-private:
-    ClockTime now_{0};
-    std::optional<ClockTime> due_[kTimerCount];
-    Handler handler_;
 };
 
 // The figures and behaviour of one fake video.
@@ -296,7 +169,8 @@ private:
 // the task player built over the fakes.
 class PlayerHarness {
 public:
-    PlayerHarness() = default;
+    // A confirmation the test does not script is answered OK.
+    PlayerHarness() { questions.confirmAnswer = true; }
 
     // An empty file named `name` in the scratch folder, played as `clip`.
     std::string video(const std::string& name, FakeClip clip = {}) {

@@ -55,8 +55,8 @@ TEST_F(TaskEnd, NamesConflictExitInTheNameDialogGoesBackToTheQuestion) {
     h.questions.names = {std::nullopt, std::string("x.y"), std::string("bert")};
     h.questions.asked.clear();
     playWithVote(player);
-    EXPECT_EQ(h.questions.asked, (std::vector<std::string>{"conflict", "name", "conflict", "name",
-                                                           "conflict", "name", "message 152"}));
+    EXPECT_EQ(h.questions.kinds(), (std::vector<std::string>{"conflict", "name", "conflict", "name",
+                                                             "conflict", "name", "message 152"}));
     EXPECT_EQ(player.expertName(), "bert");
     EXPECT_EQ(readFile(joinPath(resultsFolder, "anna.csv")), "old");
     EXPECT_NE(readFile(joinPath(resultsFolder, "bert.csv")).find("left frames clicked,3,"),
@@ -85,17 +85,18 @@ TEST_F(TaskEnd, UnwritableResultsFolderKeepsTheAnswersUntilSavedElsewhere) {
     h.questions.folders = {std::nullopt, elsewhere};  // the first chooser is cancelled
     h.questions.asked.clear();
     playWithVote(player);
-    EXPECT_EQ(
-        h.questions.asked,
+    ASSERT_EQ(
+        h.questions.kinds(),
         (std::vector<std::string>{
             "save failed", "save failed", "confirm " + std::to_string(IdConfirmDiscardResults),
             "save failed", "folder", "save failed", "folder", "message 152"}));
-    EXPECT_NE(h.questions.messages[0].find("Failed to save results to file "), std::string::npos);
+    EXPECT_NE(h.questions.asked.front().text.find("Failed to save results to file "),
+              std::string::npos);
     const std::string saved = readFile(joinPath(elsewhere, "expert.csv"));
     EXPECT_NE(saved.find("left frames clicked,3,"), std::string::npos);
-    EXPECT_EQ(h.questions.messages.back(), "Results were saved to " +
-                                               joinPath(elsewhere, "expert.csv") +
-                                               "!\nThank you for participating in the test!");
+    EXPECT_EQ(h.questions.asked.back().text, "Results were saved to " +
+                                                 joinPath(elsewhere, "expert.csv") +
+                                                 "!\nThank you for participating in the test!");
     EXPECT_TRUE(std::filesystem::exists(joinPath(elsewhere, "expert.playback.log")));
     EXPECT_EQ(player.state(), PlayerState::NoTask);
 }
