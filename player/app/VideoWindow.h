@@ -3,12 +3,13 @@
 // drawn 1:1 in device pixels, never scaled, also on high-density screens.
 //
 // The window wraps the source's picture without copying it and paints at
-// once, while the bytes are the frame just decoded. The bytes are the
-// source's: they are only touched inside drawFrame and redrawLast (the source
-// is alive then) and while the window is visible (the player hides a window
-// before it closes its source). A hidden window shows nothing; once shown
-// again it asks for its picture (exposed), and the player has the sources
-// redraw. User-interface thread only.
+// once. The source keeps two pictures and decodes ahead into the one not on
+// screen, so the bytes the window wraps stay unchanged until the source shows
+// its next frame. The bytes are the source's: they are only touched inside
+// drawFrame and redrawLast (the source is alive then) and while the window is
+// visible (the player hides a window before it closes its source). A hidden
+// window shows nothing; once shown again it asks for its picture (exposed),
+// and the player has the sources redraw. User-interface thread only.
 
 #include <QImage>
 #include <QWidget>
