@@ -138,6 +138,11 @@ TEST_F(PlayerAppStart, ExitInTheNameDialogEndsTheProgramWithNothingElseAsked) {
     QCoreApplication::processEvents();
     EXPECT_EQ(questions.kinds(), std::vector<std::string>{"name"});
     EXPECT_FALSE(startedUp);
+    // The exit asked for found no running loop to end, so it stays pending and
+    // would end every later loop of this process at once (a later test's
+    // dialogs would close unseen); a loop run and quit at once clears it.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
 }
 
 TEST_F(PlayerAppStart, ShowErrorNamesTheVideoOfTheCodesThatConcernAFile) {
