@@ -14,15 +14,16 @@
 //        bench_playback --paint
 //   only times one paint of a 1080p picture in each layout.
 // Each pair plays in a child process of its own, so that its peak memory is
-// its own. Without QT_QPA_PLATFORM the windows are offscreen, on a screen
-// wide enough for both pictures; with it (e.g. xcb under Xvfb) they go to
-// that platform. The clips are made with the ffmpeg program on first use and
+// its own. Every pair plays offscreen, on a screen wide enough for both
+// pictures, and again on a private Xvfb server when Xvfb is installed. The
+// clips are made with the ffmpeg program on first use and
 // kept in the build folder.
 
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QByteArray>
+#include <QEventLoop>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -32,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "player/app/MainWindow.h"
@@ -166,9 +168,12 @@ int playPair(char** argv) {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     quovis::MainWindow window;
-    window.showMaximized();
-    QApplication::processEvents();
+    // As the player shows it: the whole screen also where no window manager
+    // maximises windows (Xvfb).
+    window.showOnWholeScreen();
     QWidget* area = window.videoArea();
+    for (int i = 0; i < 100 && area->height() == 0; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
     const int w = std::min(kWidth, area->width() / 2);
     const int h = std::min(kHeight, area->height());
     std::fprintf(stderr, "two windows of %dx%d device pixels\n", w, h);
@@ -272,8 +277,10 @@ int paintCost(char** argv) {
     return 0;
 }
 
-PlayRun playInChild(const std::string& self, const std::string& path, const char* bits) {
-    const std::string command = "\"" + self + "\" --play \"" + path + "\" " + bits;
+PlayRun playInChild(const std::string& environment, const std::string& self,
+                    const std::string& path, const char* bits) {
+    const std::string command =
+        environment + "\"" + self + "\" --play \"" + path + "\" " + bits + " 2>/dev/null";
     PlayRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -287,6 +294,39 @@ PlayRun playInChild(const std::string& self, const std::string& path, const char
     pclose(pipe);
     return run;
 }
+
+// A private X server for the second round, when Xvfb is installed: the
+// windows then go through a real window system's painting as well.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
+        for (int n = 90; n < 100; ++n) {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (fs::exists(socket)) continue;
+            const std::string command = "Xvfb :" + std::to_string(n) +
+                                        " -screen 0 3880x1600x24 -nolisten tcp "
+                                        ">/dev/null 2>&1 & echo $!";
+            FILE* pipe = popen(command.c_str(), "r");
+            if (!pipe) return;
+            if (std::fscanf(pipe, "%d", &pid_) != 1) pid_ = 0;
+            pclose(pipe);
+            // The server is up once its socket is there.
+            for (int i = 0; i < 500 && !fs::exists(socket); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (fs::exists(socket)) display_ = ":" + std::to_string(n);
+            return;
+        }
+    }
+    ~VirtualDisplay() {
+        if (pid_ > 0) std::system(("kill " + std::to_string(pid_)).c_str());
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    int pid_ = 0;
+    std::string display_;
+};
 
 }  // namespace
 
@@ -308,8 +348,13 @@ int main(int argc, char** argv) {
     // Two chunks a source, two sources.
     const double chunksMiB = 4.0 * quovis::FrameChunk::kDataBytes / (1024 * 1024);
 
+    // Offscreen always; on a private Xvfb server too when it is installed.
+    const VirtualDisplay xvfb;
+    std::vector<std::pair<std::string, std::string>> platforms = {{"offscreen", ""}};
+    if (!xvfb.display().empty())
+        platforms.emplace_back("xvfb", "DISPLAY=" + xvfb.display() + " QT_QPA_PLATFORM=xcb ");
     std::printf("two 1080p videos side by side, %d s each\n", secondsOfVideo);
-    std::printf("%-16s | %6s %6s %7s | %5s %6s %6s %8s %7s %7s %6s %7s %5s\n", "clip", "ffmpeg",
+    std::printf("%-24s | %6s %6s %7s | %5s %6s %6s %8s %7s %7s %6s %7s %5s\n", "clip", "ffmpeg",
                 "cpu %", "MiB", "bits", "frames", "late", "worst ms", "p50 ms", "p99 ms", "cpu %",
                 "MiB", "mem");
     for (const Codec& codec : kCodecs) {
@@ -328,23 +373,27 @@ int main(int argc, char** argv) {
                 ffmpeg.realSeconds > 0 ? 100 * ffmpeg.cpuSeconds / ffmpeg.realSeconds : 0.0;
             std::vector<const char*> kinds = {"32"};
             if (with24) kinds.push_back("24");
-            for (const char* bits : kinds) {
-                const PlayRun run = playInChild(self.string(), path, bits);
-                if (!run.ok) {
-                    std::printf("%-16s | %5.2fx %6.0f %7.1f | %5s the pair did not play\n", name,
-                                speed, ffmpegCpu, ffmpeg.peakMiB, bits);
-                    continue;
+            for (const auto& [platform, environment] : platforms)
+                for (const char* bits : kinds) {
+                    char label[48];
+                    std::snprintf(label, sizeof label, "%s %s", name, platform.c_str());
+                    const PlayRun run = playInChild(environment, self.string(), path, bits);
+                    if (!run.ok) {
+                        std::printf("%-24s | %5.2fx %6.0f %7.1f | %5s the pair did not play\n",
+                                    label, speed, ffmpegCpu, ffmpeg.peakMiB, bits);
+                        continue;
+                    }
+                    const double cpu =
+                        run.realSeconds > 0 ? 100 * run.cpuSeconds / run.realSeconds : 0;
+                    const double memory = run.peakMiB / (ffmpeg.peakMiB + chunksMiB);
+                    std::printf(
+                        "%-24s | %5.2fx %6.0f %7.1f | %5s %6d %6d %8.1f %7.2f %7.2f %6.0f %7.1f "
+                        "%5.2f%s\n",
+                        label, speed, ffmpegCpu, ffmpeg.peakMiB, bits, run.frames, run.late,
+                        run.worstLateMs, run.p50Ms, run.p99Ms, cpu, run.peakMiB, memory,
+                        run.failed > 0 ? "  (frames not decoded)" : "");
+                    std::fflush(stdout);
                 }
-                const double cpu = run.realSeconds > 0 ? 100 * run.cpuSeconds / run.realSeconds : 0;
-                const double memory = run.peakMiB / (ffmpeg.peakMiB + chunksMiB);
-                std::printf(
-                    "%-16s | %5.2fx %6.0f %7.1f | %5s %6d %6d %8.1f %7.2f %7.2f %6.0f %7.1f "
-                    "%5.2f%s\n",
-                    name, speed, ffmpegCpu, ffmpeg.peakMiB, bits, run.frames, run.late,
-                    run.worstLateMs, run.p50Ms, run.p99Ms, cpu, run.peakMiB, memory,
-                    run.failed > 0 ? "  (frames not decoded)" : "");
-                std::fflush(stdout);
-            }
         }
     }
     std::printf(
