@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchClips.h"
 #include "player/video/AviVideoSource.h"
 #include "taskmanager/swap/AviFrameReader.h"
 
@@ -35,10 +36,8 @@ double seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-struct Codec {
-    const char* name;
-    const char* options;
-};
+using quovis::bench::Codec;
+using quovis::bench::makeClip;
 
 const Codec kCodecs[] = {
     {"mpeg4", "-c:v mpeg4 -q:v 4 -bf 2 -g 50"},
@@ -46,23 +45,6 @@ const Codec kCodecs[] = {
     {"mjpeg", "-c:v mjpeg -q:v 4 -pix_fmt yuvj420p"},
     {"ffv1", "-c:v ffv1 -pix_fmt yuv420p"},
 };
-
-std::string makeClip(const Codec& codec, int fps, int secondsOfVideo) {
-    fs::create_directories(QUOVIS_BENCH_DIR);
-    const std::string path = std::string(QUOVIS_BENCH_DIR) + "/" + codec.name + "-1080p" +
-                             std::to_string(fps) + "-" + std::to_string(secondsOfVideo) + "s.avi";
-    if (fs::exists(path)) return path;
-    const std::string temp = path + ".part.avi";
-    const std::string command =
-        "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
-        "testsrc2=size=1920x1080:rate=" +
-        std::to_string(fps) + " -frames:v " + std::to_string(fps * secondsOfVideo) + " " +
-        codec.options + " \"" + temp + "\"";
-    std::fprintf(stderr, "making %s\n", path.c_str());
-    if (std::system(command.c_str()) != 0) return "";
-    fs::rename(temp, path);
-    return path;
-}
 
 // FFmpeg's own decoding to RGB24, timed by its -benchmark report (real time of
 // the whole run, start-up included).
