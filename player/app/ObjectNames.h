@@ -72,4 +72,11 @@ inline constexpr char discardButton[] = "discardButton";
 inline constexpr char openTaskDialog[] = "openTaskDialog";
 inline constexpr char folderDialog[] = "folderDialog";
 
+// The colour-vision screening.
+inline constexpr char screeningDialog[] = "screeningDialog";
+inline constexpr char screeningText[] = "screeningText";
+inline constexpr char screeningLabel[] = "screeningLabel";
+inline constexpr char screeningEdit[] = "screeningEdit";
+inline constexpr char screeningNextButton[] = "screeningNextButton";
+
 }  // namespace quovis::objectNames

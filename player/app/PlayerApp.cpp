@@ -8,6 +8,7 @@
 #include "player/app/QtPlayerClock.h"
 #include "player/app/QtPlayerQuestions.h"
 #include "player/app/QtPlayerView.h"
+#include "player/app/ScreeningDialog.h"
 #include "player/app/VideoWindow.h"
 #include "player/control/TaskPlayer.h"
 #include "player/methods/StringTable.h"
@@ -40,8 +41,8 @@ PlayerApp::PlayerApp(StartArguments arguments, PlayerAppParts parts)
         placeholderMarks_ = std::make_unique<PlaceholderMarkDialogs>();
         markDialogs_ = placeholderMarks_.get();
     }
-    // Until the screening dialog exists, a run with "-c" records no answers.
-    if (!screening_) screening_ = [] { return std::nullopt; };
+    if (!screening_)
+        screening_ = [this] { return std::optional<std::vector<int>>(runScreening(window_.get())); };
     queue_ = TaskQueue(std::deque<std::string>(arguments.queue.begin(), arguments.queue.end()));
 }
 
