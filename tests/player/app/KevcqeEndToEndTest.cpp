@@ -24,6 +24,7 @@
 #include "player/control/TaskPlayer.h"
 #include "player/methods/Random.h"
 #include "tests/player/app/AppTestSupport.h"
+#include "tests/player/app/ScreeningDriver.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestClips.h"
 
@@ -169,11 +170,15 @@ TEST_F(KevcqeEndToEnd, VotesAreTheFramesOnScreenAtEachKeyPress) {
     parts.questions = &questions;
     parts.clock = &clock;
     parts.random = &random;
-    app = std::make_unique<PlayerApp>(classifyArguments(std::vector<std::string>{taskPath}), parts);
+    // With "-c", the screening after the name: its answers end the result file.
+    testing::ScreeningDriver screening({"12", "", "5", "74", "0", "3"});
+    app = std::make_unique<PlayerApp>(classifyArguments(std::vector<std::string>{"-c", taskPath}),
+                                      parts);
     bool startedUp = false;
     QObject::connect(app.get(), &PlayerApp::startedUp, [&] { startedUp = true; });
     app->start();
     ASSERT_TRUE(waitFor([&] { return startedUp; }));
+    EXPECT_TRUE(screening.answered());
     window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     ASSERT_EQ(player().state(), PlayerState::Ready);
@@ -273,6 +278,7 @@ TEST_F(KevcqeEndToEnd, VotesAreTheFramesOnScreenAtEachKeyPress) {
         << "expected\n"
         << lines << "in\n"
         << result;
+    EXPECT_TRUE(result.ends_with("\r\ncolor blindess test,12,0,5,74,0,3,")) << result;
 
     // Beside it, how each sequence played: the restarted one and the two
     // played to their end.
