@@ -12,6 +12,12 @@
 
 #include "player/app/ObjectNames.h"
 
+// The plates are compiled into this library; a static library's resources
+// are registered by hand.
+static void initPlateResources() {
+    Q_INIT_RESOURCE(plates);
+}
+
 namespace quovis {
 namespace {
 
@@ -46,6 +52,7 @@ QString ScreeningDialog::plateResource(int plate) {
 
 ScreeningDialog::ScreeningDialog(QWidget* owner, PlateFile plateFile)
     : QDialog(owner, kNoCloseBox), plateFile_(std::move(plateFile)) {
+    initPlateResources();
     setObjectName(on::screeningDialog);
     setWindowTitle(QStringLiteral("Ishihara test for color blindeness"));
     setModal(true);

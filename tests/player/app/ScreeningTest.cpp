@@ -209,5 +209,18 @@ TEST_F(ScreeningDialogTest, APlateThatCannotBeDecodedLeavesAnEmptySquareAndIsLog
     EXPECT_NE(warnings[1].find("173"), std::string::npos) << warnings[1];
 }
 
+TEST_F(ScreeningDialogTest, TheShippedPlatesAreDecodedAndDrawn) {
+    ScreeningDialog& d = open(ScreeningDialog::plateResource);
+    const QColor background = d.palette().color(QPalette::Window);
+    for (int plate : IshiharaTest::plates) {
+        EXPECT_FALSE(QImage(ScreeningDialog::plateResource(plate), "JPG").isNull()) << plate;
+        const QImage shown = d.grab().toImage();
+        EXPECT_NE(shown.pixelColor(d.plateSquare().center()), background) << plate;
+        type("1", true);
+    }
+    EXPECT_EQ(d.answers(), std::vector<int>(6, 1));
+    EXPECT_TRUE(warnings.empty());
+}
+
 }  // namespace
 }  // namespace quovis
