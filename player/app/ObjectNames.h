@@ -79,4 +79,35 @@ inline constexpr char screeningLabel[] = "screeningLabel";
 inline constexpr char screeningEdit[] = "screeningEdit";
 inline constexpr char screeningNextButton[] = "screeningNextButton";
 
+// Mark dialogs. Numbered controls (scale labels, SAMVIQ cells) append their
+// index to the name: "scaleLabel0", "samviqCellButton2".
+inline constexpr char scacjMarkDialog[] = "scacjMarkDialog";
+inline constexpr char dsisMarkDialog[] = "dsisMarkDialog";
+inline constexpr char dscqsMarkDialog[] = "dscqsMarkDialog";
+inline constexpr char samviqMarkDialog[] = "samviqMarkDialog";
+inline constexpr char markQuestionText[] = "markQuestionText";
+inline constexpr char markTrackbar[] = "markTrackbar";  // SCACJ, DSIS and SAMVIQ
+inline constexpr char markTrackbarA[] = "markTrackbarA";
+inline constexpr char markTrackbarB[] = "markTrackbarB";
+inline constexpr char yourChoiceLabel[] = "yourChoiceLabel";
+inline constexpr char choiceText[] = "choiceText";  // SCACJ and DSIS
+inline constexpr char choiceLabelA[] = "choiceLabelA";
+inline constexpr char choiceTextA[] = "choiceTextA";
+inline constexpr char choiceLabelB[] = "choiceLabelB";
+inline constexpr char choiceTextB[] = "choiceTextB";
+inline constexpr char scaleLabel[] = "scaleLabel";
+inline constexpr char scaleNumber[] = "scaleNumber";
+inline constexpr char circlesText[] = "circlesText";
+inline constexpr char markOkButton[] = "markOkButton";
+inline constexpr char watchAgainButton[] = "watchAgainButton";
+inline constexpr char samviqFinishHint[] = "samviqFinishHint";
+inline constexpr char currentSequenceLabel[] = "currentSequenceLabel";
+inline constexpr char currentSequenceText[] = "currentSequenceText";
+inline constexpr char finishTaskButton[] = "finishTaskButton";
+inline constexpr char watchVideoButton[] = "watchVideoButton";
+inline constexpr char changeMarkButton[] = "changeMarkButton";
+inline constexpr char samviqCell[] = "samviqCell";
+inline constexpr char samviqCellButton[] = "samviqCellButton";
+inline constexpr char samviqCellText[] = "samviqCellText";
+
 }  // namespace quovis::objectNames

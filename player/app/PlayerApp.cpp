@@ -3,7 +3,7 @@
 #include <QMetaObject>
 
 #include "player/app/MainWindow.h"
-#include "player/app/PlaceholderMarkDialogs.h"
+#include "player/app/MarkDialogsQt.h"
 #include "player/app/PlayerApplication.h"
 #include "player/app/QtPlayerClock.h"
 #include "player/app/QtPlayerQuestions.h"
@@ -38,8 +38,8 @@ PlayerApp::PlayerApp(StartArguments arguments, PlayerAppParts parts)
     if (parts.markDialogs) {
         markDialogs_ = parts.markDialogs;
     } else {
-        placeholderMarks_ = std::make_unique<PlaceholderMarkDialogs>();
-        markDialogs_ = placeholderMarks_.get();
+        qtMarks_ = std::make_unique<QtMarkDialogs>(window_.get());
+        markDialogs_ = qtMarks_.get();
     }
     if (!screening_)
         screening_ = [this] { return std::optional<std::vector<int>>(runScreening(window_.get())); };

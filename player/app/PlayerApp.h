@@ -21,7 +21,7 @@ namespace quovis {
 
 class MainWindow;
 class MarkDialogs;
-class PlaceholderMarkDialogs;
+class QtMarkDialogs;
 class PlayerClock;
 class PlayerQuestions;
 class QtPlayerClock;
@@ -87,7 +87,7 @@ private:
     std::unique_ptr<QtPlayerView> view_;
     std::unique_ptr<QtPlayerQuestions> qtQuestions_;
     std::unique_ptr<QtPlayerClock> qtClock_;
-    std::unique_ptr<PlaceholderMarkDialogs> placeholderMarks_;
+    std::unique_ptr<QtMarkDialogs> qtMarks_;
     PlayerQuestions* questions_ = nullptr;
     PlayerClock* clock_ = nullptr;
     MarkDialogs* markDialogs_ = nullptr;

@@ -1,0 +1,414 @@
+#include "player/app/MarkDialogsQt.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+
+#include "player/app/ObjectNames.h"
+#include "player/app/QtText.h"
+#include "player/methods/SamviqMarkModel.h"
+#include "player/methods/ScacjRunner.h"
+#include "player/methods/StringTable.h"
+
+namespace quovis {
+namespace {
+
+namespace on = objectNames;
+
+// A modal dialog with a title bar but no close box.
+constexpr Qt::WindowFlags kNoCloseBox = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+
+// The five-grade trackbars of DSIS and DSCQS: 1 at the top, mark 6 - position.
+constexpr int kGradeMin = 1;
+constexpr int kGradeMax = 5;
+constexpr int kGradeMarkBase = 6;
+constexpr std::array kGradeIds{IdGrade5, IdGrade4, IdGrade3, IdGrade2, IdGrade1};
+
+// Room either side of the SCACJ controls for the circles painted there.
+constexpr int kCircleMargin = 80;
+
+QString indexedName(const char* name, int index) {
+    return QString::fromLatin1(name) + QString::number(index);
+}
+
+QLabel* makeLabel(const QString& text, const QString& name, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QPushButton* makeButton(int textId, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(qtTableText(textId), parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QSlider* makeTrackbar(Qt::Orientation orientation, int min, int max, int position, const char* name,
+                      QWidget* parent) {
+    auto* slider = new QSlider(orientation, parent);
+    slider->setObjectName(name);
+    slider->setRange(min, max);
+    slider->setValue(std::clamp(position, min, max));
+    slider->setSingleStep(1);
+    slider->setTickPosition(orientation == Qt::Horizontal ? QSlider::TicksBelow
+                                                          : QSlider::TicksRight);
+    if (orientation == Qt::Vertical) {
+        // The lowest position is at the top, as the marks are read downwards.
+        slider->setInvertedAppearance(true);
+        slider->setInvertedControls(true);
+    }
+    return slider;
+}
+
+// A five-grade trackbar beside its grade texts, from "5" at the top to "1".
+QWidget* makeGradeScale(QSlider* trackbar, QWidget* parent) {
+    auto* scale = new QWidget(parent);
+    auto* grid = new QGridLayout(scale);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(trackbar, 0, 0, static_cast<int>(kGradeIds.size()), 1);
+    for (int row = 0; row < static_cast<int>(kGradeIds.size()); ++row) {
+        grid->addWidget(
+            makeLabel(qtTableText(kGradeIds[row]), indexedName(on::scaleLabel, row), scale), row,
+            1);
+    }
+    return scale;
+}
+
+QLabel* makeQuestion(int textId, QWidget* parent) {
+    QLabel* question = makeLabel(qtTableText(textId), on::markQuestionText, parent);
+    question->setWordWrap(true);
+    return question;
+}
+
+QString gradeText(int position) {
+    return QString::number(kGradeMarkBase - position);
+}
+
+}  // namespace
+
+MarkDialog::MarkDialog(QWidget* owner, const char* name, int captionId)
+    : QDialog(owner, kNoCloseBox), owner_(owner) {
+    setObjectName(name);
+    setWindowTitle(qtTableText(captionId));
+    setModal(true);
+}
+
+QWidget* MarkDialog::makeOkWatchAgain() {
+    auto* row = new QWidget(this);
+    QPushButton* ok = makeButton(IdOk, on::markOkButton, row);
+    QPushButton* again = makeButton(IdWatchAgain, on::watchAgainButton, row);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] { setEnd(MarkAction::Ok); });
+    connect(again, &QPushButton::clicked, this, [this] { setEnd(MarkAction::WatchAgain); });
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    layout->addWidget(ok);
+    layout->addWidget(again);
+    layout->addStretch();
+    return row;
+}
+
+void MarkDialog::setEnd(MarkAction action) {
+    action_ = action;
+    done(QDialog::Accepted);
+}
+
+// At the top edge of the screen, centred on the main window's width, so the
+// dialog covers as little of the pictures as it can.
+void MarkDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    QScreen* onScreen = owner_ ? owner_->screen() : screen();
+    const int top = onScreen ? onScreen->geometry().top() : 0;
+    const int centre = owner_ ? owner_->mapToGlobal(QPoint(owner_->width() / 2, 0)).x()
+                              : (onScreen ? onScreen->geometry().center().x() : 0);
+    move(centre - frameGeometry().width() / 2, top);
+}
+
+// The window under a moved dialog is drawn again at once: the pictures it
+// shows are not redrawn by playback while the dialog is open.
+void MarkDialog::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    if (owner_) owner_->update();
+}
+
+ScacjMarkDialog::ScacjMarkDialog(const ScacjMarkRequest& request, QWidget* owner)
+    : MarkDialog(owner, on::scacjMarkDialog, IdScacjDialogCaption) {
+    constexpr std::array kScaleIds{IdScacjMuchWorse, IdScacjWorse,          IdScacjSlightlyWorse,
+                                   IdScacjSame,      IdScacjSlightlyBetter, IdScacjBetter,
+                                   IdScacjMuchBetter};
+    constexpr int kSame = ScacjRunner::kInitialPosition;
+    trackbar_ = makeTrackbar(Qt::Horizontal, ScacjRunner::kMinPosition, ScacjRunner::kMaxPosition,
+                             request.position, on::markTrackbar, this);
+    trackbar_->setPageStep(1);
+    choice_ = makeLabel(QString::number(trackbar_->value() - kSame), on::choiceText, this);
+
+    auto* scale = new QGridLayout;
+    for (int p = 0; p < static_cast<int>(kScaleIds.size()); ++p) {
+        QLabel* label = makeLabel(qtTableText(kScaleIds[p]), indexedName(on::scaleLabel, p), this);
+        QLabel* number =
+            makeLabel(QString::number(p - kSame), indexedName(on::scaleNumber, p), this);
+        label->setAlignment(Qt::AlignCenter);
+        number->setAlignment(Qt::AlignCenter);
+        scale->addWidget(label, 0, p);
+        scale->addWidget(number, 2, p);
+    }
+    scale->addWidget(trackbar_, 1, 0, 1, static_cast<int>(kScaleIds.size()));
+
+    auto* choiceRow = new QHBoxLayout;
+    choiceRow->addStretch();
+    choiceRow->addWidget(makeLabel(qtTableText(IdYourChoice), on::yourChoiceLabel, this));
+    choiceRow->addWidget(choice_);
+    choiceRow->addStretch();
+    QLabel* circles = makeLabel(qtTableText(IdScacjCircles), on::circlesText, this);
+    circles->setWordWrap(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kCircleMargin, layout->contentsMargins().top(), kCircleMargin,
+                               layout->contentsMargins().bottom());
+    layout->addWidget(makeQuestion(IdScacjQuestion, this));
+    layout->addLayout(scale);
+    layout->addLayout(choiceRow);
+    layout->addWidget(circles);
+    layout->addWidget(makeOkWatchAgain());
+
+    connect(trackbar_, &QSlider::valueChanged, this, [this](int position) {
+        choice_->setText(QString::number(position - kSame));
+        update();
+    });
+}
+
+ScacjMarkAnswer ScacjMarkDialog::answer() const {
+    return ScacjMarkAnswer{action(), trackbar_->value()};
+}
+
+void ScacjMarkDialog::paintEvent(QPaintEvent* event) {
+    MarkDialog::paintEvent(event);
+    CircleBox leftBox;
+    CircleBox rightBox;
+    scacjCircleBoxes(width(), height(), leftBox, rightBox);
+    const ScacjCircleColours colours = scacjCircleColoursAt(trackbar_->value());
+    QPainter painter(this);
+    painter.setPen(Qt::NoPen);
+    auto draw = [&painter](const CircleBox& box, const Rgb& rgb) {
+        painter.setBrush(QColor(rgb.red, rgb.green, rgb.blue));
+        painter.drawEllipse(
+            QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)));
+    };
+    draw(leftBox, colours.left);
+    draw(rightBox, colours.right);
+}
+
+DsisMarkDialog::DsisMarkDialog(const DsisMarkRequest& request, QWidget* owner)
+    : MarkDialog(owner, on::dsisMarkDialog, IdDsisDialogCaption) {
+    trackbar_ =
+        makeTrackbar(Qt::Vertical, kGradeMin, kGradeMax, request.position, on::markTrackbar, this);
+    QLabel* choice = makeLabel(gradeText(trackbar_->value()), on::choiceText, this);
+    connect(trackbar_, &QSlider::valueChanged, choice,
+            [choice](int position) { choice->setText(gradeText(position)); });
+
+    auto* choiceRow = new QHBoxLayout;
+    choiceRow->addWidget(makeLabel(qtTableText(IdYourChoice), on::yourChoiceLabel, this));
+    choiceRow->addWidget(choice);
+    choiceRow->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(makeQuestion(IdDsisQuestion, this));
+    layout->addWidget(makeGradeScale(trackbar_, this));
+    layout->addLayout(choiceRow);
+    layout->addWidget(makeOkWatchAgain());
+}
+
+DsisMarkAnswer DsisMarkDialog::answer() const {
+    return DsisMarkAnswer{action(), trackbar_->value()};
+}
+
+DscqsMarkDialog::DscqsMarkDialog(const DscqsMarkRequest& request, QWidget* owner)
+    : MarkDialog(owner, on::dscqsMarkDialog, IdDscqsDialogCaption) {
+    trackbarA_ = makeTrackbar(Qt::Vertical, kGradeMin, kGradeMax, request.positionA,
+                              on::markTrackbarA, this);
+    trackbarB_ = makeTrackbar(Qt::Vertical, kGradeMin, kGradeMax, request.positionB,
+                              on::markTrackbarB, this);
+    QLabel* choiceA = makeLabel(gradeText(trackbarA_->value()), on::choiceTextA, this);
+    QLabel* choiceB = makeLabel(gradeText(trackbarB_->value()), on::choiceTextB, this);
+    connect(trackbarA_, &QSlider::valueChanged, choiceA,
+            [choiceA](int position) { choiceA->setText(gradeText(position)); });
+    connect(trackbarB_, &QSlider::valueChanged, choiceB,
+            [choiceB](int position) { choiceB->setText(gradeText(position)); });
+
+    auto* scale = new QGridLayout;
+    const int grades = static_cast<int>(kGradeIds.size());
+    scale->addWidget(trackbarA_, 0, 0, grades, 1);
+    scale->addWidget(trackbarB_, 0, 1, grades, 1);
+    for (int row = 0; row < grades; ++row) {
+        scale->addWidget(
+            makeLabel(qtTableText(kGradeIds[row]), indexedName(on::scaleLabel, row), this), row, 2);
+    }
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(makeLabel(qtTableText(IdDscqsLabelA), on::choiceLabelA, this));
+    choices->addWidget(choiceA);
+    choices->addSpacing(choiceA->fontMetrics().averageCharWidth() * 4);
+    choices->addWidget(makeLabel(qtTableText(IdDscqsLabelB), on::choiceLabelB, this));
+    choices->addWidget(choiceB);
+    choices->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(makeQuestion(IdDscqsQuestion, this));
+    layout->addLayout(scale);
+    layout->addLayout(choices);
+    layout->addWidget(makeOkWatchAgain());
+}
+
+DscqsMarkAnswer DscqsMarkDialog::answer() const {
+    return DscqsMarkAnswer{action(), trackbarA_->value(), trackbarB_->value()};
+}
+
+SamviqMarkDialog::SamviqMarkDialog(SamviqMarkModel& model, QWidget* owner)
+    : MarkDialog(owner, on::samviqMarkDialog, IdSamviqDialogCaption), model_(model) {
+    trackbar_ =
+        makeTrackbar(Qt::Vertical, SamviqMarkModel::kTrackbarMin, SamviqMarkModel::kTrackbarMax,
+                     model_.trackbarPosition(), on::markTrackbar, this);
+    trackbar_->setTickInterval(10);
+    trackbar_->setPageStep(10);
+
+    // Numbers from 100 at the top to 0, the words between them.
+    constexpr std::array kNumbers{100, 80, 60, 40, 20, 0};
+    constexpr std::array kWordIds{IdSamviqExcellent, IdSamviqGood, IdSamviqFair, IdSamviqPoor,
+                                  IdSamviqBad};
+    constexpr int kRowsPerStep = 2;
+    auto* scale = new QGridLayout;
+    scale->addWidget(trackbar_, 0, 0, kRowsPerStep * static_cast<int>(kNumbers.size()) - 1, 1);
+    for (int i = 0; i < static_cast<int>(kNumbers.size()); ++i) {
+        QLabel* number =
+            makeLabel(QString::number(kNumbers[i]), indexedName(on::scaleNumber, i), this);
+        scaleNumbers_.push_back(number);
+        scale->addWidget(number, kRowsPerStep * i, 1);
+    }
+    for (int i = 0; i < static_cast<int>(kWordIds.size()); ++i) {
+        scale->addWidget(makeLabel(qtTableText(kWordIds[i]), indexedName(on::scaleLabel, i), this),
+                         kRowsPerStep * i + 1, 2);
+    }
+
+    voteText_ = makeQuestion(IdSamviqVoteText, this);
+    QLabel* hint = makeLabel(qtTableText(IdSamviqFinishHint), on::samviqFinishHint, this);
+    hint->setWordWrap(true);
+    current_ = makeLabel({}, on::currentSequenceText, this);
+    auto* currentRow = new QHBoxLayout;
+    currentRow->addWidget(
+        makeLabel(qtTableText(IdSamviqCurrentSequence), on::currentSequenceLabel, this));
+    currentRow->addWidget(current_);
+    currentRow->addStretch();
+    finish_ = makeButton(IdSamviqFinishTask, on::finishTaskButton, this);
+    watch_ = makeButton(IdSamviqWatchVideo, on::watchVideoButton, this);
+    change_ = makeButton(IdSamviqChangeMark, on::changeMarkButton, this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(finish_);
+    buttons->addWidget(watch_);
+    buttons->addWidget(change_);
+    auto* right = new QVBoxLayout;
+    right->addWidget(voteText_);
+    right->addWidget(hint);
+    right->addLayout(currentRow);
+    right->addLayout(buttons);
+    right->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addLayout(scale);
+    top->addLayout(right, 1);
+
+    // The cells, four to a row in step order.
+    auto* grid = new QGridLayout;
+    for (int k = 0; k < model_.cellCount(); ++k) {
+        auto* cell = new QWidget(this);
+        cell->setObjectName(indexedName(on::samviqCell, k));
+        Cell parts;
+        parts.button = new QPushButton(cell);
+        parts.button->setObjectName(indexedName(on::samviqCellButton, k));
+        parts.button->setAutoDefault(false);
+        parts.text = makeLabel({}, indexedName(on::samviqCellText, k), cell);
+        parts.text->setAlignment(Qt::AlignCenter);
+        auto* cellLayout = new QVBoxLayout(cell);
+        cellLayout->addWidget(parts.button);
+        cellLayout->addWidget(parts.text);
+        grid->addWidget(cell, SamviqMarkModel::cellRow(k), SamviqMarkModel::cellColumn(k));
+        connect(parts.button, &QPushButton::clicked, this, [this, k] {
+            model_.selectCell(k);
+            mirror();
+        });
+        cells_.push_back(parts);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(grid);
+
+    connect(trackbar_, &QSlider::valueChanged, this, [this](int position) {
+        model_.moveTrackbar(position);
+        mirror();
+    });
+    connect(change_, &QPushButton::clicked, this, [this] {
+        model_.changeMark();
+        mirror();
+    });
+    connect(watch_, &QPushButton::clicked, this, [this] {
+        model_.watchVideo();
+        closeIfDone();
+    });
+    connect(finish_, &QPushButton::clicked, this, [this] {
+        model_.finishTask();
+        closeIfDone();
+    });
+    mirror();
+}
+
+void SamviqMarkDialog::mirror() {
+    {
+        const QSignalBlocker quiet(trackbar_);
+        trackbar_->setValue(model_.trackbarPosition());
+    }
+    trackbar_->setEnabled(model_.trackbarEnabled());
+    for (QLabel* number : scaleNumbers_) number->setEnabled(model_.scaleEnabled());
+    voteText_->setEnabled(model_.scaleEnabled());
+    change_->setEnabled(model_.changeMarkEnabled());
+    finish_->setEnabled(model_.finishEnabled());
+    watch_->setEnabled(model_.watchEnabled());
+    current_->setText(toQString(model_.currentSequenceText()));
+    for (int k = 0; k < static_cast<int>(cells_.size()); ++k) {
+        cells_[k].button->setText(toQString(model_.cellButtonText(k)));
+        cells_[k].text->setText(toQString(model_.cellText(k)));
+    }
+}
+
+void SamviqMarkDialog::closeIfDone() {
+    mirror();
+    if (model_.isClosed()) done(QDialog::Accepted);
+}
+
+ScacjMarkAnswer QtMarkDialogs::askScacj(const ScacjMarkRequest& request) {
+    ScacjMarkDialog dialog(request, owner_);
+    dialog.exec();
+    return dialog.answer();
+}
+
+DsisMarkAnswer QtMarkDialogs::askDsis(const DsisMarkRequest& request) {
+    DsisMarkDialog dialog(request, owner_);
+    dialog.exec();
+    return dialog.answer();
+}
+
+DscqsMarkAnswer QtMarkDialogs::askDscqs(const DscqsMarkRequest& request) {
+    DscqsMarkDialog dialog(request, owner_);
+    dialog.exec();
+    return dialog.answer();
+}
+
+void QtMarkDialogs::askSamviq(SamviqMarkModel& model) {
+    SamviqMarkDialog dialog(model, owner_);
+    dialog.exec();
+}
+
+}  // namespace quovis

@@ -1,0 +1,354 @@
+// The mark dialogs as the runners ask for them: each opens at the request's
+// positions, is driven by its controls' names as an expert would, and
+// answers with what was chosen; the SAMVIQ dialog shows and changes exactly
+// what its model says.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "player/app/MarkDialogsQt.h"
+#include "player/app/ObjectNames.h"
+#include "player/methods/SamviqMarkModel.h"
+#include "tests/player/app/AppTestSupport.h"
+
+namespace quovis {
+namespace {
+
+namespace on = objectNames;
+using testing::waitFor;
+
+// Runs `expert` on the modal dialog as soon as it is up.
+void whenModal(std::function<void(QWidget*)> expert) {
+    QTimer::singleShot(0, [expert] {
+        QWidget* dialog = nullptr;
+        waitFor([&] { return (dialog = QApplication::activeModalWidget()) != nullptr; });
+        ASSERT_NE(dialog, nullptr);
+        expert(dialog);
+        // A failed check above must not leave the test waiting on the dialog.
+        if (dialog->isVisible() && ::testing::Test::HasFailure()) {
+            if (auto* ok = dialog->findChild<QPushButton*>(on::markOkButton)) ok->click();
+            if (auto* watch = dialog->findChild<QPushButton*>(on::watchVideoButton)) watch->click();
+        }
+    });
+}
+
+template <class Widget>
+Widget* child(QWidget* dialog, const QString& name) {
+    auto* widget = dialog->findChild<Widget*>(name);
+    EXPECT_NE(widget, nullptr) << name.toStdString();
+    return widget;
+}
+
+QString text(QWidget* dialog, const QString& name) {
+    auto* label = child<QLabel>(dialog, name);
+    return label ? label->text() : QString();
+}
+
+void click(QWidget* dialog, const QString& name) {
+    auto* button = child<QPushButton>(dialog, name);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled()) << name.toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void moveTrackbar(QWidget* dialog, const char* name, int position) {
+    auto* trackbar = child<QSlider>(dialog, name);
+    ASSERT_NE(trackbar, nullptr);
+    trackbar->setValue(position);
+}
+
+QString indexed(const char* name, int index) {
+    return QString::fromLatin1(name) + QString::number(index);
+}
+
+// What every mark dialog shares: no close box, Escape does nothing, and it
+// opens at the top edge of the screen centred on the main window.
+void expectFrameAndPlace(QWidget* dialog, QWidget* owner) {
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible()) << "Escape does nothing";
+    EXPECT_EQ(dialog->frameGeometry().top(), owner->screen()->geometry().top());
+    const int ownerCentre = owner->mapToGlobal(QPoint(owner->width() / 2, 0)).x();
+    EXPECT_NEAR(dialog->frameGeometry().center().x(), ownerCentre, 1);
+}
+
+class MarkDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        owner.setGeometry(120, 200, 500, 300);
+        owner.show();
+    }
+    QWidget owner;
+    QtMarkDialogs dialogs{&owner};
+};
+
+// One expert's moves and the button pressed, with what the dialog then shows
+// and answers.
+struct TrackbarCase {
+    const char* what;
+    std::vector<int> moves;  // one position per trackbar, -1 leaves it alone
+    const char* button;
+    MarkAction action;
+    std::vector<int> answer;
+    std::vector<QString> choiceTexts;
+};
+
+TEST_F(MarkDialogsTest, ScacjOpensAtTheSameAndAnswersThePositionChosen) {
+    const std::vector<TrackbarCase> cases = {
+        {"untouched", {-1}, on::markOkButton, MarkAction::Ok, {3}, {"0"}},
+        {"much better", {6}, on::markOkButton, MarkAction::Ok, {6}, {"3"}},
+        {"slightly worse", {2}, on::markOkButton, MarkAction::Ok, {2}, {"-1"}},
+        {"past the end", {9}, on::markOkButton, MarkAction::Ok, {6}, {"3"}},
+        {"watch again", {0}, on::watchAgainButton, MarkAction::WatchAgain, {0}, {"-3"}},
+    };
+    for (const TrackbarCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        whenModal([&](QWidget* dialog) {
+            EXPECT_EQ(dialog->objectName(), on::scacjMarkDialog);
+            EXPECT_EQ(dialog->windowTitle(), "Give your mark! (SCACJ method)");
+            expectFrameAndPlace(dialog, &owner);
+            auto* trackbar = child<QSlider>(dialog, on::markTrackbar);
+            ASSERT_NE(trackbar, nullptr);
+            EXPECT_EQ(trackbar->orientation(), Qt::Horizontal);
+            EXPECT_EQ(trackbar->minimum(), 0);
+            EXPECT_EQ(trackbar->maximum(), 6);
+            EXPECT_EQ(trackbar->value(), 3);
+            EXPECT_EQ(text(dialog, on::choiceText), "0");
+            EXPECT_EQ(text(dialog, on::yourChoiceLabel), "Your choice:");
+            EXPECT_EQ(text(dialog, indexed(on::scaleLabel, 0)), "Much worse");
+            EXPECT_EQ(text(dialog, indexed(on::scaleLabel, 6)), "Much better");
+            EXPECT_EQ(text(dialog, indexed(on::scaleNumber, 0)), "-3");
+            if (c.moves[0] >= 0) moveTrackbar(dialog, on::markTrackbar, c.moves[0]);
+            EXPECT_EQ(text(dialog, on::choiceText), c.choiceTexts[0]);
+            click(dialog, c.button);
+        });
+        const ScacjMarkAnswer answer = dialogs.askScacj(ScacjMarkRequest{2, 3});
+        EXPECT_EQ(answer.action, c.action);
+        EXPECT_EQ(answer.position, c.answer[0]);
+    }
+}
+
+TEST_F(MarkDialogsTest, ScacjCirclesAreRedToGreenAsTheTrackbarMoves) {
+    struct Circles {
+        int position;
+        QColor left;
+        QColor right;
+    };
+    const std::vector<Circles> cases = {
+        {6, QColor(0, 255, 0), QColor(255, 0, 0)},
+        {3, QColor(255, 255, 0), QColor(255, 255, 0)},
+        {1, QColor(255, 85, 0), QColor(85, 255, 0)},
+    };
+    whenModal([&](QWidget* dialog) {
+        for (const Circles& c : cases) {
+            SCOPED_TRACE(c.position);
+            moveTrackbar(dialog, on::markTrackbar, c.position);
+            const QImage picture = dialog->grab().toImage();
+            const int middle = dialog->height() / 2 - 15;
+            EXPECT_EQ(picture.pixelColor(45, middle), c.left);
+            EXPECT_EQ(picture.pixelColor(dialog->width() - 45, middle), c.right);
+        }
+        click(dialog, on::markOkButton);
+    });
+    dialogs.askScacj(ScacjMarkRequest{0, 3});
+}
+
+TEST_F(MarkDialogsTest, DsisOpensAtTheTopGradeAndAnswersThePositionChosen) {
+    const std::vector<TrackbarCase> cases = {
+        {"untouched", {-1}, on::markOkButton, MarkAction::Ok, {1}, {"5"}},
+        {"very annoying", {5}, on::markOkButton, MarkAction::Ok, {5}, {"1"}},
+        {"past the end", {0}, on::markOkButton, MarkAction::Ok, {1}, {"5"}},
+        {"watch again", {3}, on::watchAgainButton, MarkAction::WatchAgain, {3}, {"3"}},
+    };
+    for (const TrackbarCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        whenModal([&](QWidget* dialog) {
+            EXPECT_EQ(dialog->objectName(), on::dsisMarkDialog);
+            EXPECT_EQ(dialog->windowTitle(), "Give your mark! (DSIS method)");
+            expectFrameAndPlace(dialog, &owner);
+            auto* trackbar = child<QSlider>(dialog, on::markTrackbar);
+            ASSERT_NE(trackbar, nullptr);
+            EXPECT_EQ(trackbar->orientation(), Qt::Vertical);
+            EXPECT_EQ(trackbar->minimum(), 1);
+            EXPECT_EQ(trackbar->maximum(), 5);
+            EXPECT_EQ(text(dialog, on::choiceText), "5");
+            EXPECT_EQ(text(dialog, on::markQuestionText),
+                      "Please, vote on the impared video, keeping in mind the reference one.\n\n "
+                      "Impairments are:");
+            EXPECT_EQ(text(dialog, indexed(on::scaleLabel, 0)), "5, Imperceptible");
+            EXPECT_EQ(text(dialog, indexed(on::scaleLabel, 4)), "1, Very annoying");
+            if (c.moves[0] >= 0) moveTrackbar(dialog, on::markTrackbar, c.moves[0]);
+            EXPECT_EQ(text(dialog, on::choiceText), c.choiceTexts[0]);
+            click(dialog, c.button);
+        });
+        const DsisMarkAnswer answer = dialogs.askDsis(DsisMarkRequest{1, 1});
+        EXPECT_EQ(answer.action, c.action);
+        EXPECT_EQ(answer.position, c.answer[0]);
+    }
+}
+
+TEST_F(MarkDialogsTest, DscqsAnswersBothTrackbarsEachWithItsOwnText) {
+    const std::vector<TrackbarCase> cases = {
+        {"untouched", {-1, -1}, on::markOkButton, MarkAction::Ok, {1, 1}, {"5", "5"}},
+        {"A only", {4, -1}, on::markOkButton, MarkAction::Ok, {4, 1}, {"2", "5"}},
+        {"B only", {-1, 5}, on::markOkButton, MarkAction::Ok, {1, 5}, {"5", "1"}},
+        {"past the ends", {0, 8}, on::markOkButton, MarkAction::Ok, {1, 5}, {"5", "1"}},
+        {"watch again", {2, 3}, on::watchAgainButton, MarkAction::WatchAgain, {2, 3}, {"4", "3"}},
+    };
+    for (const TrackbarCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        whenModal([&](QWidget* dialog) {
+            EXPECT_EQ(dialog->objectName(), on::dscqsMarkDialog);
+            EXPECT_EQ(dialog->windowTitle(), "Give your mark! (DSCQS method)");
+            expectFrameAndPlace(dialog, &owner);
+            for (const char* name : {on::markTrackbarA, on::markTrackbarB}) {
+                auto* trackbar = child<QSlider>(dialog, name);
+                ASSERT_NE(trackbar, nullptr);
+                EXPECT_EQ(trackbar->minimum(), 1);
+                EXPECT_EQ(trackbar->maximum(), 5);
+            }
+            EXPECT_EQ(text(dialog, on::choiceLabelA), "A:");
+            EXPECT_EQ(text(dialog, on::choiceLabelB), "B:");
+            EXPECT_EQ(text(dialog, on::choiceTextA), "5");
+            EXPECT_EQ(text(dialog, on::choiceTextB), "5");
+            if (c.moves[0] >= 0) moveTrackbar(dialog, on::markTrackbarA, c.moves[0]);
+            if (c.moves[1] >= 0) moveTrackbar(dialog, on::markTrackbarB, c.moves[1]);
+            EXPECT_EQ(text(dialog, on::choiceTextA), c.choiceTexts[0]);
+            EXPECT_EQ(text(dialog, on::choiceTextB), c.choiceTexts[1]);
+            click(dialog, c.button);
+        });
+        const DscqsMarkAnswer answer =
+            dialogs.askDscqs(DscqsMarkRequest{TaskMethod::DscqsII, 0, 1, 1});
+        EXPECT_EQ(answer.action, c.action);
+        EXPECT_EQ(answer.positionA, c.answer[0]);
+        EXPECT_EQ(answer.positionB, c.answer[1]);
+    }
+}
+
+// Marks for a plan of `sequences` sequences, those listed marked.
+std::vector<SamviqCellMark> samviqMarks(int sequences, std::vector<std::pair<int, int>> marked) {
+    std::vector<SamviqCellMark> marks(sequences + 1);
+    for (auto [k, mark] : marked) marks[k] = SamviqCellMark{true, mark};
+    return marks;
+}
+
+bool enabled(QWidget* dialog, const QString& name) {
+    auto* widget = child<QWidget>(dialog, name);
+    return widget && widget->isEnabled();
+}
+
+TEST_F(MarkDialogsTest, SamviqAfterTheReferenceOffersNoMarkAndPlaysTheCellChosen) {
+    SamviqMarkModel model(samviqMarks(3, {}), 0);
+    whenModal([&](QWidget* dialog) {
+        EXPECT_EQ(dialog->objectName(), on::samviqMarkDialog);
+        EXPECT_EQ(dialog->windowTitle(), "Give your mark! (SAMVIQ method)");
+        expectFrameAndPlace(dialog, &owner);
+        auto* trackbar = child<QSlider>(dialog, on::markTrackbar);
+        ASSERT_NE(trackbar, nullptr);
+        EXPECT_EQ(trackbar->minimum(), 0);
+        EXPECT_EQ(trackbar->maximum(), 100);
+        EXPECT_EQ(trackbar->value(), 50);
+        EXPECT_FALSE(trackbar->isEnabled());
+        EXPECT_FALSE(enabled(dialog, on::markQuestionText));
+        EXPECT_FALSE(enabled(dialog, indexed(on::scaleNumber, 0)));
+        EXPECT_FALSE(enabled(dialog, on::finishTaskButton));
+        EXPECT_FALSE(enabled(dialog, on::changeMarkButton));
+        EXPECT_EQ(child<QPushButton>(dialog, indexed(on::samviqCellButton, 0))->text(),
+                  "[Reference]");
+        EXPECT_EQ(text(dialog, indexed(on::samviqCellText, 0)), "Reference");
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_EQ(text(dialog, indexed(on::samviqCellText, k)), "mark not set");
+        EXPECT_EQ(text(dialog, on::currentSequenceText), "Reference");
+
+        // A move the model refuses leaves the trackbar where the model has it.
+        trackbar->setValue(10);
+        EXPECT_EQ(trackbar->value(), 50);
+
+        click(dialog, indexed(on::samviqCellButton, 2));
+        EXPECT_EQ(child<QPushButton>(dialog, indexed(on::samviqCellButton, 0))->text(),
+                  "Reference");
+        EXPECT_EQ(child<QPushButton>(dialog, indexed(on::samviqCellButton, 2))->text(), "[B]");
+        EXPECT_EQ(text(dialog, on::currentSequenceText), "B");
+        EXPECT_EQ(trackbar->value(), 100);
+        EXPECT_FALSE(enabled(dialog, on::changeMarkButton));
+        click(dialog, on::watchVideoButton);
+    });
+    dialogs.askSamviq(model);
+    EXPECT_EQ(model.end(), SamviqDialogEnd::WatchVideo);
+    EXPECT_EQ(model.result(), 2);
+    EXPECT_FALSE(model.isMarked(2));
+}
+
+TEST_F(MarkDialogsTest, SamviqStoresTheMarkOfTheSequenceJustWatchedOnFinish) {
+    SamviqMarkModel model(samviqMarks(3, {{1, 70}, {3, 40}}), 2);
+    whenModal([&](QWidget* dialog) {
+        EXPECT_TRUE(enabled(dialog, on::markTrackbar));
+        EXPECT_TRUE(enabled(dialog, on::finishTaskButton));
+        EXPECT_EQ(child<QPushButton>(dialog, indexed(on::samviqCellButton, 2))->text(), "[B]");
+        EXPECT_EQ(text(dialog, indexed(on::samviqCellText, 1)), "mark 70");
+        EXPECT_EQ(text(dialog, indexed(on::samviqCellText, 2)), "new mark 50");
+        moveTrackbar(dialog, on::markTrackbar, 20);
+        EXPECT_EQ(text(dialog, indexed(on::samviqCellText, 2)), "new mark 80");
+        click(dialog, on::finishTaskButton);
+    });
+    dialogs.askSamviq(model);
+    EXPECT_EQ(model.end(), SamviqDialogEnd::FinishTask);
+    EXPECT_EQ(model.markOf(2), 80);
+}
+
+TEST_F(MarkDialogsTest, SamviqChangesAnEarlierMarkThroughChangeMark) {
+    SamviqMarkModel model(samviqMarks(3, {{1, 70}}), 2);
+    whenModal([&](QWidget* dialog) {
+        click(dialog, indexed(on::samviqCellButton, 1));
+        EXPECT_EQ(text(dialog, indexed(on::samviqCellText, 2)), "mark 50") << "left, stored";
+        EXPECT_FALSE(enabled(dialog, on::markTrackbar));
+        EXPECT_EQ(child<QSlider>(dialog, on::markTrackbar)->value(), 30);
+        click(dialog, on::changeMarkButton);
+        EXPECT_FALSE(enabled(dialog, on::changeMarkButton));
+        EXPECT_TRUE(enabled(dialog, on::markTrackbar));
+        moveTrackbar(dialog, on::markTrackbar, 10);
+        EXPECT_EQ(text(dialog, indexed(on::samviqCellText, 1)), "old mark 70\nnew mark 90");
+        click(dialog, on::watchVideoButton);
+    });
+    dialogs.askSamviq(model);
+    EXPECT_EQ(model.result(), 1);
+    EXPECT_EQ(model.markOf(1), 90);
+    EXPECT_EQ(model.markOf(2), 50);
+}
+
+TEST_F(MarkDialogsTest, SamviqCellsStandFourToARow) {
+    SamviqMarkModel model(samviqMarks(9, {}), 0);
+    whenModal([&](QWidget* dialog) {
+        std::vector<QPoint> at;
+        for (int k = 0; k < 10; ++k) {
+            auto* cell = child<QWidget>(dialog, indexed(on::samviqCell, k));
+            ASSERT_NE(cell, nullptr);
+            at.push_back(cell->pos());
+        }
+        EXPECT_EQ(dialog->findChild<QWidget*>(indexed(on::samviqCell, 10)), nullptr);
+        for (int k = 0; k < 10; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(at[k].y(), at[k / 4 * 4].y()) << "same row as its row's first";
+            EXPECT_EQ(at[k].x(), at[k % 4].x()) << "same column as the first row's";
+        }
+        EXPECT_LT(at[0].x(), at[1].x());
+        EXPECT_LT(at[0].y(), at[4].y());
+        EXPECT_LT(at[4].y(), at[8].y());
+        click(dialog, on::watchVideoButton);
+    });
+    dialogs.askSamviq(model);
+}
+
+}  // namespace
+}  // namespace quovis
