@@ -83,13 +83,22 @@ void expectFrameAndPlace(QWidget* dialog, QWidget* owner) {
     EXPECT_NEAR(dialog->frameGeometry().center().x(), ownerCentre, 1);
 }
 
+// The main window, counting how often it is painted.
+class PaintedWindow : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
 class MarkDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         owner.setGeometry(120, 200, 500, 300);
         owner.show();
     }
-    QWidget owner;
+    PaintedWindow owner;
     QtMarkDialogs dialogs{&owner};
 };
 
@@ -162,6 +171,17 @@ TEST_F(MarkDialogsTest, ScacjCirclesAreRedToGreenAsTheTrackbarMoves) {
         click(dialog, on::markOkButton);
     });
     dialogs.askScacj(ScacjMarkRequest{0, 3});
+}
+
+TEST_F(MarkDialogsTest, MovingADialogRepaintsTheMainWindow) {
+    whenModal([&](QWidget* dialog) {
+        ASSERT_TRUE(waitFor([&] { return owner.paints > 0; }));
+        const int before = owner.paints;
+        dialog->move(dialog->pos() + QPoint(40, 30));
+        EXPECT_TRUE(waitFor([&] { return owner.paints > before; }));
+        click(dialog, on::markOkButton);
+    });
+    dialogs.askDsis(DsisMarkRequest{0, 1});
 }
 
 TEST_F(MarkDialogsTest, DsisOpensAtTheTopGradeAndAnswersThePositionChosen) {
