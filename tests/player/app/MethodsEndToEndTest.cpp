@@ -13,10 +13,10 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <cctype>
 #include <deque>
 #include <functional>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -33,6 +33,25 @@
 
 namespace quovis {
 namespace {
+
+// Replaces the figures of the screen-resolution line with W and H, when the
+// line has its form: positive whole numbers for the width and the height.
+bool maskScreenLine(std::string& text) {
+    const std::string head = "Screen resolution, width, ";
+    const std::size_t start = text.find(head);
+    if (start == std::string::npos) return false;
+    std::size_t at = start + head.size();
+    auto number = [&] {
+        const std::size_t from = at;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
+        return at > from && text[from] != '0';
+    };
+    if (!number() || text.compare(at, 10, ", height, ") != 0) return false;
+    at += 10;
+    if (!number() || text.compare(at, 3, ",\r\n") != 0) return false;
+    text.replace(start, at + 3 - start, "Screen resolution, width, W, height, H,\r\n");
+    return true;
+}
 
 namespace on = objectNames;
 using testing::ManualClock;
@@ -211,9 +230,7 @@ TEST_P(MethodsEndToEnd, MarksGivenInTheDialogsAreTheSavedFile) {
         "time of assessment, 9:5 3/2/2006\r\n"
         "color blindess test,none";
     // The screen is the machine's: the line keeps its form.
-    const std::regex screen("Screen resolution, width, [1-9][0-9]*, height, [1-9][0-9]*,\r\n");
-    EXPECT_TRUE(std::regex_search(result, screen)) << result;
-    result = std::regex_replace(result, screen, "Screen resolution, width, W, height, H,\r\n");
+    EXPECT_TRUE(maskScreenLine(result)) << result;
     EXPECT_EQ(result, expected);
 }
 
