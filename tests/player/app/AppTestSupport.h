@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,20 @@ inline void writeTaskLines(const std::string& path, const std::vector<std::strin
 template <class Condition>
 bool waitFor(Condition condition) {
     return QTest::qWaitFor(condition, 30000);
+}
+
+// Runs `expert` on the modal dialog as soon as it is up, from inside the
+// dialog's own loop. When a check has failed and the dialog is still up,
+// `giveUp` gets to close it, so a failed test does not wait on it.
+inline void whenModal(std::function<void(QWidget*)> expert,
+                      std::function<void(QWidget*)> giveUp = {}) {
+    QTimer::singleShot(0, [expert, giveUp] {
+        QWidget* dialog = nullptr;
+        waitFor([&] { return (dialog = QApplication::activeModalWidget()) != nullptr; });
+        ASSERT_NE(dialog, nullptr);
+        expert(dialog);
+        if (giveUp && dialog->isVisible() && ::testing::Test::HasFailure()) giveUp(dialog);
+    });
 }
 
 }  // namespace quovis::testing

@@ -28,18 +28,12 @@ namespace {
 namespace on = objectNames;
 using testing::waitFor;
 
-// Runs `expert` on the modal dialog as soon as it is up.
+// Runs `expert` on the modal mark dialog as soon as it is up; a failed check
+// closes it, so the test does not wait on it.
 void whenModal(std::function<void(QWidget*)> expert) {
-    QTimer::singleShot(0, [expert] {
-        QWidget* dialog = nullptr;
-        waitFor([&] { return (dialog = QApplication::activeModalWidget()) != nullptr; });
-        ASSERT_NE(dialog, nullptr);
-        expert(dialog);
-        // A failed check above must not leave the test waiting on the dialog.
-        if (dialog->isVisible() && ::testing::Test::HasFailure()) {
-            if (auto* ok = dialog->findChild<QPushButton*>(on::markOkButton)) ok->click();
-            if (auto* watch = dialog->findChild<QPushButton*>(on::watchVideoButton)) watch->click();
-        }
+    testing::whenModal(std::move(expert), [](QWidget* dialog) {
+        if (auto* ok = dialog->findChild<QPushButton*>(on::markOkButton)) ok->click();
+        if (auto* watch = dialog->findChild<QPushButton*>(on::watchVideoButton)) watch->click();
     });
 }
 

@@ -24,16 +24,7 @@ namespace {
 
 namespace on = objectNames;
 using testing::waitFor;
-
-// Runs `expert` on the modal dialog as soon as it is up.
-void whenModal(std::function<void(QWidget*)> expert) {
-    QTimer::singleShot(0, [expert] {
-        QWidget* dialog = nullptr;
-        waitFor([&] { return (dialog = QApplication::activeModalWidget()) != nullptr; });
-        ASSERT_NE(dialog, nullptr);
-        expert(dialog);
-    });
-}
+using testing::whenModal;
 
 void click(QWidget* dialog, const char* name) {
     auto* button = dialog->findChild<QPushButton*>(name);
