@@ -21,9 +21,7 @@ ScratchFolder::ScratchFolder(std::string_view tag) {
 }
 
 ScratchFolder::~ScratchFolder() {
-    // A test may have taken the owner's rights away to make a write fail.
     std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(path_, ec);
 }
 

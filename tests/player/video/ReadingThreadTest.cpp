@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <future>
 #include <memory>
 
@@ -90,8 +89,10 @@ TEST(ReadingThread, StopWaitsForAReaderWaitingForTheDiskUntilTheDiskIsFree) {
     disk.awaitWaiting(1);
     auto stopped = std::async(std::launch::async, [&] { source.stop(); });
     source.finishedSemaphore().awaitWaiting(1);
-    // Stop waits for a reader that cannot end before it has had the disk.
-    EXPECT_EQ(stopped.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    // Stop waits for a reader that cannot end before it has had the disk: both
+    // are still blocked.
+    EXPECT_EQ(disk.waiting(), 1);
+    EXPECT_EQ(source.finishedSemaphore().waiting(), 1);
     disk.release();
     stopped.get();
     EXPECT_FALSE(source.readerRunning());
