@@ -64,11 +64,13 @@ ScreeningDialog::ScreeningDialog(QWidget* owner, PlateFile plateFile)
     text->adjustSize();
     auto* label = new QLabel(QStringLiteral("Number that you see:"), this);
     label->setObjectName(on::screeningLabel);
-    label->move(dx(106), dy(212));
     label->adjustSize();
     edit_ = new QLineEdit(this);
     edit_->setObjectName(on::screeningEdit);
     edit_->setGeometry(dx(185), dy(210), dx(40), dy(14));
+    // The label ends just before the box, whatever the font makes its width
+    // (at its nominal place a wider font ran it under the box).
+    label->move(std::min(dx(106), edit_->x() - label->width() - dx(2)), dy(212));
     edit_->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kAnswerDigits)), edit_));
     nextButton_ = new QPushButton(QStringLiteral("Next >"), this);
