@@ -1,0 +1,7 @@
+#include "taskmanager/app/TaskManagerWindow.h"
+
+namespace quovis {
+
+TaskManagerWindow::TaskManagerWindow(QWidget* parent) : QMainWindow(parent) {}
+
+}  // namespace quovis
