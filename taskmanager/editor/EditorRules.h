@@ -20,6 +20,8 @@ struct EditorEnabling {
     bool repetitions = false;       // "repetitions:" and its edit
     bool swapFrames = false;
     bool setReference = false;
+
+    bool operator==(const EditorEnabling&) const = default;
 };
 
 // The enabling for n files; averageFramerateChecked is the box's state.
@@ -29,6 +31,8 @@ EditorEnabling editorEnablingFor(int n, TaskMethod method, TaskCoverage coverage
 struct TestCountRange {
     int minimum = 0;
     int maximum = 0;
+
+    bool operator==(const TestCountRange&) const = default;
 };
 
 // n(n-1)/2 .. +10 for all pairs, n-1 .. n+9 with a reference; 0..0 below 2 files.
@@ -36,6 +40,9 @@ TestCountRange testCountRange(int n, TaskCoverage coverage);
 
 // The first character a task name may not hold, if any.
 std::optional<char> refusedNameCharacter(const std::string& name);
+// The same for a name in UTF-8, the refused character whole: a character
+// outside ASCII is refused with all its bytes, so that a message can show it.
+std::optional<std::string> refusedNameSymbol(const std::string& utf8Name);
 
 // True for a path longer than three characters ending exactly in ".avi" or ".avs".
 bool isVideoPath(const std::string& path);
