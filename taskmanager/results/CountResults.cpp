@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "common/AtomicFile.h"
+#include "common/MethodFacts.h"
 #include "common/Paths.h"
 #include "common/TaskFile.h"
 #include "taskmanager/results/Averaging.h"
@@ -29,6 +30,32 @@ CountOutcome message(bool closeDialog, std::string text, std::string caption = k
 
 CountOutcome noResults(const std::string& shown) {
     return message(true, "No results found for task \"" + shown + "\"!");
+}
+
+CountSummary summarise(const Task& task, const AveragingChoice& choice,
+                       const std::vector<ExpertResult>& records, const AverageFigures& figures,
+                       const ClickTotals& clicks, const std::string& folder) {
+    CountSummary summary;
+    summary.method = task.method;
+    summary.choice = choice;
+    summary.taskName = task.name();
+    summary.resultsFolder = folder;
+    summary.expertsAccepted = figures.acceptedCount;
+    summary.expertsDiscarded = static_cast<int32_t>(records.size()) - figures.acceptedCount;
+    summary.expertsKept = figures.keptByScreening;
+    summary.hasClicks = methodFacts(task.method).votesDuringPlayback;
+    for (int32_t f = 0; f < task.videoCount(); ++f) {
+        const TaskVideo& video = task.video(f);
+        const FilmAverages& averages = figures.films.at(static_cast<std::size_t>(f));
+        FilmSummary& film = summary.films.emplace_back();
+        film.path = video.path.value_or(std::string());
+        film.frameCount = video.frameCount;
+        film.simple = averages.simple;
+        film.kevMean = averages.kevMean;
+        film.itu = averages.itu;
+        if (summary.hasClicks) film.clicks = clicks.of(f);
+    }
+    return summary;
 }
 
 }  // namespace
@@ -67,7 +94,7 @@ std::string expertNameOf(const std::string& fileName) {
 }
 
 CountOutcome countResults(const Task& task, const AveragingChoice& choice,
-                          ResultFileLister listFolder) {
+                          ResultFileLister listFolder, const CountProgress& progress) {
     if (!choice.any()) return message(false, "Choose at least one averaging method!");
 
     const std::string folder = resultsFolderOf(task.filePath, task.name());
@@ -84,10 +111,15 @@ CountOutcome countResults(const Task& task, const AveragingChoice& choice,
     if (names->empty()) return noResults(task.name());
 
     const int32_t filmCount = task.videoCount();
+    // The report of an earlier count lives in the same folder.
+    const int32_t filesFound = static_cast<int32_t>(
+        std::count_if(names->begin(), names->end(),
+                      [](const std::string& name) { return name != kAverageReportName; }));
+    int32_t filesRead = 0;
+    if (progress) progress(filesRead, filesFound);
     std::vector<ExpertResult> records;
     ClickTotals clicks(filmCount);
     for (const std::string& name : *names) {
-        // The report of an earlier count lives in the same folder.
         if (name == kAverageReportName) continue;
         ExpertResult& record = records.emplace_back(filmCount);
         record.setExpertName(expertNameOf(name));
@@ -98,6 +130,7 @@ CountOutcome countResults(const Task& task, const AveragingChoice& choice,
             clicks.add(record);
             record.releaseWorkingData();
         }
+        if (progress) progress(++filesRead, filesFound);
     }
     const bool anyAccepted = std::any_of(records.begin(), records.end(),
                                          [](const ExpertResult& r) { return r.accepted(); });
@@ -122,20 +155,28 @@ CountOutcome countResults(const Task& task, const AveragingChoice& choice,
                                "Succeeded!");
     out.reportWritten = true;
     out.reportPath = reportPath;
+    out.summary = summarise(task, choice, records, figures, clicks, folder);
     return out;
 }
 
-CountOutcome countTaskResults(const std::string& taskPath, const AveragingChoice& choice,
-                              VideoPropertiesReader* reader) {
+Result<void> readTaskForCount(const std::string& taskPath, Task& task) {
     if (!hasTaskSuffix(taskPath)) {
-        return message(false, "File \"" + taskPath + "\" is not .tsk! Can't open task.");
+        return failure("File \"" + taskPath + "\" is not .tsk! Can't open task.");
     }
-    Task task(reader);
     if (!TaskFile::read(taskPath, task, TaskReadRules::TaskManager)) {
-        return message(false, "Failed to open \"" + taskPath +
-                                  "\"!\nFile of incompatible version or corrupted.");
+        return failure("Failed to open \"" + taskPath +
+                       "\"!\nFile of incompatible version or corrupted.");
     }
-    return countResults(task, choice);
+    return {};
+}
+
+CountOutcome countTaskResults(const std::string& taskPath, const AveragingChoice& choice,
+                              VideoPropertiesReader* reader, const CountProgress& progress) {
+    Task task(reader);
+    if (const Result<void> read = readTaskForCount(taskPath, task); !read) {
+        return message(false, read.error());
+    }
+    return countResults(task, choice, listResultFiles, progress);
 }
 
 }  // namespace quovis

@@ -4,17 +4,51 @@
 // into the task's results folder. The messages are returned to the caller,
 // who shows them.
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/Result.h"
 #include "common/Task.h"
 #include "taskmanager/results/AverageReport.h"
+#include "taskmanager/results/Averaging.h"
+#include "taskmanager/results/ExpertResult.h"
 
 namespace quovis {
 
 // The program's title, the caption of most task manager messages.
 constexpr const char* kTaskManagerTitle = "KEV Quovis tool 1.0 - task manager";
+
+// One film's averaged figures as the report gives them, for showing and
+// plotting them.
+struct FilmSummary {
+    std::string path;
+    int32_t frameCount = 0;  // 0 when the video's length is unknown
+    MeanFigures simple;
+    double kevMean = 0.0;
+    // None when the screening rejected every accepted expert.
+    std::optional<MeanFigures> itu;
+    // Votes during playback only: the clicks against the film per
+    // twenty-fifth of its length, summed over the accepted experts.
+    ClickBins clicks{};
+};
+
+// What a count that wrote its report found.
+struct CountSummary {
+    TaskMethod method = TaskMethod::Kevcqe;
+    AveragingChoice choice;
+    std::string taskName;
+    std::string resultsFolder;
+    std::vector<FilmSummary> films;  // in the task's order
+    int32_t expertsAccepted = 0;
+    int32_t expertsDiscarded = 0;
+    // The accepted experts the ITU-R screening did not reject.
+    int32_t expertsKept = 0;
+    // Whether the films' clicks were counted (the experts voted during playback).
+    bool hasClicks = false;
+};
 
 struct CountOutcome {
     // What the count returns to the averaging dialog: true when the dialog
@@ -29,7 +63,14 @@ struct CountOutcome {
     // ("... No space left on device"); empty otherwise. The message keeps
     // its own text, so this goes beside it.
     std::string cause;
+    // Present exactly when the report was written.
+    std::optional<CountSummary> summary;
 };
+
+// Told, on the counting thread, how far a count has got: after the folder has
+// been listed (0 of the expert files found) and after each file read. The
+// report of an earlier count is not among the files found.
+using CountProgress = std::function<void(int32_t filesRead, int32_t filesFound)>;
 
 // Every regular file of the folder whose name ends in ".csv" (the report of
 // an earlier count included), sorted by name byte by byte: the order in which
@@ -47,12 +88,18 @@ std::string expertNameOf(const std::string& fileName);
 // Counts the results of a task that was read from task.filePath. Nothing is
 // done (and the dialog stays) when no averaging method is chosen.
 CountOutcome countResults(const Task& task, const AveragingChoice& choice,
-                          ResultFileLister listFolder = listResultFiles);
+                          ResultFileLister listFolder = listResultFiles,
+                          const CountProgress& progress = {});
 
-// The whole command from a task file: checks the ".tsk" suffix, reads the
-// task into a record of its own (reader gives the videos' frame counts; null
-// leaves them unknown) and counts its results.
+// Reads a task file as counting does: checks the ".tsk" suffix, then reads
+// the task into `task`. Fails with the message to show.
+Result<void> readTaskForCount(const std::string& taskPath, Task& task);
+
+// The whole command from a task file: readTaskForCount into a record of its
+// own (reader gives the videos' frame counts; null leaves them unknown), then
+// countResults.
 CountOutcome countTaskResults(const std::string& taskPath, const AveragingChoice& choice,
-                              VideoPropertiesReader* reader = nullptr);
+                              VideoPropertiesReader* reader = nullptr,
+                              const CountProgress& progress = {});
 
 }  // namespace quovis
