@@ -1,12 +1,135 @@
 #include "taskmanager/app/HelpAbout.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "taskmanager/app/EditorMessages.h"
+
+#if !defined(QUOVIS_HOMEPAGE_URL) || !defined(QUOVIS_METHODS_URL) || \
+    !defined(QUOVIS_FEEDBACK_ADDRESS)
+#error "The build passes QUOVIS_HOMEPAGE_URL, QUOVIS_METHODS_URL and QUOVIS_FEEDBACK_ADDRESS"
+#endif
+
 namespace quovis {
 
-QString helpDocumentPath() { return {}; }
-void showHelp(QWidget*) {}
-void showAbout(QWidget*) {}
-void openHomepage() {}
-void openMethodsInfo() {}
-void sendFeedback() {}
+namespace {
+
+QString& programFolderForTesting() {
+    static QString folder;
+    return folder;
+}
+
+QString programFolder() {
+    const QString& forTesting = programFolderForTesting();
+    return forTesting.isEmpty() ? QCoreApplication::applicationDirPath() : forTesting;
+}
+
+// Where the help document lies relative to the program: beside it in the
+// build tree, in the share folder once installed.
+constexpr const char* kHelpDocumentPlaces[] = {
+    "help/quovis-help.html",
+    "../share/doc/quovis/help/quovis-help.html",
+};
+
+void openAddress(const QString& address) {
+    QDesktopServices::openUrl(QUrl(address));
+}
+
+}  // namespace
+
+void setHelpProgramFolderForTesting(const QString& folder) {
+    programFolderForTesting() = folder;
+}
+
+QString helpDocumentPath() {
+    const QDir folder(programFolder());
+    for (const char* place : kHelpDocumentPlaces) {
+        const QString path = QDir::cleanPath(folder.absoluteFilePath(QString::fromUtf8(place)));
+        if (QFileInfo(path).isFile()) return path;
+    }
+    return {};
+}
+
+void showHelp(QWidget* owner) {
+    const QString path = helpDocumentPath();
+    QFile document(path);
+    if (path.isEmpty() || !document.open(QIODevice::ReadOnly)) {
+        showEditorMessage(owner, QStringLiteral("Help file not found!"), {},
+                          QMessageBox::Critical);
+        return;
+    }
+    document.close();
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void showAbout(QWidget* owner) {
+    QDialog box(owner);
+    box.setObjectName(QStringLiteral("aboutBox"));
+    box.setWindowTitle(QStringLiteral("KEV Quovis ver. 1.0 - About"));
+
+    auto* title = new QLabel(QStringLiteral("KEV Quovis Tool - task manager"), &box);
+    title->setObjectName(QStringLiteral("aboutTitle"));
+    title->setTextFormat(Qt::PlainText);
+    auto* version = new QLabel(QStringLiteral("Version:                1.0"), &box);
+    version->setObjectName(QStringLiteral("aboutVersion"));
+    version->setTextFormat(Qt::PlainText);
+
+    auto* ok = new QPushButton(QStringLiteral("Ok"), &box);
+    ok->setObjectName(QStringLiteral("aboutOk"));
+    ok->setDefault(true);
+    auto* homepage = new QPushButton(QStringLiteral("Go to tool homepage"), &box);
+    homepage->setObjectName(QStringLiteral("aboutHomepage"));
+    homepage->setAutoDefault(false);
+    QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+    QObject::connect(homepage, &QPushButton::clicked, &box, [] { openHomepage(); });
+
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(title);
+    texts->addWidget(version);
+    auto* top = new QHBoxLayout;
+    // The program's own icon, when it has one.
+    const QIcon icon = owner ? owner->windowIcon() : QApplication::windowIcon();
+    if (!icon.isNull()) {
+        auto* picture = new QLabel(&box);
+        picture->setObjectName(QStringLiteral("aboutIcon"));
+        picture->setPixmap(icon.pixmap(32, 32));
+        top->addWidget(picture, 0, Qt::AlignTop);
+    }
+    top->addLayout(texts, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(homepage);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addLayout(top);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+
+    box.setModal(true);
+    box.exec();
+}
+
+void openHomepage() {
+    openAddress(QString::fromUtf8(QUOVIS_HOMEPAGE_URL));
+}
+
+void openMethodsInfo() {
+    openAddress(QString::fromUtf8(QUOVIS_METHODS_URL));
+}
+
+void sendFeedback() {
+    openAddress(QStringLiteral("mailto:") + QString::fromUtf8(QUOVIS_FEEDBACK_ADDRESS));
+}
 
 }  // namespace quovis

@@ -22,4 +22,8 @@ void openHomepage();
 void openMethodsInfo();
 void sendFeedback();
 
+// Tests place the program's folder where their own help document is (or is
+// not); an empty folder goes back to the program's real one.
+void setHelpProgramFolderForTesting(const QString& folder);
+
 }  // namespace quovis

@@ -1,0 +1,122 @@
+// The remembered folders: created empty on the first run, stored and read
+// back with their final separators, and the task name standing in for a
+// path that is empty.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSettings>
+#include <QString>
+
+#include "taskmanager/app/Preferences.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace quovis {
+namespace {
+
+using quovis::testing::ScratchFolder;
+
+// Every test of this program gets its settings in a folder of its own
+// process, never the organiser's, and starts from a first run.
+class PreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static ScratchFolder folder("settings");
+        const QString path = QString::fromStdString(folder.path().string());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path);
+        QSettings settings;
+        settings.clear();
+        settings.sync();
+        ASSERT_TRUE(settings.fileName().startsWith(path)) << settings.fileName().toStdString();
+    }
+};
+
+TEST_F(PreferencesTest, FirstRunCreatesBothFoldersEmpty) {
+    RememberedPaths paths;
+    paths.setCurrentTaskFile(QStringLiteral("/old/task.tsk"));
+    paths.load();
+
+    QSettings settings;
+    EXPECT_EQ(settings.organizationName(), QStringLiteral("KEV"));
+    EXPECT_EQ(settings.applicationName(), QStringLiteral("Quovis"));
+    ASSERT_TRUE(settings.contains(QStringLiteral("last_task_dir")));
+    ASSERT_TRUE(settings.contains(QStringLiteral("last_avi_dir")));
+    EXPECT_EQ(settings.value(QStringLiteral("last_task_dir")).toString(), QString());
+    EXPECT_EQ(settings.value(QStringLiteral("last_avi_dir")).toString(), QString());
+    EXPECT_EQ(paths.lastTaskFolder({}), QString());
+    EXPECT_EQ(paths.lastVideoFolder({}), QString());
+    EXPECT_EQ(paths.currentTaskFileAsIs(), QString());
+}
+
+TEST_F(PreferencesTest, LoadKeepsAFolderAlreadyStored) {
+    QSettings().setValue(QStringLiteral("last_avi_dir"), QStringLiteral("/films/"));
+    RememberedPaths paths;
+    paths.load();
+    EXPECT_EQ(paths.lastVideoFolder(QStringLiteral("study1")), QStringLiteral("/films/"));
+    EXPECT_EQ(paths.lastTaskFolder({}), QString());
+    EXPECT_TRUE(QSettings().contains(QStringLiteral("last_task_dir")));
+}
+
+TEST_F(PreferencesTest, StoredFoldersComeBackWithTheirFinalSeparators) {
+    RememberedPaths paths;
+    paths.load();
+    paths.setLastVideoFolder(folderOf(QStringLiteral("/data/films/clip one.avi")));
+    paths.setLastTaskFolder(folderOf(QStringLiteral("/data/tasks/study1.tsk")));
+    paths.setCurrentTaskFile(QStringLiteral("/data/tasks/study1.tsk"));
+    paths.store(QStringLiteral("study1"));
+
+    RememberedPaths nextRun;
+    nextRun.load();
+    const QString sep = QDir::separator();
+    EXPECT_EQ(nextRun.lastVideoFolder({}), sep + "data" + sep + "films" + sep);
+    EXPECT_EQ(nextRun.lastTaskFolder({}), sep + "data" + sep + "tasks" + sep);
+    // The task file is remembered for one run only.
+    EXPECT_EQ(nextRun.currentTaskFileAsIs(), QString());
+}
+
+TEST_F(PreferencesTest, TheTaskNameStandsInForAnEmptyPath) {
+    RememberedPaths paths;
+    paths.load();
+    EXPECT_EQ(paths.currentTaskFile(QStringLiteral("study1")), QStringLiteral("study1"));
+    EXPECT_EQ(paths.lastTaskFolder(QStringLiteral("study1")), QStringLiteral("study1"));
+    EXPECT_EQ(paths.lastVideoFolder(QStringLiteral("study1")), QStringLiteral("study1"));
+    // Only 39 characters of the name are taken.
+    const QString fortyCharacters(40, QLatin1Char('n'));
+    EXPECT_EQ(paths.currentTaskFile(fortyCharacters), QString(39, QLatin1Char('n')));
+
+    // A set path is read as it is, whatever the name.
+    paths.setCurrentTaskFile(QStringLiteral("/tasks/a.tsk"));
+    paths.setLastTaskFolder(QStringLiteral("/tasks/"));
+    EXPECT_EQ(paths.currentTaskFile(QStringLiteral("study1")), QStringLiteral("/tasks/a.tsk"));
+    EXPECT_EQ(paths.lastTaskFolder(QStringLiteral("study1")), QStringLiteral("/tasks/"));
+
+    // Stored at close by the same rule: the folder never set is the name's.
+    paths.store(QStringLiteral("study1"));
+    QSettings settings;
+    EXPECT_EQ(settings.value(QStringLiteral("last_task_dir")).toString(), QStringLiteral("/tasks/"));
+    EXPECT_EQ(settings.value(QStringLiteral("last_avi_dir")).toString(), QStringLiteral("study1"));
+}
+
+TEST(FolderOf, KeepsEverythingUpToTheLastSeparator) {
+    const QString sep = QDir::separator();
+    struct Case {
+        QString path;
+        QString folder;
+    };
+    const Case cases[] = {
+        {"/a/b/c.avi", sep + "a" + sep + "b" + sep},
+        {"/c.avi", sep},
+        {"/a/b/", sep + "a" + sep + "b" + sep},
+        {"c.avi", ""},
+        {"", ""},
+        {"rel/dir/x.tsk", "rel" + sep + "dir" + sep},
+        {"/a/b" + sep + "c.avi", sep + "a" + sep + "b" + sep},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(folderOf(c.path), c.folder) << c.path.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace quovis
