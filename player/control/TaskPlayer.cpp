@@ -643,6 +643,9 @@ void TaskPlayer::saveResults() {
             case SaveFailedChoice::SaveElsewhere:
                 if (auto folder = questions_.chooseFolder(folderPart(path))) {
                     runner_->setResultsFolder(*folder);
+                    // The chosen folder may hold a result of the same name:
+                    // it is never replaced without asking.
+                    resolveNamesConflict();
                 }
                 break;
             case SaveFailedChoice::Discard:

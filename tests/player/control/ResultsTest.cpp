@@ -101,6 +101,25 @@ TEST_F(TaskEnd, UnwritableResultsFolderKeepsTheAnswersUntilSavedElsewhere) {
     EXPECT_EQ(player.state(), PlayerState::NoTask);
 }
 
+TEST_F(TaskEnd, SavingElsewhereAsksBeforeReplacingAResultOfTheSameName) {
+    TaskPlayer& player = load("anna");
+    std::ofstream(resultsFolder) << "in the way";
+    const std::string elsewhere = h.folder.file("elsewhere");
+    std::filesystem::create_directory(elsewhere);
+    std::ofstream(joinPath(elsewhere, "anna.csv")) << "old";
+    h.questions.saveFailed = {SaveFailedChoice::SaveElsewhere};
+    h.questions.folders = {elsewhere};
+    h.questions.conflicts = {NamesConflictChoice::ChangeName};
+    h.questions.names = {std::string("bert")};
+    h.questions.asked.clear();
+    playWithVote(player);
+    EXPECT_EQ(h.questions.kinds(), (std::vector<std::string>{"save failed", "folder", "conflict",
+                                                             "name", "message 152"}));
+    EXPECT_EQ(readFile(joinPath(elsewhere, "anna.csv")), "old");
+    EXPECT_NE(readFile(joinPath(elsewhere, "bert.csv")).find("left frames clicked,3,"),
+              std::string::npos);
+}
+
 TEST_F(TaskEnd, ConfirmedDiscardDropsTheAnswers) {
     TaskPlayer& player = load();
     std::ofstream(resultsFolder) << "in the way";
