@@ -1,0 +1,192 @@
+// The demo's made-up expert, run as scripts/demo runs it: one small task per
+// method over three clips of known quality, played to its end in the real
+// player, the result file counted by the task manager; and the runs that
+// cannot finish end with the reason instead of hanging or claiming success.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/RunProgram.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestClips.h"
+
+namespace quovis {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProgramRun;
+using testing::quoted;
+
+// Three clips of one scene, best first; their true qualities are far apart,
+// so that an expert without noise ranks them in this order on every scale.
+struct Film {
+    const char* name;
+    const char* encoding;
+    int quality;
+};
+const Film kFilms[] = {
+    {"demo-best.avi", "-c:v mpeg4 -q:v 2", 95},
+    {"demo-middle.avi", "-c:v mpeg4 -q:v 12", 55},
+    {"demo-worst.avi", "-c:v mpeg4 -q:v 31", 10},
+};
+
+struct MethodCase {
+    const char* name;
+    // The task's lines after "99", up to the name; the name "t", the three
+    // clips and the number of tests follow.
+    std::vector<std::string> lines;
+    int tests;
+    // The method marks the reference (DSIS compares against it unmarked).
+    bool referenceMarked;
+};
+
+void PrintTo(const MethodCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DemoExpert : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const Film& film : kFilms) {
+            const std::string path = testing::clipFolderFile(film.name);
+            // 100 frames: long enough for KEVCQE votes and a swap at frame 40.
+            ASSERT_TRUE(testing::makeWithFfmpeg(
+                std::string("-f lavfi -i testsrc=size=96x64:rate=25 -frames:v 100 ") +
+                    film.encoding,
+                path));
+            clips.push_back(path);
+        }
+    }
+
+    // Writes the task "t" with the task manager, as the demo does.
+    std::string makeTask(const std::vector<std::string>& lines, int tests) const {
+        std::string text = "99\n";
+        for (const std::string& line : lines) text += line + "\n";
+        text += "t\n3\n" + std::to_string(tests) + "\n";
+        for (const std::string& clip : clips) text += clip + "\n";
+        const std::string task = folder.file("t.tsk");
+        const ProgramRun made =
+            testing::runProgram(quoted(QUOVIS_TASKMANAGER_EXE) + " --make " + quoted(task), text);
+        EXPECT_EQ(made.exitCode, 0) << made.err;
+        return task;
+    }
+
+    ProgramRun play(const std::string& task, const std::string& options) const {
+        std::string line =
+            quoted(QUOVIS_DEMO_EXPERT_EXE) + " " + quoted(task) + " --name ida --seed 7 " + options;
+        for (const Film& film : kFilms)
+            line +=
+                " --quality " + quoted(std::string(film.name) + "=" + std::to_string(film.quality));
+        return testing::runProgram(line);
+    }
+
+    // The simple mean of each film in the report, by path.
+    static std::map<std::string, double> simpleMeans(const std::string& report) {
+        std::map<std::string, double> means;
+        std::istringstream lines(report);
+        std::string line;
+        bool inMarks = false;
+        while (std::getline(lines, line)) {
+            if (line == "AVERAGE MARKS") {
+                inMarks = true;
+            } else if (line.empty() || line.starts_with("RAW MARKS")) {
+                inMarks = false;
+            } else if (inMarks && !line.starts_with("video,")) {
+                const std::size_t comma = line.find(',');
+                means[line.substr(0, comma)] = std::stod(line.substr(comma + 1));
+            }
+        }
+        return means;
+    }
+
+    testing::ScratchFolder folder{"demo-expert"};
+    std::vector<std::string> clips;
+};
+
+class DemoExpertMethods : public DemoExpert, public ::testing::WithParamInterface<MethodCase> {};
+
+TEST_P(DemoExpertMethods, PlaysTheTaskToItsEndAndRanksTheFilmsByQuality) {
+    const MethodCase& c = GetParam();
+    const std::string task = makeTask(c.lines, c.tests);
+    // No noise, so the answers follow the qualities; every test and the
+    // SAMVIQ reference watched once more on the way.
+    const ProgramRun run = play(task, "--noise 0 --rewatch 1");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string result = folder.file("t/ida.csv");
+    EXPECT_EQ(run.out, result + "\n");
+    ASSERT_TRUE(fs::is_regular_file(result));
+    EXPECT_TRUE(fs::is_regular_file(folder.file("t/ida.playback.log")));
+
+    const ProgramRun count = testing::runProgram(quoted(QUOVIS_TASKMANAGER_EXE) + " --count " +
+                                                 quoted(task) + " --simple --kev --itu");
+    ASSERT_EQ(count.exitCode, 0) << count.err;
+    const std::string report = testing::readFile(folder.file("t/average mark.csv"));
+    EXPECT_NE(report.find("\nida.csv,Processed!\n"), std::string::npos) << report;
+    const std::map<std::string, double> mean = simpleMeans(report);
+    ASSERT_EQ(mean.size(), 3u) << report;
+    if (c.referenceMarked) {
+        EXPECT_GT(mean.at(clips[0]), mean.at(clips[1])) << report;
+    }
+    EXPECT_GT(mean.at(clips[1]), mean.at(clips[2])) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMethod, DemoExpertMethods,
+    ::testing::Values(
+        // All pairs, the videos exchanging sides at frame 40: the votes must
+        // follow the worse video to its new side.
+        MethodCase{"Kevcqe", {"0", "0", "1", "1", "1", "1", "1", "0", "40,"}, 3, true},
+        MethodCase{"Scacj", {"1", "0", "1", "1", "1"}, 3, true},
+        MethodCase{"Dsis", {"2", "1", "1", "1", "1"}, 2, false},
+        // Switched with TAB while playing.
+        MethodCase{"DscqsTypeI", {"3", "1", "1", "1", "1", "1"}, 2, true},
+        MethodCase{"DscqsTypeII", {"5", "1", "1", "1", "1", "2"}, 2, true},
+        MethodCase{"Samviq", {"4", "1", "1", "1", "1"}, 3, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A run that cannot finish says why on standard error, exits 1 and prints
+// no result path.
+TEST_F(DemoExpert, ARunThatCannotFinishFailsWithTheReason) {
+    const std::string task = makeTask({"2", "1", "1", "1", "1"}, 2);
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::string task;
+        std::string options;
+        std::string reason;
+    };
+    const std::string broken = folder.file("broken.tsk");
+    const std::vector<Case> cases = {
+        {"a video without a quality", [] {}, task, "",
+         "no quality given for the video " + clips[0]},
+        {"a task file the player cannot read", [&] { std::ofstream(broken) << "not a task"; },
+         broken, "", "Failed to read task file!"},
+        // A file where the results folder goes: the player cannot save.
+        {"results that cannot be saved", [&] { std::ofstream(folder.file("t")) << "in the way"; },
+         task, "--quality demo-best.avi=95", "Failed to save results to file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        std::string line =
+            quoted(QUOVIS_DEMO_EXPERT_EXE) + " " + quoted(c.task) + " --name ida " + c.options;
+        // Only the first clip is left without a quality in the first case.
+        for (std::size_t i = 1; i < clips.size(); ++i)
+            line += " --quality " + quoted(std::string(kFilms[i].name) + "=50");
+        const ProgramRun run = testing::runProgram(line);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(folder.file("t/ida.csv")));
+}
+
+}  // namespace
+}  // namespace quovis
