@@ -1,6 +1,8 @@
+#include <QApplication>
 #include <cstdio>
 
 #include "taskmanager/Cli.h"
+#include "taskmanager/app/ResultsChart.h"
 #include "taskmanager/results/CountResults.h"
 #include "taskmanager/swap/AviPropertiesReader.h"
 
@@ -8,15 +10,45 @@ namespace quovis::cli {
 
 namespace {
 
-const char* kCountUsage = "Usage: ruxtaskmanager --count TASK.tsk [--simple] [--kev] [--itu]\n";
+const char* kCountUsage =
+    "Usage: ruxtaskmanager --count TASK.tsk [--simple] [--kev] [--itu] [--plot]\n"
+    "  --plot  also chart the averaged marks as \"average mark.png\" and\n"
+    "          \"average mark.svg\" beside the report\n";
+
+// Qt's notes about its surroundings (a missing runtime folder, fonts) would
+// mix with the command's own messages; only its errors are passed on.
+void qtErrorsOnly(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) qt_message_output(type, context, text);
+}
+
+// The charts are drawn by Qt's widgets, which need an application object but
+// no display: without a platform named, the offscreen one draws them.
+int writeCharts(const CountSummary& summary) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(qtErrorsOnly);
+    int argc = 1;
+    char name[] = "ruxtaskmanager";
+    char* argv[] = {name, nullptr};
+    const QApplication application(argc, argv);
+    const Result<ChartFiles> saved = saveChartFiles(summary);
+    if (!saved) {
+        std::fprintf(stderr, "The chart could not be saved: %s\n", saved.error().c_str());
+        return 1;
+    }
+    std::printf("Charts were saved to \"%s\" and \"%s\"\n", saved->pngPath.c_str(),
+                saved->svgPath.c_str());
+    return 0;
+}
 
 }  // namespace
 
 // Counts a task's results without any window and prints the message the
 // editor would show: the success message on standard output, any other on
-// standard error. Exit 0 when the report was written, 1 otherwise.
+// standard error. With --plot the charts follow the report. Exit 0 when the
+// report (and the charts asked for) were written, 1 otherwise.
 int countResults(const Args& args) {
     AveragingChoice choice;
+    bool plot = false;
     std::string taskPath;
     bool haveTask = false;
     for (const std::string& arg : args) {
@@ -26,6 +58,8 @@ int countResults(const Args& args) {
             choice.kevAveraging = true;
         } else if (arg == "--itu") {
             choice.ituAveraging = true;
+        } else if (arg == "--plot") {
+            plot = true;
         } else if (!haveTask && !(arg.size() > 2 && arg.compare(0, 2, "--") == 0)) {
             taskPath = arg;
             haveTask = true;
@@ -49,7 +83,8 @@ int countResults(const Args& args) {
     std::FILE* out = outcome.reportWritten ? stdout : stderr;
     std::fprintf(out, "%s\n", outcome.message.c_str());
     if (!outcome.cause.empty()) std::fprintf(stderr, "%s\n", outcome.cause.c_str());
-    return outcome.reportWritten ? 0 : 1;
+    if (!outcome.reportWritten) return 1;
+    return plot && outcome.summary ? writeCharts(*outcome.summary) : 0;
 }
 
 }  // namespace quovis::cli

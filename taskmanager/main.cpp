@@ -11,8 +11,9 @@ const char* kUsage =
     "                           programs can read it\n"
     "  --make TASK.tsk          read a task's text lines from standard input and\n"
     "                           write them as a task file\n"
-    "  --count TASK.tsk [--simple] [--kev] [--itu]\n"
+    "  --count TASK.tsk [--simple] [--kev] [--itu] [--plot]\n"
     "                           count the experts' results into \"average mark.csv\"\n"
+    "                           (--plot: also chart them as \"average mark.png\", \".svg\")\n"
     "  --probe FILE...          show each video's properties\n"
     "  --help                   show this help\n"
     "  --version                show the version\n";

@@ -2,11 +2,16 @@
 // which stream, and its exit code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <QImage>
+#include <QSvgRenderer>
 
 #include "common/TaskFile.h"
 #include "tests/support/RunProgram.h"
@@ -124,6 +129,55 @@ TEST_F(CountCommand, AReportThatCannotBeWrittenNamesTheCause) {
     const std::string cause = r.err.substr(message.size());
     EXPECT_NE(cause.find(std::strerror(EISDIR)), std::string::npos) << r.err;
     EXPECT_EQ(cause.find('\n'), cause.size() - 1) << r.err;  // one line
+}
+
+// With --plot the charts follow the report into the results folder: a PNG
+// and an SVG that read back as pictures, and no other file beside the report
+// and the expert's. No display is needed.
+TEST_F(CountCommand, PlotWritesThePicturesBesideTheReport) {
+    writeTask();
+    writeResult();
+    const ProgramRun r = run("demo.tsk --simple --itu --plot");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Results for the task \"demo\" calculated!\nResults were saved to "
+              "\"demo/average mark.csv\"\n"
+              "Charts were saved to \"demo/average mark.png\" and \"demo/average mark.svg\"\n");
+    EXPECT_EQ(r.err, "");
+    const QImage png(QString::fromStdString((dir_ / "demo" / "average mark.png").string()), "PNG");
+    EXPECT_FALSE(png.isNull());
+    EXPECT_TRUE(
+        QSvgRenderer(QString::fromStdString((dir_ / "demo" / "average mark.svg").string()))
+            .isValid());
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_ / "demo")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Deda.csv", "average mark.csv", "average mark.png",
+                                               "average mark.svg"}));
+}
+
+// Charts are only drawn for a count that wrote its report; one that cannot
+// be saved says why and fails the command, while the report stays.
+TEST_F(CountCommand, PlotFailuresAndCountsWithoutAReport) {
+    writeTask();
+    const ProgramRun none = run("demo.tsk --simple --plot");
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "No results found for task \"demo\"!\n");
+    EXPECT_FALSE(fs::exists(dir_ / "demo"));
+
+    writeResult();
+    fs::create_directories(dir_ / "demo" / "average mark.svg" / "keep");
+    const ProgramRun blocked = run("demo.tsk --simple --plot");
+    EXPECT_EQ(blocked.exitCode, 1);
+    EXPECT_EQ(blocked.out.rfind("Results for the task \"demo\" calculated!", 0), 0u) << blocked.out;
+    const std::string said = "The chart could not be saved: ";
+    EXPECT_EQ(blocked.err.substr(0, said.size()), said) << blocked.err;
+    EXPECT_NE(blocked.err.find("average mark.svg"), std::string::npos) << blocked.err;
+    EXPECT_NE(blocked.err.find(std::strerror(EISDIR)), std::string::npos) << blocked.err;
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "demo" / "average mark.csv"));
 }
 
 }  // namespace

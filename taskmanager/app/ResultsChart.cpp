@@ -1,0 +1,291 @@
+#include "taskmanager/app/ResultsChart.h"
+
+#include <QBarCategoryAxis>
+#include <QBoxPlotSeries>
+#include <QBoxSet>
+#include <QBuffer>
+#include <QByteArray>
+#include <QChart>
+#include <QChartView>
+#include <QColor>
+#include <QFileInfo>
+#include <QGraphicsScene>
+#include <QGraphicsLayout>
+#include <QImage>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPen>
+#include <QSet>
+#include <QSvgGenerator>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "common/AtomicFile.h"
+#include "common/Paths.h"
+
+namespace quovis {
+
+namespace {
+
+constexpr double kLowestMark = 0.0;
+constexpr double kHighestMark = 10.0;
+constexpr int kPictureWidth = 1000;
+constexpr int kMarksHeight = 560;
+constexpr int kVotesHeight = 440;
+// Each bin is this share of its film's length, in per cent.
+constexpr double kBinPercent = 100.0 / kClickBinCount;
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Whiskers from `low` to `high` around a flat box at `mean`.
+QBoxSet* intervalBox(double low, double mean, double high, const QString& label) {
+    auto* box = new QBoxSet(label);
+    box->setValue(QBoxSet::LowerExtreme, low);
+    box->setValue(QBoxSet::LowerQuartile, mean);
+    box->setValue(QBoxSet::Median, mean);
+    box->setValue(QBoxSet::UpperQuartile, mean);
+    box->setValue(QBoxSet::UpperExtreme, high);
+    return box;
+}
+
+QBoxPlotSeries* markSeries(const CountSummary& summary, const QString& name, const QColor& colour,
+                           MeanFigures (*figuresOf)(const FilmSummary&)) {
+    auto* series = new QBoxPlotSeries;
+    series->setName(name);
+    // The box is flat, so the whiskers and the mean carry the series' colour.
+    series->setPen(QPen(colour, 2.0));
+    series->setBrush(colour);
+    for (std::size_t f = 0; f < summary.films.size(); ++f) {
+        const MeanFigures m = figuresOf(summary.films[f]);
+        series->append(intervalBox(m.leftBorder, m.mean, m.rightBorder, filmLabel(summary, f)));
+    }
+    return series;
+}
+
+// The chart's own size, its layout settled, ready to be painted.
+class ChartPicture {
+public:
+    ChartPicture(std::unique_ptr<QChart> chart, int height) : view_(chart.release()) {
+        view_.setRenderHint(QPainter::Antialiasing);
+        view_.resize(kPictureWidth, height);
+        view_.chart()->setBackgroundRoundness(0);
+        view_.chart()->setGeometry(0, 0, kPictureWidth, height);
+        view_.chart()->layout()->activate();
+    }
+
+    int height() const { return view_.height(); }
+
+    // The chart's own rectangle of the scene, whatever part of it a view
+    // would show.
+    void paint(QPainter& painter, int top) {
+        view_.scene()->render(&painter, QRectF(0, top, kPictureWidth, height()),
+                              QRectF(0, 0, kPictureWidth, height()));
+    }
+
+private:
+    QChartView view_;
+};
+
+// Both charts one above the other, on a white page.
+void paintPicture(QPainter& painter, std::vector<std::unique_ptr<ChartPicture>>& pictures,
+                  int totalHeight) {
+    painter.fillRect(QRect(0, 0, kPictureWidth, totalHeight), Qt::white);
+    int top = 0;
+    for (const auto& picture : pictures) {
+        picture->paint(painter, top);
+        top += picture->height();
+    }
+}
+
+Result<QByteArray> pngBytes(std::vector<std::unique_ptr<ChartPicture>>& pictures,
+                            int totalHeight) {
+    QImage image(kPictureWidth, totalHeight, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        paintPicture(painter, pictures, totalHeight);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return failure("the PNG picture could not be made");
+    return bytes;
+}
+
+Result<QByteArray> svgBytes(std::vector<std::unique_ptr<ChartPicture>>& pictures,
+                            int totalHeight, const QString& title) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(kPictureWidth, totalHeight));
+    generator.setViewBox(QRect(0, 0, kPictureWidth, totalHeight));
+    generator.setTitle(title);
+    {
+        QPainter painter;
+        if (!painter.begin(&generator)) return failure("the SVG picture could not be made");
+        paintPicture(painter, pictures, totalHeight);
+    }
+    if (bytes.isEmpty()) return failure("the SVG picture could not be made");
+    return bytes;
+}
+
+Result<void> writePicture(const std::string& path, const QByteArray& bytes) {
+    return writeFileAtomically(path, std::string_view(bytes.constData(),
+                                                      static_cast<std::size_t>(bytes.size())));
+}
+
+}  // namespace
+
+QString simpleAveragingTitle() {
+    return QStringLiteral("Simple averaging");
+}
+
+QString kevAveragingTitle() {
+    return QStringLiteral("KEV averaging");
+}
+
+QString ituAveragingTitle() {
+    return QStringLiteral("ITU-R averaging");
+}
+
+QString filmLabel(const CountSummary& summary, std::size_t film) {
+    QSet<QString> names;
+    bool shared = false;
+    for (const FilmSummary& f : summary.films) {
+        const QString name = QFileInfo(fromUtf8(f.path)).fileName();
+        shared = shared || names.contains(name);
+        names.insert(name);
+    }
+    const QString path = fromUtf8(summary.films.at(film).path);
+    return shared ? path : QFileInfo(path).fileName();
+}
+
+std::unique_ptr<QChart> makeMarksChart(const CountSummary& summary) {
+    auto chart = std::make_unique<QChart>();
+    chart->setTitle(QStringLiteral("Average marks of the task \"%1\" with their 95 % confidence "
+                                   "intervals")
+                        .arg(fromUtf8(summary.taskName)));
+    std::vector<QBoxPlotSeries*> series;
+    if (summary.choice.simpleAveraging) {
+        series.push_back(markSeries(summary, simpleAveragingTitle(), QColor(0x20, 0x6f, 0xbf),
+                                    [](const FilmSummary& f) { return f.simple; }));
+    }
+    if (summary.choice.kevAveraging) {
+        series.push_back(markSeries(summary, kevAveragingTitle(), QColor(0x3c, 0x9a, 0x3c),
+                                    [](const FilmSummary& f) {
+                                        return MeanFigures{f.kevMean, f.kevMean, f.kevMean, 0.0};
+                                    }));
+    }
+    // With every expert rejected the screening leaves no mean to draw.
+    if (summary.choice.ituAveraging && summary.expertsKept > 0) {
+        series.push_back(markSeries(summary, ituAveragingTitle(), QColor(0xd9, 0x6c, 0x1e),
+                                    [](const FilmSummary& f) {
+                                        return f.itu.value_or(MeanFigures{});
+                                    }));
+    }
+    // The marks run from 0 to 10; an interval of few experts may reach beyond.
+    double lowest = kLowestMark;
+    double highest = kHighestMark;
+    for (const QBoxPlotSeries* s : series) {
+        for (const QBoxSet* box : s->boxSets()) {
+            lowest = std::min(lowest, box->at(QBoxSet::LowerExtreme));
+            highest = std::max(highest, box->at(QBoxSet::UpperExtreme));
+        }
+    }
+
+    auto* films = new QBarCategoryAxis;
+    for (std::size_t f = 0; f < summary.films.size(); ++f) films->append(filmLabel(summary, f));
+    films->setTitleText(QStringLiteral("Film"));
+    auto* marks = new QValueAxis;
+    marks->setRange(std::floor(lowest), std::ceil(highest));
+    const int span = static_cast<int>(std::ceil(highest) - std::floor(lowest));
+    if (span <= 20) {
+        marks->setTickCount(span + 1);
+    } else {
+        marks->applyNiceNumbers();
+    }
+    marks->setLabelFormat(QStringLiteral("%.0f"));
+    marks->setTitleText(QStringLiteral("Mark"));
+    chart->addAxis(films, Qt::AlignBottom);
+    chart->addAxis(marks, Qt::AlignLeft);
+    for (QBoxPlotSeries* s : series) {
+        chart->addSeries(s);
+        s->attachAxis(films);
+        s->attachAxis(marks);
+    }
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    return chart;
+}
+
+std::unique_ptr<QChart> makeVotesChart(const CountSummary& summary) {
+    if (!summary.hasClicks) return nullptr;
+    auto chart = std::make_unique<QChart>();
+    chart->setTitle(QStringLiteral("Votes against each film over its length"));
+    int32_t most = 1;
+    for (const FilmSummary& film : summary.films) {
+        most = std::max(most, *std::max_element(film.clicks.begin(), film.clicks.end()));
+    }
+    auto* position = new QValueAxis;
+    position->setRange(0.0, 100.0);
+    position->setTickCount(11);
+    position->setLabelFormat(QStringLiteral("%.0f"));
+    position->setTitleText(QStringLiteral("Position in the film, % of its length"));
+    auto* clicks = new QValueAxis;
+    clicks->setRange(0.0, most);
+    clicks->setLabelFormat(QStringLiteral("%.0f"));
+    clicks->setTickCount(std::min(most, 10) + 1);
+    clicks->setTitleText(QStringLiteral("Clicks, all experts"));
+    chart->addAxis(position, Qt::AlignBottom);
+    chart->addAxis(clicks, Qt::AlignLeft);
+    for (std::size_t f = 0; f < summary.films.size(); ++f) {
+        auto* line = new QLineSeries;
+        line->setName(filmLabel(summary, f));
+        QPen pen = line->pen();
+        pen.setWidthF(2.0);
+        line->setPen(pen);
+        // Each bin's count at the middle of its share of the film.
+        for (int k = 0; k < kClickBinCount; ++k) {
+            line->append((k + 0.5) * kBinPercent, summary.films[f].clicks[static_cast<std::size_t>(k)]);
+        }
+        chart->addSeries(line);
+        line->attachAxis(position);
+        line->attachAxis(clicks);
+    }
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    return chart;
+}
+
+Result<ChartFiles> saveChartFiles(const CountSummary& summary) {
+    std::vector<std::unique_ptr<ChartPicture>> pictures;
+    pictures.push_back(std::make_unique<ChartPicture>(makeMarksChart(summary), kMarksHeight));
+    if (std::unique_ptr<QChart> votes = makeVotesChart(summary)) {
+        pictures.push_back(std::make_unique<ChartPicture>(std::move(votes), kVotesHeight));
+    }
+    int totalHeight = 0;
+    for (const auto& picture : pictures) totalHeight += picture->height();
+
+    const Result<QByteArray> png = pngBytes(pictures, totalHeight);
+    if (!png) return failure(png.error());
+    const Result<QByteArray> svg = svgBytes(
+        pictures, totalHeight,
+        QStringLiteral("Average marks of the task \"%1\"").arg(fromUtf8(summary.taskName)));
+    if (!svg) return failure(svg.error());
+
+    ChartFiles files{joinPath(summary.resultsFolder, kChartPngName),
+                     joinPath(summary.resultsFolder, kChartSvgName)};
+    if (const Result<void> written = writePicture(files.pngPath, *png); !written) {
+        return failure(written.error());
+    }
+    if (const Result<void> written = writePicture(files.svgPath, *svg); !written) {
+        return failure(written.error());
+    }
+    return files;
+}
+
+}  // namespace quovis

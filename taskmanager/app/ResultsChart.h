@@ -1,0 +1,53 @@
+#pragma once
+// The charts of a count: the averaged mark of every film with its 95 %
+// confidence interval, one series per chosen averaging, and for tasks whose
+// experts vote during playback the clicks against each film over its length.
+// Also the two picture files of them beside the report. Needs a QApplication
+// (the charts are widgets' scenes) but no window.
+
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "common/Result.h"
+#include "taskmanager/results/CountResults.h"
+
+QT_FORWARD_DECLARE_CLASS(QChart)
+
+namespace quovis {
+
+constexpr const char* kChartPngName = "average mark.png";
+constexpr const char* kChartSvgName = "average mark.svg";
+
+// Series names, as the legend and the results view show them.
+QString simpleAveragingTitle();
+QString kevAveragingTitle();
+QString ituAveragingTitle();
+
+// How the charts and the results view name a film: its file name, or its
+// whole path when two films of the task share a file name.
+QString filmLabel(const CountSummary& summary, std::size_t film);
+
+// One box series per chosen averaging (the ITU-R one only when some expert
+// was kept): whiskers from the left to the right confidence border, the box
+// flat at the mean. The KEV mean has no interval, so its whiskers are flat.
+std::unique_ptr<QChart> makeMarksChart(const CountSummary& summary);
+
+// The clicks of each film per twenty-fifth of its length, one line per film;
+// null when the experts did not vote during playback.
+std::unique_ptr<QChart> makeVotesChart(const CountSummary& summary);
+
+// What saveChartFiles wrote.
+struct ChartFiles {
+    std::string pngPath;
+    std::string svgPath;
+};
+
+// Renders the charts (the marks, and below them the votes where there are
+// any) as "average mark.png" and "average mark.svg" into the summary's
+// results folder. Both pictures are made in memory first and each file is
+// written whole or not at all; the reason of a failure names the file and
+// its cause.
+Result<ChartFiles> saveChartFiles(const CountSummary& summary);
+
+}  // namespace quovis

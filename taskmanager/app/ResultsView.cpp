@@ -1,0 +1,166 @@
+#include "taskmanager/app/ResultsView.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <optional>
+
+#include "taskmanager/app/EditorMessages.h"
+#include "taskmanager/app/ResultsChart.h"
+
+namespace quovis {
+
+namespace {
+
+// Marks with two decimals, as the report writes them.
+QString mark(double value) {
+    return QString::asprintf("%.2f", value);
+}
+
+QString interval(const MeanFigures& m) {
+    return QStringLiteral("%1 to %2").arg(mark(m.leftBorder), mark(m.rightBorder));
+}
+
+// The KEV mean has no interval; an averaging without a mean shows this.
+const QString kNone = QStringLiteral("none");
+
+struct TableRow {
+    std::optional<double> mean;
+    QString interval;
+};
+
+QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignRight) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    return item;
+}
+
+// One row per film: its name, the mean, the interval and the experts kept.
+template <typename RowOf>
+QTableWidget* averagingTable(const CountSummary& summary, const QString& objectName,
+                             const QString& expertsKept, RowOf rowOf) {
+    auto* table = new QTableWidget(static_cast<int>(summary.films.size()), 4);
+    table->setObjectName(objectName);
+    table->setHorizontalHeaderLabels({QStringLiteral("Film"), QStringLiteral("Mean"),
+                                      QStringLiteral("95 % confidence interval"),
+                                      QStringLiteral("Experts kept")});
+    table->verticalHeader()->setVisible(false);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (std::size_t f = 0; f < summary.films.size(); ++f) {
+        const int row = static_cast<int>(f);
+        const TableRow figures = rowOf(summary.films[f]);
+        auto* film = cell(filmLabel(summary, f), Qt::AlignLeft);
+        film->setToolTip(QString::fromStdString(summary.films[f].path));
+        table->setItem(row, 0, film);
+        table->setItem(row, 1, cell(figures.mean ? mark(*figures.mean) : kNone));
+        table->setItem(row, 2, cell(figures.interval));
+        table->setItem(row, 3, cell(expertsKept));
+    }
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table->resizeColumnsToContents();
+    return table;
+}
+
+QChartView* chartView(std::unique_ptr<QChart> chart, const QString& objectName) {
+    auto* view = new QChartView(chart.release());
+    view->setObjectName(objectName);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(480, 300);
+    return view;
+}
+
+}  // namespace
+
+ResultsView::ResultsView(const CountSummary& summary, QWidget* parent)
+    : QDialog(parent), summary_(summary) {
+    setObjectName(QStringLiteral("resultsView"));
+    setWindowTitle(QStringLiteral("Results of the task \"%1\"")
+                       .arg(QString::fromStdString(summary_.taskName)));
+
+    auto* facts = new QLabel(
+        QStringLiteral("Experts accepted: %1, discarded: %2. The report is in \"%3\".")
+            .arg(summary_.expertsAccepted)
+            .arg(summary_.expertsDiscarded)
+            .arg(QString::fromStdString(summary_.resultsFolder)));
+    facts->setObjectName(QStringLiteral("countFacts"));
+    facts->setWordWrap(true);
+
+    auto* tables = new QTabWidget;
+    tables->setObjectName(QStringLiteral("averagingTabs"));
+    const QString accepted = QString::number(summary_.expertsAccepted);
+    if (summary_.choice.simpleAveraging) {
+        tables->addTab(averagingTable(summary_, QStringLiteral("simpleTable"), accepted,
+                                      [](const FilmSummary& f) {
+                                          return TableRow{f.simple.mean, interval(f.simple)};
+                                      }),
+                       simpleAveragingTitle());
+    }
+    if (summary_.choice.kevAveraging) {
+        tables->addTab(averagingTable(summary_, QStringLiteral("kevTable"), accepted,
+                                      [](const FilmSummary& f) {
+                                          return TableRow{f.kevMean, kNone};
+                                      }),
+                       kevAveragingTitle());
+    }
+    if (summary_.choice.ituAveraging) {
+        const QString kept =
+            QStringLiteral("%1 of %2").arg(summary_.expertsKept).arg(summary_.expertsAccepted);
+        tables->addTab(averagingTable(summary_, QStringLiteral("ituTable"), kept,
+                                      [](const FilmSummary& f) {
+                                          if (!f.itu) return TableRow{std::nullopt, kNone};
+                                          return TableRow{f.itu->mean, interval(*f.itu)};
+                                      }),
+                       ituAveragingTitle());
+    }
+
+    auto* charts = new QTabWidget;
+    charts->setObjectName(QStringLiteral("chartTabs"));
+    charts->addTab(chartView(makeMarksChart(summary_), QStringLiteral("marksChart")),
+                   QStringLiteral("Average marks"));
+    if (std::unique_ptr<QChart> votes = makeVotesChart(summary_)) {
+        charts->addTab(chartView(std::move(votes), QStringLiteral("votesChart")),
+                       QStringLiteral("Votes over time"));
+    }
+
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* save =
+        buttons->addButton(QStringLiteral("Save chart"), QDialogButtonBox::ActionRole);
+    save->setObjectName(QStringLiteral("saveChartButton"));
+    save->setToolTip(QStringLiteral("Writes the charts as \"%1\" and \"%2\" beside the report")
+                         .arg(QString::fromUtf8(kChartPngName), QString::fromUtf8(kChartSvgName)));
+    save->setAutoDefault(false);
+    QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
+    close->setObjectName(QStringLiteral("closeButton"));
+    connect(save, &QPushButton::clicked, this, &ResultsView::saveChart);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(facts);
+    layout->addWidget(tables, 2);
+    layout->addWidget(charts, 3);
+    layout->addWidget(buttons);
+    resize(900, 760);
+}
+
+void ResultsView::saveChart() {
+    const Result<ChartFiles> saved = saveChartFiles(summary_);
+    if (!saved) {
+        showEditorMessage(this,
+                          QStringLiteral("The chart could not be saved: %1")
+                              .arg(QString::fromStdString(saved.error())),
+                          {}, QMessageBox::Warning);
+        return;
+    }
+    showEditorMessage(this, QStringLiteral("The chart was saved to \"%1\" and \"%2\".")
+                                .arg(QString::fromStdString(saved->pngPath),
+                                     QString::fromStdString(saved->svgPath)));
+}
+
+}  // namespace quovis

@@ -1,0 +1,26 @@
+#pragma once
+// The results of a count, shown after it: per chosen averaging a table of
+// the films with their mean, 95 % confidence interval and the experts whose
+// marks went into it; the chart of the marks with their intervals; for tasks
+// whose experts vote during playback the votes over each film's length; and
+// "Save chart", which writes the charts as pictures beside the report.
+
+#include <QDialog>
+
+#include "taskmanager/results/CountResults.h"
+
+namespace quovis {
+
+class ResultsView : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit ResultsView(const CountSummary& summary, QWidget* parent = nullptr);
+
+private:
+    void saveChart();
+
+    CountSummary summary_;
+};
+
+}  // namespace quovis

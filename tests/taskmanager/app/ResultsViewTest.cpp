@@ -1,0 +1,333 @@
+// The results view and the chart files: what the tables and charts show is
+// what the count reported, and "Save chart" writes the two pictures beside
+// the report, whole or not at all.
+#include <gtest/gtest.h>
+
+#include <QBoxPlotSeries>
+#include <QBoxSet>
+#include <QChart>
+#include <QChartView>
+#include <QImage>
+#include <QLineSeries>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <cerrno>
+#include <cstring>
+
+#include "taskmanager/app/ResultsChart.h"
+#include "taskmanager/app/ResultsView.h"
+#include "tests/support/FailingWrite.h"
+#include "tests/support/QtWaiting.h"
+#include "tests/taskmanager/app/CountFixtures.h"
+
+namespace quovis {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Study;
+using testing::whenModal;
+
+const AveragingChoice kAll{true, true, true};
+
+CountSummary countedSummary(const Study& study, const AveragingChoice& choice) {
+    const CountOutcome outcome = countTaskResults(study.taskPath(), choice);
+    EXPECT_TRUE(outcome.reportWritten) << outcome.message;
+    return outcome.summary.value_or(CountSummary{});
+}
+
+QString cellText(const QTableWidget* table, int row, int column) {
+    const QTableWidgetItem* item = table->item(row, column);
+    return item ? item->text() : QStringLiteral("(no cell)");
+}
+
+// Files of the folder, by name.
+std::vector<std::string> entriesOf(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The tables hold, per film, the numbers the report gives: the simple mean
+// and its borders, the KEV mean, the ITU-R mean and its borders after the
+// screening dropped one expert of ten.
+TEST(ResultsView, TablesShowTheReportsFigures) {
+    Study study(testing::samviqShape(), "results-view");
+    testing::putScreenedExperts(study);
+    ResultsView view(countedSummary(study, kAll));
+
+    const auto* tabs = view.findChild<QTabWidget*>(QStringLiteral("averagingTabs"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Simple averaging"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("KEV averaging"));
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("ITU-R averaging"));
+    const auto* simple = view.findChild<QTableWidget*>(QStringLiteral("simpleTable"));
+    const auto* kev = view.findChild<QTableWidget*>(QStringLiteral("kevTable"));
+    const auto* itu = view.findChild<QTableWidget*>(QStringLiteral("ituTable"));
+    ASSERT_TRUE(simple && kev && itu);
+
+    const std::vector<std::pair<std::string, QString>> films = {
+        {"/v/ref.avi", "ref.avi"}, {"/v/low.avi", "low.avi"}, {"/v/high.avi", "high.avi"}};
+    for (const QTableWidget* table : {simple, kev, itu}) ASSERT_EQ(table->rowCount(), 3);
+    bool screeningShows = false;
+    for (int row = 0; row < 3; ++row) {
+        const auto& [path, label] = films[static_cast<std::size_t>(row)];
+        SCOPED_TRACE(path);
+        // film, simple mean, left, right, std dev, KEV mean, ITU mean, left, right, std dev
+        const std::vector<std::string> r = study.reportFields(path);
+        ASSERT_EQ(r.size(), 10u) << study.report();
+        const auto q = [&r](std::size_t i) { return QString::fromStdString(r[i]); };
+        for (const QTableWidget* table : {simple, kev, itu}) {
+            EXPECT_EQ(cellText(table, row, 0), label);
+        }
+        EXPECT_EQ(cellText(simple, row, 1), q(1));
+        EXPECT_EQ(cellText(simple, row, 2), q(2) + " to " + q(3));
+        EXPECT_EQ(cellText(simple, row, 3), "10");
+        EXPECT_EQ(cellText(kev, row, 1), q(5));
+        EXPECT_EQ(cellText(kev, row, 2), "none");
+        EXPECT_EQ(cellText(kev, row, 3), "10");
+        EXPECT_EQ(cellText(itu, row, 1), q(6));
+        EXPECT_EQ(cellText(itu, row, 2), q(7) + " to " + q(8));
+        EXPECT_EQ(cellText(itu, row, 3), "9 of 10");
+        screeningShows = screeningShows || r[1] != r[6];
+    }
+    EXPECT_TRUE(screeningShows) << "the fixture should make the ITU-R means differ";
+
+    // No votes in this method: the marks chart only.
+    EXPECT_NE(view.findChild<QChartView*>(QStringLiteral("marksChart")), nullptr);
+    EXPECT_EQ(view.findChild<QChartView*>(QStringLiteral("votesChart")), nullptr);
+}
+
+TEST(ResultsView, ShowsOnlyTheChosenAveragings) {
+    Study study(testing::samviqShape(), "results-view-choice");
+    testing::putScreenedExperts(study);
+    ResultsView view(countedSummary(study, {false, true, false}));
+    const auto* tabs = view.findChild<QTabWidget*>(QStringLiteral("averagingTabs"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->widget(0)->objectName(), QStringLiteral("kevTable"));
+}
+
+// A summary made by hand: two films, every figure different.
+CountSummary handMadeSummary() {
+    CountSummary s;
+    s.method = TaskMethod::Kevcqe;
+    s.choice = {true, true, true};
+    s.taskName = "demo";
+    s.expertsAccepted = 4;
+    s.expertsKept = 3;
+    s.hasClicks = true;
+    FilmSummary a;
+    a.path = "/v/a.avi";
+    a.simple = {6.25, 5.10, 7.40, 1.31};
+    a.kevMean = 6.5;
+    a.itu = MeanFigures{6.0, 5.5, 6.5, 0.5};
+    a.clicks[0] = 3;
+    a.clicks[24] = 1;
+    FilmSummary b;
+    b.path = "/w/b.avi";
+    b.simple = {3.75, 2.60, 4.90, 1.31};
+    b.kevMean = 3.5;
+    b.itu = MeanFigures{4.0, 3.0, 5.0, 1.0};
+    b.clicks[12] = 7;
+    s.films = {a, b};
+    return s;
+}
+
+struct Whisker {
+    qreal low, mean, high;
+    bool operator==(const Whisker&) const = default;
+};
+
+std::vector<Whisker> whiskersOf(const QBoxPlotSeries* series) {
+    std::vector<Whisker> out;
+    for (const QBoxSet* box : series->boxSets()) {
+        EXPECT_EQ(box->at(QBoxSet::LowerQuartile), box->at(QBoxSet::Median));
+        EXPECT_EQ(box->at(QBoxSet::UpperQuartile), box->at(QBoxSet::Median));
+        out.push_back({box->at(QBoxSet::LowerExtreme), box->at(QBoxSet::Median),
+                       box->at(QBoxSet::UpperExtreme)});
+    }
+    return out;
+}
+
+// Each chosen averaging is one series of intervals per film; an ITU-R
+// averaging without any expert left has nothing to draw.
+TEST(ResultsChart, MarksChartDrawsEachChosenAveragingWithItsInterval) {
+    struct Case {
+        const char* what;
+        AveragingChoice choice;
+        int32_t kept;
+        std::vector<QString> names;
+    };
+    const Case cases[] = {
+        {"all three", {true, true, true}, 3,
+         {"Simple averaging", "KEV averaging", "ITU-R averaging"}},
+        {"simple and ITU-R", {true, false, true}, 3, {"Simple averaging", "ITU-R averaging"}},
+        {"every expert rejected", {true, true, true}, 0, {"Simple averaging", "KEV averaging"}},
+    };
+    const std::map<QString, std::vector<Whisker>> expected = {
+        {"Simple averaging", {{5.10, 6.25, 7.40}, {2.60, 3.75, 4.90}}},
+        {"KEV averaging", {{6.5, 6.5, 6.5}, {3.5, 3.5, 3.5}}},
+        {"ITU-R averaging", {{5.5, 6.0, 6.5}, {3.0, 4.0, 5.0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountSummary summary = handMadeSummary();
+        summary.choice = c.choice;
+        summary.expertsKept = c.kept;
+        if (c.kept == 0) {
+            for (FilmSummary& film : summary.films) film.itu.reset();
+        }
+        const std::unique_ptr<QChart> chart = makeMarksChart(summary);
+        std::vector<QString> names;
+        for (QAbstractSeries* series : chart->series()) {
+            const auto* boxes = qobject_cast<QBoxPlotSeries*>(series);
+            ASSERT_NE(boxes, nullptr);
+            names.push_back(boxes->name());
+            EXPECT_EQ(whiskersOf(boxes), expected.at(boxes->name())) << boxes->name().toStdString();
+        }
+        EXPECT_EQ(names, c.names);
+    }
+}
+
+// One line per film over 25 points: each bin's clicks at the middle of its
+// share of the film; none for a method without votes.
+TEST(ResultsChart, VotesChartFollowsTheClickBins) {
+    CountSummary summary = handMadeSummary();
+    const std::unique_ptr<QChart> chart = makeVotesChart(summary);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->series().size(), 2);
+    for (int f = 0; f < 2; ++f) {
+        const auto* line = qobject_cast<QLineSeries*>(chart->series().at(f));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->name(), f == 0 ? QStringLiteral("a.avi") : QStringLiteral("b.avi"));
+        ASSERT_EQ(line->count(), kClickBinCount);
+        for (int k = 0; k < kClickBinCount; ++k) {
+            EXPECT_DOUBLE_EQ(line->at(k).x(), 2.0 + 4.0 * k);
+            EXPECT_EQ(line->at(k).y(), summary.films[static_cast<std::size_t>(f)].clicks[k]) << k;
+        }
+    }
+    summary.hasClicks = false;
+    EXPECT_EQ(makeVotesChart(summary), nullptr);
+}
+
+TEST(ResultsChart, FilmsAreNamedByFileNameUnlessTwoShareIt) {
+    CountSummary summary = handMadeSummary();
+    EXPECT_EQ(filmLabel(summary, 1), QStringLiteral("b.avi"));
+    summary.films[1].path = "/w/a.avi";
+    EXPECT_EQ(filmLabel(summary, 0), QStringLiteral("/v/a.avi"));
+    EXPECT_EQ(filmLabel(summary, 1), QStringLiteral("/w/a.avi"));
+}
+
+bool drawnIn(const QImage& image, int top, int bottom) {
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) return true;
+        }
+    }
+    return false;
+}
+
+// The pictures are whole: a PNG Qt reads back at the chart's size and an SVG
+// Qt can draw; with votes the picture holds both charts, one above the other.
+TEST(ResultsChart, SavedFilesAreAPngAndAnSvgBesideTheReport) {
+    testing::ScratchFolder scratch("chart-files");
+    for (const bool votes : {false, true}) {
+        SCOPED_TRACE(votes ? "with votes" : "marks only");
+        CountSummary summary = handMadeSummary();
+        summary.hasClicks = votes;
+        summary.resultsFolder = scratch.path().string();
+        const Result<ChartFiles> saved = saveChartFiles(summary);
+        ASSERT_TRUE(saved) << saved.error();
+        EXPECT_EQ(saved->pngPath, scratch.file("average mark.png"));
+        EXPECT_EQ(saved->svgPath, scratch.file("average mark.svg"));
+        const QImage png(QString::fromStdString(saved->pngPath), "PNG");
+        ASSERT_FALSE(png.isNull());
+        EXPECT_EQ(png.width(), 1000);
+        EXPECT_EQ(png.height(), votes ? 1000 : 560);
+        // Each chart is drawn in its own part of the page, its title at the
+        // top of that part.
+        EXPECT_TRUE(drawnIn(png, 0, 60));
+        if (votes) {
+            EXPECT_TRUE(drawnIn(png, 560, 620));
+        }
+        QSvgRenderer svg(QString::fromStdString(saved->svgPath));
+        EXPECT_TRUE(svg.isValid());
+        EXPECT_EQ(svg.viewBox(), QRect(0, 0, 1000, votes ? 1000 : 560));
+    }
+    EXPECT_EQ(entriesOf(scratch.path()),
+              (std::vector<std::string>{"average mark.png", "average mark.svg"}));
+}
+
+TEST(ResultsView, SaveChartWritesBothPicturesAndSaysWhere) {
+    Study study(testing::samviqShape(), "results-view-save");
+    testing::putScreenedExperts(study);
+    ResultsView view(countedSummary(study, kAll));
+    view.show();
+    auto* save = view.findChild<QPushButton*>(QStringLiteral("saveChartButton"));
+    ASSERT_NE(save, nullptr);
+    QString said;
+    whenModal([&said](QWidget* box) {
+        said = static_cast<QMessageBox*>(box)->text();
+        static_cast<QMessageBox*>(box)->accept();
+    });
+    save->click();
+    const std::string png = (study.folder() / "average mark.png").string();
+    const std::string svg = (study.folder() / "average mark.svg").string();
+    EXPECT_EQ(said, QStringLiteral("The chart was saved to \"%1\" and \"%2\".")
+                        .arg(QString::fromStdString(png), QString::fromStdString(svg)));
+    EXPECT_FALSE(QImage(QString::fromStdString(png), "PNG").isNull());
+    EXPECT_TRUE(QSvgRenderer(QString::fromStdString(svg)).isValid());
+    // No file a later count could take for an expert's results.
+    std::vector<std::string> expected = {"average mark.csv", "average mark.png",
+                                         "average mark.svg"};
+    for (int e = 0; e < 10; ++e) expected.push_back("e" + std::to_string(e) + ".csv");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entriesOf(study.folder()), expected);
+}
+
+// A picture that cannot be written: the message names the file and the
+// cause, and what stood there before is left alone.
+TEST(ResultsView, ChartThatCannotBeSavedSaysWhy) {
+    Study study(testing::samviqShape(), "results-view-fail");
+    testing::putScreenedExperts(study);
+    ResultsView view(countedSummary(study, kAll));
+    view.show();
+    auto* save = view.findChild<QPushButton*>(QStringLiteral("saveChartButton"));
+    ASSERT_NE(save, nullptr);
+    const auto saveAndRead = [save] {
+        QString said;
+        whenModal([&said](QWidget* box) {
+            said = static_cast<QMessageBox*>(box)->text();
+            static_cast<QMessageBox*>(box)->accept();
+        });
+        save->click();
+        return said.toStdString();
+    };
+
+    fs::create_directories(study.folder() / "average mark.png" / "keep");
+    const std::string blocked = saveAndRead();
+    EXPECT_EQ(blocked.rfind("The chart could not be saved: ", 0), 0u) << blocked;
+    EXPECT_NE(blocked.find("average mark.png"), std::string::npos) << blocked;
+    EXPECT_NE(blocked.find(std::strerror(EISDIR)), std::string::npos) << blocked;
+    EXPECT_TRUE(fs::is_directory(study.folder() / "average mark.png" / "keep"));
+    EXPECT_FALSE(fs::exists(study.folder() / "average mark.svg"));
+
+    fs::remove_all(study.folder() / "average mark.png");
+    std::ofstream(study.folder() / "average mark.svg") << "old chart";
+    {
+        const testing::FailingWriteStep diskFull(AtomicWriteStep::Write, ENOSPC);
+        const std::string full = saveAndRead();
+        EXPECT_NE(full.find(std::strerror(ENOSPC)), std::string::npos) << full;
+    }
+    EXPECT_EQ(testing::readFile(study.folder() / "average mark.svg"), "old chart");
+}
+
+}  // namespace
+}  // namespace quovis
