@@ -6,10 +6,12 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "desktop/HelpDocument.h"
 #include "player/app/ControlPanel.h"
 #include "player/app/ObjectNames.h"
 #include "player/app/Panels.h"
@@ -99,6 +101,17 @@ void MainWindow::buildMenu() {
     restartSequence->setShortcutContext(Qt::WindowShortcut);
     addAction(restartSequence);
     connect(restartSequence, &QAction::triggered, this, &MainWindow::restartSequenceRequested);
+
+    // F1 opens the help document; like Restart sequence it has no menu item.
+    auto* help = new QAction(this);
+    help->setObjectName(on::helpAction);
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setShortcutContext(Qt::WindowShortcut);
+    addAction(help);
+    connect(help, &QAction::triggered, this, [this] {
+        if (!openHelpDocument())
+            QMessageBox::critical(this, windowTitle(), QStringLiteral("Help file not found!"));
+    });
 }
 
 void MainWindow::showOnWholeScreen() {

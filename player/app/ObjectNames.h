@@ -12,6 +12,7 @@ inline constexpr char restartTaskAction[] = "restartTaskAction";
 inline constexpr char quitTaskAction[] = "quitTaskAction";
 inline constexpr char exitAction[] = "exitAction";
 inline constexpr char restartSequenceAction[] = "restartSequenceAction";  // Ctrl+R, no menu item
+inline constexpr char helpAction[] = "helpAction";                        // F1, no menu item
 inline constexpr char videoArea[] = "videoArea";
 
 // Control panel.

@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "desktop/HelpDocument.h"
 #include "taskmanager/app/EditorMessages.h"
 
 #if !defined(QUOVIS_HOMEPAGE_URL) || !defined(QUOVIS_METHODS_URL) || \
@@ -25,52 +26,17 @@ namespace quovis {
 
 namespace {
 
-QString& programFolderForTesting() {
-    static QString folder;
-    return folder;
-}
-
-QString programFolder() {
-    const QString& forTesting = programFolderForTesting();
-    return forTesting.isEmpty() ? QCoreApplication::applicationDirPath() : forTesting;
-}
-
-// Where the help document lies relative to the program: beside it in the
-// build tree, in the share folder once installed.
-constexpr const char* kHelpDocumentPlaces[] = {
-    "help/quovis-help.html",
-    "../share/doc/quovis/help/quovis-help.html",
-};
-
 void openAddress(const QString& address) {
     QDesktopServices::openUrl(QUrl(address));
 }
 
 }  // namespace
 
-void setHelpProgramFolderForTesting(const QString& folder) {
-    programFolderForTesting() = folder;
-}
-
-QString helpDocumentPath() {
-    const QDir folder(programFolder());
-    for (const char* place : kHelpDocumentPlaces) {
-        const QString path = QDir::cleanPath(folder.absoluteFilePath(QString::fromUtf8(place)));
-        if (QFileInfo(path).isFile()) return path;
-    }
-    return {};
-}
-
 void showHelp(QWidget* owner) {
-    const QString path = helpDocumentPath();
-    QFile document(path);
-    if (path.isEmpty() || !document.open(QIODevice::ReadOnly)) {
+    if (!openHelpDocument()) {
         showEditorMessage(owner, QStringLiteral("Help file not found!"), {},
                           QMessageBox::Critical);
-        return;
     }
-    document.close();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void showAbout(QWidget* owner) {

@@ -5,13 +5,11 @@
 
 #include <QString>
 
+#include "desktop/HelpDocument.h"
+
 class QWidget;
 
 namespace quovis {
-
-// The help document's path, looked for beside the program (and in the
-// installed share folder); empty when it is not there.
-QString helpDocumentPath();
 
 // F1: opens the help document with the desktop's handler, or says "Help
 // file not found!".
@@ -21,9 +19,5 @@ void showAbout(QWidget* owner);
 void openHomepage();
 void openMethodsInfo();
 void sendFeedback();
-
-// Tests place the program's folder where their own help document is (or is
-// not); an empty folder goes back to the program's real one.
-void setHelpProgramFolderForTesting(const QString& folder);
 
 }  // namespace quovis

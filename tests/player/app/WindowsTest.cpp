@@ -7,6 +7,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,13 +19,17 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
+#include <memory>
 #include <vector>
 
+#include "desktop/HelpDocument.h"
 #include "player/app/ControlPanel.h"
 #include "player/app/MainWindow.h"
 #include "player/app/ObjectNames.h"
 #include "player/app/VideoWindow.h"
 #include "tests/player/app/AppTestSupport.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace quovis {
 namespace {
@@ -148,6 +156,53 @@ TEST_F(Windows, KeysBecomeCommandsAndAutoRepeatIsIgnored) {
     EXPECT_EQ(switches.count(), 1);
 }
 
+// Stands in for the desktop: the address F1 hands over lands here.
+class DesktopCatcher : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.push_back(url); }
+};
+
+TEST_F(Windows, F1HandsTheHelpDocumentToTheDesktopOrSaysItIsMissing) {
+    DesktopCatcher desktop;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
+    const std::shared_ptr<void> restore(nullptr, [](void*) {
+        setHelpProgramFolderForTesting({});
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    });
+    testing::ScratchFolder folder("player-help");
+    const QString programFolder = QString::fromStdString(folder.file("bin"));
+    setHelpProgramFolderForTesting(programFolder);
+
+    // No document: a message, nothing handed over.
+    QString message;
+    testing::whenModal([&message](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr);
+        message = box->text();
+        box->accept();
+    });
+    QTest::keyClick(&window, Qt::Key_F1);
+    EXPECT_TRUE(testing::waitFor([&] { return !message.isEmpty(); }));
+    EXPECT_EQ(message, QStringLiteral("Help file not found!"));
+    EXPECT_TRUE(desktop.urls.empty());
+
+    const QString document = programFolder + QStringLiteral("/help/quovis-help.html");
+    ASSERT_TRUE(QDir().mkpath(programFolder + QStringLiteral("/help")));
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html></html>");
+    file.close();
+    // The message box took the activation with it; keys go to the active window.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F1);
+    ASSERT_EQ(desktop.urls.size(), 1u);
+    EXPECT_EQ(desktop.urls[0], QUrl::fromLocalFile(document));
+}
+
 TEST_F(Windows, PanelButtonsNeverTakeTheFocusSoSpaceStillPlays) {
     QSignalSpy toggles(&window, &MainWindow::togglePlayRequested);
     QSignalSpy plays(&window, &MainWindow::playRequested);
@@ -239,3 +294,5 @@ TEST(VideoWindowTest, DrawsThePictureOnePixelToOneDevicePixelCroppedAtItsOrigin)
 
 }  // namespace
 }  // namespace quovis
+
+#include "WindowsTest.moc"
