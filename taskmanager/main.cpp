@@ -1,11 +1,18 @@
+#include <string_view>
+
 #include "common/CommandLine.h"
 #include "taskmanager/Cli.h"
+#include "taskmanager/app/TaskManagerApp.h"
 
 namespace {
 
 const char* kUsage =
-    "Usage: ruxtaskmanager OPTION ...\n"
+    "Usage: ruxtaskmanager [TASK.tsk]\n"
+    "       ruxtaskmanager OPTION ...\n"
     "Quovis task manager: builds assessment tasks and counts their results.\n"
+    "\n"
+    "Without an option the task manager's window opens, on the task file when\n"
+    "one is given.\n"
     "\n"
     "  --dump TASK.tsk          print the task's text lines and whether both\n"
     "                           programs can read it\n"
@@ -25,9 +32,16 @@ const quovis::Command kCommands[] = {
     {"--probe", quovis::cli::probeVideos},
 };
 
+// Options start with "--" (and "-h" asks for help); nothing, or one task
+// file, is the window's command line.
+bool isOption(std::string_view argument) {
+    return argument.starts_with("--") || argument == "-h";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc < 2 || (argc == 2 && !isOption(argv[1]))) return quovis::runTaskManager(argc, argv);
     const quovis::CommandLineProgram program{"ruxtaskmanager", "ruxtaskmanager (Quovis) 1.0",
                                              kUsage, kCommands};
     return quovis::runCommandLine(program, argc, argv);

@@ -1,0 +1,283 @@
+// The window's commands on the task: the file list (add, remove, reference,
+// the selected video's properties) and saving and opening task files.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <limits>
+
+#include "common/MethodFacts.h"
+#include "common/TaskFile.h"
+#include "taskmanager/app/EditorMessages.h"
+#include "taskmanager/app/EditorPaths.h"
+#include "taskmanager/app/FileChoosers.h"
+#include "taskmanager/app/SwapDialogs.h"
+#include "taskmanager/app/TaskFileList.h"
+#include "taskmanager/app/TaskManagerTexts.h"
+#include "taskmanager/app/TaskManagerWindow.h"
+#include "taskmanager/editor/EditorRules.h"
+
+namespace quovis {
+
+namespace {
+
+namespace texts = taskManagerTexts;
+using texts::text;
+
+}  // namespace
+
+// ---- The file list ----
+
+void TaskManagerWindow::addFiles() {
+    addChosenFiles(chooser_->chooseVideos(this, paths_.lastVideoFolder(nameForPaths())));
+}
+
+void TaskManagerWindow::addChosenFiles(const QStringList& paths) {
+    if (paths.isEmpty()) return;
+    // Why a path cannot go into the task, as the message that says so.
+    const auto refusal = [](const QString& path) -> std::optional<QString> {
+        const std::string recorded = recordPath(path);
+        if (!isVideoPath(recorded)) return text(texts::notAvi).arg(path);
+        if (const auto problem = videoPathProblem(recorded))
+            return text(texts::unusablePath).arg(path, QString::fromStdString(*problem));
+        return std::nullopt;
+    };
+    if (paths.size() == 1) {
+        const QString& path = paths.front();
+        if (const auto message = refusal(path)) {
+            showEditorMessage(this, *message);
+            return;
+        }
+        paths_.setLastVideoFolder(folderOf(path));
+        markModified();
+        // A refused add (a full list, a path already there) says nothing.
+        task_.addVideo(recordPath(path), false);
+        refreshFileList();
+    } else {
+        paths_.setLastVideoFolder(folderOf(paths.front()));
+        for (const QString& path : paths) {
+            if (const auto message = refusal(path)) {
+                showEditorMessage(this, *message);
+                continue;
+            }
+            const std::string recorded = recordPath(path);
+            if (task_.indexOf(recorded) >= 0) {
+                showEditorMessage(this, text(texts::alreadyInTask).arg(path));
+                continue;
+            }
+            markModified();
+            if (!task_.addVideo(recorded, false)) {
+                showEditorMessage(this, text(texts::tooManyFiles),
+                                  text(texts::tooManyFilesCaption));
+                break;
+            }
+            refreshFileList();
+        }
+    }
+    updateEnabling(task_.videoCount());
+}
+
+void TaskManagerWindow::removeSelectedFile() {
+    const int row = fileList_->selectedRow();
+    if (row < 0) {
+        if (fileList_->count() > 0) showEditorMessage(this, text(texts::selectFileFirst));
+        return;
+    }
+    task_.removeVideo(recordPath(fileList_->item(row)->text()));
+    markModified();
+    refreshFileList();
+    fileList_->selectRow(std::min(row, fileList_->count() - 1));
+    updateEnabling(task_.videoCount());
+}
+
+void TaskManagerWindow::setSelectedAsReference() {
+    const int row = fileList_->selectedRow();
+    if (row < 0) {
+        showEditorMessage(this, text(texts::selectFileFirst));
+        return;
+    }
+    task_.setReference(task_.indexOf(recordPath(fileList_->item(row)->text())));
+    markModified();
+    refreshFileList();
+}
+
+void TaskManagerWindow::refreshFileList() {
+    fileList_->rebuild(task_);
+}
+
+void TaskManagerWindow::showVideoProperties() {
+    QLabel* const values[] = {widthValue_, heightValue_, fpsValue_, fourccValue_, framesValue_};
+    if (fileList_->count() == 0) {
+        for (QLabel* value : values) value->clear();
+        return;
+    }
+    const int row = fileList_->selectedRow();
+    if (row < 0) {
+        showEditorMessage(this, text(texts::selectFileFirst));
+        return;
+    }
+    const int index = task_.indexOf(recordPath(fileList_->item(row)->text()));
+    if (index < 0) return;
+    const TaskVideo& video = task_.video(index);
+    widthValue_->setText(QString::number(video.width));
+    heightValue_->setText(QString::number(video.height));
+    fpsValue_->setText(QString::asprintf("%.3f", video.framesPerSecond()));
+    fourccValue_->setText(QString::fromLatin1(video.fourcc));
+    framesValue_->setText(QString::number(video.frameCount));
+}
+
+// ---- Saving ----
+
+std::optional<uint64_t> TaskManagerWindow::repetitionsEntered() const {
+    const QString entered = repetitionsEdit_->text().trimmed();
+    if (entered.isEmpty() || entered.size() > 10) return std::nullopt;
+    for (QChar c : entered) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    }
+    const uint64_t value = entered.toULongLong();
+    if (value > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+    return value;
+}
+
+bool TaskManagerWindow::saveTask() {
+    // Each check that fails says so and ends the save; what the steps before
+    // it put into the task stays there.
+    const QString name = nameEdit_->text();
+    if (name.isEmpty()) {
+        showEditorMessage(this, text(texts::enterName));
+        return false;
+    }
+    if (const auto refused = refusedNameSymbol(name.toStdString())) {
+        showEditorMessage(this,
+                          text(texts::wrongSymbols).arg(name, QString::fromStdString(*refused)));
+        return false;
+    }
+    task_.setName(name.toStdString());
+    if (task_.videoCount() < 2) {
+        showEditorMessage(this, text(texts::notEnoughFiles));
+        return false;
+    }
+    task_.method = selectedMethod();
+    const MethodFacts& facts = methodFacts(task_.method);
+    if (facts.usesRepetitions) {
+        const std::optional<uint64_t> repetitions = repetitionsEntered();
+        if (!repetitions) {
+            showEditorMessage(this, text(texts::repetitionsRequired));
+            return false;
+        }
+        // Taken as a signed 32-bit number, 2^31 and above is negative.
+        if (*repetitions == 0 || *repetitions > uint64_t(std::numeric_limits<int32_t>::max())) {
+            showEditorMessage(this, text(texts::repetitionsZero));
+            return false;
+        }
+        task_.repetitions = int32_t(*repetitions);
+    }
+    if (facts.againstReference) {
+        task_.coverage = TaskCoverage::ReferenceToAll;
+    } else {
+        if (allPairsButton_->isChecked()) task_.coverage = TaskCoverage::AllPairs;
+        if (referenceToAllButton_->isChecked()) task_.coverage = TaskCoverage::ReferenceToAll;
+    }
+    if (task_.coverage == TaskCoverage::ReferenceToAll && !task_.hasReference()) {
+        showEditorMessage(this, text(texts::noReference));
+        return false;
+    }
+    task_.setTestCount(facts.testCountIsVideoCount ? task_.videoCount()
+                                                   : testCountSlider_->value());
+    task_.averageFramerate = facts.againstReference || averageFramerateBox_->isChecked();
+    task_.pauseAllowed = enablePauseBox_->isChecked();
+    task_.rewindAllowed = enableRewindBox_->isChecked();
+    task_.swapFramesEnabled = facts.usesSwapFrames && swapFramesBox_->isChecked();
+    task_.maxSwaps = 0;
+    task_.minSwapDistance = 0;
+    if (facts.usesSwapFrames && !runSwapFrameStep(this, task_)) return false;
+    if (task_.method == TaskMethod::Samviq && task_.videoCount() > 9) {
+        showEditorMessage(this, text(texts::samviqWarning), text(texts::samviqWarningCaption),
+                          QMessageBox::Warning);
+    }
+    const QString path = chooser_->chooseTaskToSave(this, paths_.lastTaskFolder(nameForPaths()),
+                                                    paths_.currentTaskFile(nameForPaths()));
+    if (path.isEmpty()) return false;
+    const Result<void> written = TaskFile::write(recordPath(path), task_);
+    if (!written) {
+        showEditorMessage(this, text(texts::saveFailed) + QLatin1Char('\n') +
+                                    QString::fromStdString(written.error()));
+        return false;
+    }
+    showEditorMessage(this, text(texts::saved));
+    paths_.setCurrentTaskFile(path);
+    paths_.setLastTaskFolder(folderOf(path));
+    markSaved();
+    return true;
+}
+
+// ---- Opening ----
+
+bool TaskManagerWindow::openTask() {
+    if (!settleUnsavedChanges(texts::unsavedBeforeOpen)) return false;
+    const QString path = chooser_->chooseTaskToOpen(this, paths_.lastTaskFolder(nameForPaths()));
+    if (path.isEmpty()) return false;
+    return loadTaskFile(path);
+}
+
+bool TaskManagerWindow::openTaskFile(const QString& path) {
+    if (!settleUnsavedChanges(texts::unsavedBeforeOpen)) return false;
+    return loadTaskFile(path);
+}
+
+bool TaskManagerWindow::loadTaskFile(const QString& path) {
+    const std::string recorded = recordPath(path);
+    if (!hasTaskSuffix(recorded)) {
+        showEditorMessage(this, text(texts::notTsk).arg(path));
+        paths_.setLastTaskFolder(folderOf(path));
+        return false;
+    }
+    // Read into a record of its own: a failed read leaves the window as it was.
+    Task opened(&propertiesReader_);
+    if (!TaskFile::read(recorded, opened)) {
+        showEditorMessage(this, text(texts::loadFailed));
+        return false;
+    }
+    task_ = std::move(opened);
+    for (int i = 0; i < task_.videoCount(); ++i) {
+        if (!task_.video(i).propertiesKnown)
+            showEditorMessage(this, text(texts::videoNotOpened).arg(shownPath(*task_.pathAt(i))));
+    }
+    paths_.setCurrentTaskFile(path);
+    paths_.setLastTaskFolder(folderOf(path));
+    showOpenedTask();
+    markSaved();
+    return true;
+}
+
+void TaskManagerWindow::showOpenedTask() {
+    ++settingControls_;
+    refreshFileList();
+    updateEnabling(task_.videoCount());
+    testCountSlider_->setValue(task_.testCount());
+    testCountLabel_->setText(QString::number(task_.testCount()));
+    nameEdit_->setText(QString::fromStdString(task_.name()));
+    averageFramerateBox_->setChecked(task_.averageFramerate);
+    enablePauseBox_->setChecked(task_.pauseAllowed);
+    enableRewindBox_->setChecked(task_.rewindAllowed);
+    swapFramesBox_->setChecked(task_.swapFramesEnabled);
+    selectMethod(task_.method);
+    methodChanged();
+    const MethodFacts& facts = methodFacts(task_.method);
+    if (facts.againstReference) {
+        coverageGroup_->setEnabled(false);
+        allPairsButton_->setEnabled(false);
+        referenceToAllButton_->setEnabled(false);
+    }
+    allPairsButton_->setChecked(task_.coverage == TaskCoverage::AllPairs);
+    referenceToAllButton_->setChecked(task_.coverage == TaskCoverage::ReferenceToAll);
+    repetitionsEdit_->setText(facts.usesRepetitions ? QString::number(task_.repetitions)
+                                                    : QString());
+    --settingControls_;
+}
+
+}  // namespace quovis

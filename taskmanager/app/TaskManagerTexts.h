@@ -1,0 +1,124 @@
+#pragma once
+// Every text the task manager's window shows itself, in one table (UTF-8):
+// control texts, tooltips and the messages of its commands. "%1" and "%2"
+// are filled in with QString::arg.
+
+#include <QString>
+
+namespace quovis::taskManagerTexts {
+
+// Menus.
+inline constexpr char fileMenu[] = "&File";
+inline constexpr char openTask[] = "Open Task\tCtrl-O";
+inline constexpr char saveTask[] = "Save Task\tCtrl-S";
+inline constexpr char exit[] = "Exit";
+inline constexpr char helpMenu[] = "Help";
+inline constexpr char helpContents[] = "Help Contents\tF1";
+inline constexpr char about[] = "About\tF2";
+inline constexpr char methodsInfo[] = "Online methods info";
+inline constexpr char homepage[] = "KEV Quovis homepage";
+inline constexpr char feedback[] = "Send feedback";
+
+// Controls.
+inline constexpr char filesStep[] = "Step 1: Choose files for task";
+inline constexpr char taskName[] = "Name of task:";
+inline constexpr char testCountGroup[] = "Amount of tests";
+inline constexpr char undefinedCount[] = "undefined";
+inline constexpr char filesGroup[] = "Files for task";
+inline constexpr char addFile[] = "Add file";
+inline constexpr char removeFile[] = "Remove file";
+inline constexpr char setReference[] = "Set task reference";
+inline constexpr char countResults[] = "Count results";
+inline constexpr char methodStep[] = "Step 2: Choose type of task";
+inline constexpr char repetitions[] = "repetitions:";
+inline constexpr char optionsStep[] = "Step 3: Set additional options";
+inline constexpr char averageFramerate[] = "average framerate";
+inline constexpr char enableRewind[] = "enable rewind";
+inline constexpr char enablePause[] = "enable pause";
+inline constexpr char swapFrames[] = "swap frames";
+inline constexpr char propertiesGroup[] = "File properties";
+inline constexpr char widthLabel[] = "Width:";
+inline constexpr char heightLabel[] = "Height:";
+inline constexpr char fpsLabel[] = "Fps:";
+inline constexpr char fourccLabel[] = "Fourcc:";
+inline constexpr char framesLabel[] = "Frames:";
+inline constexpr char coverageStep[] = "Step 4: Choose task coverage";
+inline constexpr char allPairs[] = "all possible pairs";
+inline constexpr char referenceToAll[] = "task reference to all sequences";
+inline constexpr char saveStep[] = "Step 5: Save task";
+inline constexpr char saveButton[] = "Save task";
+
+// Tooltips.
+inline constexpr char coverageTip[] =
+    "Choose \u2018all possible pairs\u2019 if you want to have overall comparison of all "
+    "sequences in a task.\nIf you want to compare one sequence to all others, choose \u2018task "
+    "target to all other films\u2019.";
+inline constexpr char averageFramerateTip[] =
+    "If checked, two sequences with different framerate will be played with averaged "
+    "framerate.\nOtherwise, each will be played with its own framerate.";
+inline constexpr char rewindTip[] =
+    "You can allow user to rewind video by checking this checkbox.\nOtherwise, 'rewind' button "
+    "will be disabled.";
+inline constexpr char pauseTip[] =
+    "You can allow user to pause video by checking this checkbox.\nOtherwise, 'pause' button "
+    "will be disabled.";
+inline constexpr char swapFramesTip[] =
+    "If checked, left and right sequences will exchange their places during playback.\nYou "
+    "should enter numbers of frames on which it should happen when you save the task.";
+inline constexpr char addFileTip[] = "Add .avi or .avs files to task [Ctrl+A]";
+inline constexpr char removeFileTip[] = "Remove file from task [Ctrl+R]";
+inline constexpr char setReferenceTip[] = "Set selected file as a task reference [Ctrl+T]";
+inline constexpr char countResultsTip[] =
+    "Count task results (task must be saved before results can be counted) [Ctrl+C]";
+
+// Quitting.
+inline constexpr char closeQuestion[] = "Are you sure you want to quit?";
+inline constexpr char exitQuestion[] = "Are you shure you want to quit?";
+inline constexpr char unsavedBeforeQuit[] =
+    "The task has changes that are not saved.\nSave them before quitting?";
+inline constexpr char unsavedBeforeOpen[] =
+    "The task has changes that are not saved.\nSave them before opening another task?";
+
+// The file list.
+inline constexpr char videoDialogTitle[] = "Open Media File...";
+// The dialog shows the text up to the last parenthesis (its details hidden);
+// the patterns inside the last parentheses are what it filters by.
+inline constexpr char videoFilter[] = "AVI and AVS files(*.avi, *.avs) (*.avi *.avs)";
+inline constexpr char notAvi[] = "File \"%1\" is not .avi! File skipped.";
+inline constexpr char alreadyInTask[] = "File \"%1\" is already in the task! File skipped.";
+inline constexpr char unusablePath[] = "File \"%1\" can't be used in a task: %2. File skipped.";
+inline constexpr char tooManyFiles[] = "Too many files for task, not more than 20 are allowed!";
+inline constexpr char tooManyFilesCaption[] = "RUX - Failed to add all files";
+inline constexpr char selectFileFirst[] = "Select filename first!";
+inline constexpr char noFourcc[] = "none";
+
+// Saving and opening.
+inline constexpr char taskDialogFilter[] = "KEV RUX Task Files(*.tsk)";
+inline constexpr char saveDialogTitle[] = "Save Task...";
+inline constexpr char openDialogTitle[] = "Open Task...";
+inline constexpr char enterName[] = "Enter name of task first!";
+inline constexpr char wrongSymbols[] =
+    "Name \"%1\" contains wrong symbols! Symbol '%2' is not allowed.";
+inline constexpr char notEnoughFiles[] = "Not enough files for task!";
+inline constexpr char repetitionsRequired[] =
+    "For DSCQS type I and II amount of repetitions is required!";
+inline constexpr char repetitionsZero[] =
+    "For DSCQS type I and II amount of repetitions cannot be 0!";
+inline constexpr char noReference[] = "No reference file found!";
+inline constexpr char samviqWarning[] =
+    "Not more than 9 files are recommended for SAMVIQ test method!\nIf there are too much "
+    "files, there may be problems with experts interface.";
+inline constexpr char samviqWarningCaption[] = "KEV Quovis 0.9 BETA - Warning!";
+inline constexpr char saveFailed[] = "Failed to save task!";
+inline constexpr char saved[] = "Task successfully saved!";
+inline constexpr char notTsk[] = "File \"%1\" is not .tsk! Can't open task.";
+inline constexpr char loadFailed[] =
+    "Failed to load task!\nTask was created by another version of this program or is "
+    "corrupted.";
+inline constexpr char videoNotOpened[] = "Failed to open file \"%1\"!";
+
+inline QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+}  // namespace quovis::taskManagerTexts

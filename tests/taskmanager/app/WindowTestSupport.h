@@ -1,0 +1,214 @@
+#pragma once
+// What the editor-window tests drive the window with: a scripted file
+// chooser, a recorder that answers the editor's message boxes as they come
+// up, settings kept in a scratch folder, copies of a test clip, and a
+// fixture with a shown window.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTest>
+#include <deque>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "taskmanager/app/FileChoosers.h"
+#include "taskmanager/app/TaskManagerObjectNames.h"
+#include "taskmanager/app/TaskManagerWindow.h"
+#include "tests/support/QtWaiting.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestClips.h"
+
+// Failed checks show texts as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace quovis::testing {
+
+// Answers the window's file dialogs from queues and records what it was asked.
+class ScriptedChooser : public FileChooser {
+public:
+    struct Call {
+        QString dialog;  // "videos", "save" or "open"
+        QString startFolder;
+        QString proposedFile;
+    };
+
+    std::deque<QStringList> videos;
+    std::deque<QString> saves;
+    std::deque<QString> opens;
+    std::vector<Call> calls;
+
+    QStringList chooseVideos(QWidget*, const QString& startFolder) override {
+        calls.push_back({QStringLiteral("videos"), startFolder, {}});
+        return take(videos);
+    }
+    QString chooseTaskToSave(QWidget*, const QString& startFolder,
+                             const QString& proposedFile) override {
+        calls.push_back({QStringLiteral("save"), startFolder, proposedFile});
+        return take(saves);
+    }
+    QString chooseTaskToOpen(QWidget*, const QString& startFolder) override {
+        calls.push_back({QStringLiteral("open"), startFolder, {}});
+        return take(opens);
+    }
+
+private:
+    // An unscripted dialog is cancelled.
+    template <class T>
+    static T take(std::deque<T>& queue) {
+        if (queue.empty()) return T();
+        T answer = queue.front();
+        queue.pop_front();
+        return answer;
+    }
+};
+
+// Every editor message box that comes up while one lives is recorded and
+// answered from inside its own loop: a box with one button gets it pressed;
+// a question gets the next scripted answer (an unscripted question fails
+// the test and is answered with its escape button).
+class MessageRecorder : public QObject {
+public:
+    struct Seen {
+        QString caption;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+    };
+
+    MessageRecorder() { qApp->installEventFilter(this); }
+    ~MessageRecorder() override { qApp->removeEventFilter(this); }
+
+    std::deque<QMessageBox::StandardButton> answers;
+    std::vector<Seen> seen;
+
+    QStringList texts() const {
+        QStringList out;
+        for (const Seen& s : seen) out << s.text;
+        return out;
+    }
+    void clear() { seen.clear(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (!box || event->type() != QEvent::Show ||
+            box->objectName() != QStringLiteral("editorMessage"))
+            return false;
+        seen.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+        QMetaObject::invokeMethod(
+            box, [this, box] { answer(box); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void answer(QMessageBox* box) {
+        QAbstractButton* button = nullptr;
+        if (box->buttons().size() == 1) {
+            button = box->buttons().front();
+        } else if (!answers.empty()) {
+            button = box->button(answers.front());
+            answers.pop_front();
+            EXPECT_NE(button, nullptr) << "no such button: " << box->text().toStdString();
+        } else {
+            ADD_FAILURE() << "unexpected question: " << box->text().toStdString();
+        }
+        if (!button) button = box->escapeButton();
+        if (button) button->click();
+    }
+};
+
+// The window's settings go to a folder of this test program's own, emptied
+// for every test, never to the organiser's.
+inline void useScratchSettings() {
+    static ScratchFolder folder("taskmanager-settings");
+    const QString path = QString::fromStdString(folder.path().string());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path);
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+}
+
+// Copies of the MPEG-4 test clip (96x64, 25 fps, 30 frames) under the given
+// names in the folder; returns their paths.
+inline QStringList clipCopies(const ScratchFolder& folder, const std::vector<std::string>& names,
+                              Clip clip = Clip::Mpeg4) {
+    QStringList paths;
+    const std::string source = clipPath(clip);
+    for (const std::string& name : names) {
+        const std::string target = folder.file(name);
+        std::filesystem::copy_file(source, target,
+                                   std::filesystem::copy_options::overwrite_existing);
+        paths << QString::fromStdString(target);
+    }
+    return paths;
+}
+
+// Paths of videos that do not exist: added all the same, without properties.
+inline QStringList missingVideos(int count, const QString& folder = QStringLiteral("/nowhere/")) {
+    QStringList paths;
+    for (int i = 1; i <= count; ++i)
+        paths << folder + QStringLiteral("clip%1.avi").arg(i, 2, 10, QLatin1Char('0'));
+    return paths;
+}
+
+// A shown editor window with a scripted chooser, its count command recorded.
+class EditorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Tests close windows with no event loop of the application's running.
+        QApplication::setQuitOnLastWindowClosed(false);
+        useScratchSettings();
+        makeWindow();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    TaskManagerParts parts() {
+        TaskManagerParts parts;
+        parts.chooser = &chooser;
+        parts.countResults = [this](QWidget*, const std::string& taskPath, AveragingChoice&) {
+            counted.push_back(taskPath);
+        };
+        return parts;
+    }
+
+    // A new window in place of the one before, shown.
+    void makeWindow() {
+        window = std::make_unique<TaskManagerWindow>(parts());
+        window->show();
+    }
+
+    void TearDown() override {
+        // Closing the window at the end asks nothing more of the test.
+        window.reset();
+    }
+
+    template <class T>
+    T* find(const char* name) const {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    // Adds the files as if the organiser chose them in "Add file".
+    void add(const QStringList& paths) {
+        chooser.videos.push_back(paths);
+        window->addFiles();
+    }
+
+    ScriptedChooser chooser;
+    MessageRecorder messages;
+    std::vector<std::string> counted;
+    std::unique_ptr<TaskManagerWindow> window;
+};
+
+}  // namespace quovis::testing
