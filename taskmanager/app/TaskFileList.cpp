@@ -39,15 +39,14 @@ public:
         const QRect textRect = entry.rect.adjusted(2, 0, -2, 0);
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                           entry.text);
-        painter->restore();
+        // A frame of its own: some styles draw a focus frame only after
+        // keyboard navigation, and the selection must always show.
         if (entry.state & QStyle::State_Selected) {
-            QStyleOptionFocusRect frame;
-            frame.QStyleOption::operator=(entry);
-            frame.backgroundColor = entry.palette.color(QPalette::Base);
-            const QWidget* widget = entry.widget;
-            QStyle* style = widget ? widget->style() : nullptr;
-            if (style) style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, widget);
+            painter->setPen(QPen(entry.palette.color(QPalette::Highlight), 1, Qt::DotLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(entry.rect.adjusted(0, 0, -1, -1));
         }
+        painter->restore();
     }
 };
 
