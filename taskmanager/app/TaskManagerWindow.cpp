@@ -114,6 +114,8 @@ TaskManagerWindow::TaskManagerWindow(TaskManagerParts parts, QWidget* parent)
     setObjectName(names::window);
     setWindowIcon(programIcon());
     setAcceptDrops(true);
+    // Tooltips show also while another program has the focus.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
 
     ++settingControls_;
     buildControls();
