@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "taskmanager/swap/SwapSelection.h"
 
 namespace quovis {
@@ -77,9 +81,26 @@ std::vector<int32_t> sceneChangeFrames(const std::vector<int64_t>& a,
 }
 
 uint64_t byteSum(const uint8_t* bytes, std::size_t n) {
-    // 32-bit partial sums vectorise well; 2^24 bytes of 255 still fit in one.
-    constexpr std::size_t kBlock = std::size_t(1) << 24;
     uint64_t total = 0;
+#if defined(__SSE2__)
+    // The sum of absolute differences from zero adds 8 bytes into each 64-bit
+    // half at once: one pass at memory speed.
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sums[4] = {zero, zero, zero, zero};
+    for (; n >= 64; n -= 64, bytes += 64)
+        for (int k = 0; k < 4; ++k) {
+            const __m128i block =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+            sums[k] = _mm_add_epi64(sums[k], _mm_sad_epu8(block, zero));
+        }
+    const __m128i all =
+        _mm_add_epi64(_mm_add_epi64(sums[0], sums[1]), _mm_add_epi64(sums[2], sums[3]));
+    uint64_t halves[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(halves), all);
+    total = halves[0] + halves[1];
+#endif
+    // 32-bit partial sums for the rest; 2^24 bytes of 255 still fit in one.
+    constexpr std::size_t kBlock = std::size_t(1) << 24;
     while (n > 0) {
         const std::size_t count = std::min(n, kBlock);
         uint32_t partial = 0;

@@ -131,7 +131,16 @@ TEST(SceneDetection, AVideoOfFewerThanSixFramesHasNoSceneChange) {
 TEST(SceneDetection, ByteSumsAreSixtyFourBit) {
     std::vector<uint8_t> bytes(std::size_t(20'000'000), 255);
     EXPECT_EQ(byteSum(bytes.data(), bytes.size()), 5'100'000'000u);
-    EXPECT_EQ(byteSum(bytes.data() + 3, 5), 1275u);
+    // Any start and length, whatever the blocks the sum is taken in.
+    std::vector<uint8_t> varied(300);
+    for (std::size_t k = 0; k < varied.size(); ++k) varied[k] = uint8_t(k * 37 + 11);
+    for (std::size_t start : {0u, 1u, 7u})
+        for (std::size_t length : {0u, 5u, 63u, 64u, 65u, 200u, 293u}) {
+            uint64_t expected = 0;
+            for (std::size_t k = start; k < start + length; ++k) expected += varied[k];
+            EXPECT_EQ(byteSum(varied.data() + start, length), expected)
+                << "from " << start << ", " << length << " bytes";
+        }
 }
 
 // The cut between frames 19 and 20 proposes frame 20, the first of the new
