@@ -38,13 +38,12 @@ AveragingDialog::AveragingDialog(QWidget* window, std::string taskPath, Averagin
 
     simpleBox_ = averagingBox("simpleAveraging", "Simple averaging", choice_.simpleAveraging);
     kevBox_ = averagingBox(
-        "kevAveraging",
-        "KEV averaging (each expert gets mark based on consistensy of his results)",
+        "kevAveraging", "KEV averaging (each expert gets mark based on consistensy of his results)",
         choice_.kevAveraging);
-    ituBox_ = averagingBox(
-        "ituAveraging",
-        "ITU-R averaging (experts whose results differ from average can be discarded)",
-        choice_.ituAveraging);
+    ituBox_ =
+        averagingBox("ituAveraging",
+                     "ITU-R averaging (experts whose results differ from average can be discarded)",
+                     choice_.ituAveraging);
     auto* about = new QLabel(
         QStringLiteral("Choose any combination of averaging methods. Marks from each method "
                        "will be added to file with results."));
@@ -204,7 +203,8 @@ void countResultsFromWindow(QWidget* window, const std::string& taskPath, Averag
     if (!dialog.reported() || !dialog.reported()->summary) return;
     const CountSummary& summary = *dialog.reported()->summary;
     const QMessageBox::StandardButton answer = askEditorQuestion(
-        window, QStringLiteral("Show the results of the task \"%1\"?").arg(fromUtf8(summary.taskName)),
+        window,
+        QStringLiteral("Show the results of the task \"%1\"?").arg(fromUtf8(summary.taskName)),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No, {}, QMessageBox::Question);
     if (answer != QMessageBox::Yes) return;
     ResultsView view(summary, window);

@@ -9,8 +9,8 @@
 #include <QChartView>
 #include <QColor>
 #include <QFileInfo>
-#include <QGraphicsScene>
 #include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -102,8 +102,7 @@ void paintPicture(QPainter& painter, std::vector<std::unique_ptr<ChartPicture>>&
     }
 }
 
-Result<QByteArray> pngBytes(std::vector<std::unique_ptr<ChartPicture>>& pictures,
-                            int totalHeight) {
+Result<QByteArray> pngBytes(std::vector<std::unique_ptr<ChartPicture>>& pictures, int totalHeight) {
     QImage image(kPictureWidth, totalHeight, QImage::Format_RGB32);
     {
         QPainter painter(&image);
@@ -116,8 +115,8 @@ Result<QByteArray> pngBytes(std::vector<std::unique_ptr<ChartPicture>>& pictures
     return bytes;
 }
 
-Result<QByteArray> svgBytes(std::vector<std::unique_ptr<ChartPicture>>& pictures,
-                            int totalHeight, const QString& title) {
+Result<QByteArray> svgBytes(std::vector<std::unique_ptr<ChartPicture>>& pictures, int totalHeight,
+                            const QString& title) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -136,8 +135,8 @@ Result<QByteArray> svgBytes(std::vector<std::unique_ptr<ChartPicture>>& pictures
 }
 
 Result<void> writePicture(const std::string& path, const QByteArray& bytes) {
-    return writeFileAtomically(path, std::string_view(bytes.constData(),
-                                                      static_cast<std::size_t>(bytes.size())));
+    return writeFileAtomically(
+        path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace
@@ -184,10 +183,9 @@ std::unique_ptr<QChart> makeMarksChart(const CountSummary& summary) {
     }
     // With every expert rejected the screening leaves no mean to draw.
     if (summary.choice.ituAveraging && summary.expertsKept > 0) {
-        series.push_back(markSeries(summary, ituAveragingTitle(), QColor(0xd9, 0x6c, 0x1e),
-                                    [](const FilmSummary& f) {
-                                        return f.itu.value_or(MeanFigures{});
-                                    }));
+        series.push_back(
+            markSeries(summary, ituAveragingTitle(), QColor(0xd9, 0x6c, 0x1e),
+                       [](const FilmSummary& f) { return f.itu.value_or(MeanFigures{}); }));
     }
     // The marks run from 0 to 10; an interval of few experts may reach beyond.
     double lowest = kLowestMark;
@@ -251,7 +249,8 @@ std::unique_ptr<QChart> makeVotesChart(const CountSummary& summary) {
         line->setPen(pen);
         // Each bin's count at the middle of its share of the film.
         for (int k = 0; k < kClickBinCount; ++k) {
-            line->append((k + 0.5) * kBinPercent, summary.films[f].clicks[static_cast<std::size_t>(k)]);
+            line->append((k + 0.5) * kBinPercent,
+                         summary.films[f].clicks[static_cast<std::size_t>(k)]);
         }
         chart->addSeries(line);
         line->attachAxis(position);

@@ -84,11 +84,11 @@ ResultsView::ResultsView(const CountSummary& summary, QWidget* parent)
     setWindowTitle(QStringLiteral("Results of the task \"%1\"")
                        .arg(QString::fromStdString(summary_.taskName)));
 
-    auto* facts = new QLabel(
-        QStringLiteral("Experts accepted: %1, discarded: %2. The report is in \"%3\".")
-            .arg(summary_.expertsAccepted)
-            .arg(summary_.expertsDiscarded)
-            .arg(QString::fromStdString(summary_.resultsFolder)));
+    auto* facts =
+        new QLabel(QStringLiteral("Experts accepted: %1, discarded: %2. The report is in \"%3\".")
+                       .arg(summary_.expertsAccepted)
+                       .arg(summary_.expertsDiscarded)
+                       .arg(QString::fromStdString(summary_.resultsFolder)));
     facts->setObjectName(QStringLiteral("countFacts"));
     facts->setWordWrap(true);
 

@@ -2,6 +2,8 @@
 // which stream, and its exit code.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QSvgRenderer>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -9,9 +11,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <QImage>
-#include <QSvgRenderer>
 
 #include "common/TaskFile.h"
 #include "tests/support/RunProgram.h"
@@ -146,9 +145,8 @@ TEST_F(CountCommand, PlotWritesThePicturesBesideTheReport) {
     EXPECT_EQ(r.err, "");
     const QImage png(QString::fromStdString((dir_ / "demo" / "average mark.png").string()), "PNG");
     EXPECT_FALSE(png.isNull());
-    EXPECT_TRUE(
-        QSvgRenderer(QString::fromStdString((dir_ / "demo" / "average mark.svg").string()))
-            .isValid());
+    EXPECT_TRUE(QSvgRenderer(QString::fromStdString((dir_ / "demo" / "average mark.svg").string()))
+                    .isValid());
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_ / "demo")) {
         names.push_back(entry.path().filename().string());

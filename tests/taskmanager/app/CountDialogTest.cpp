@@ -214,9 +214,15 @@ TEST_F(CountFromWindow, TheDialogRemembersItsBoxes) {
                 opened = flags(boxesOf(dialog));
                 setBoxes(dialog, c.boxes);
                 switch (c.close) {
-                    case Close::Cancel: click(dialog, "cancelButton"); break;
-                    case Close::Frame: dialog->close(); break;
-                    case Close::Escape: QTest::keyClick(dialog, Qt::Key_Escape); break;
+                    case Close::Cancel:
+                        click(dialog, "cancelButton");
+                        break;
+                    case Close::Frame:
+                        dialog->close();
+                        break;
+                    case Close::Escape:
+                        QTest::keyClick(dialog, Qt::Key_Escape);
+                        break;
                     case Close::OkWithNone:
                         answers.then(isMessage, pressOn(said, QMessageBox::Ok));
                         click(dialog, "okButton");
@@ -266,9 +272,7 @@ TEST_F(CountFromWindow, CountMessagesAsTheCountGivesThem) {
              testing::putScreenedExperts(s);
              fs::create_directories(s.reportPath() / "keep");
          },
-         [](const Study& s) {
-             return "Failed to open file " + s.reportPath().string() + " !\n";
-         },
+         [](const Study& s) { return "Failed to open file " + s.reportPath().string() + " !\n"; },
          kTitle, false, true, false},
         {"report written", [](const Study& s) { testing::putScreenedExperts(s); },
          [](const Study& s) {
@@ -344,14 +348,13 @@ TEST_F(CountFromWindow, YesShowsTheResults) {
         answers.then(isAveragingDialog, [](QWidget* dialog) { click(dialog, "okButton"); });
         answers.then(isMessage, pressOn(success, QMessageBox::Ok));
         answers.then(isMessage, pressOn(question, QMessageBox::Yes));
-        answers.then(
-            [](QWidget* w) { return w->objectName() == QStringLiteral("resultsView"); },
-            [&](QWidget* view) {
-                EXPECT_EQ(view->parentWidget(), &window_);
-                const auto* table = child<QTableWidget>(view, "simpleTable");
-                if (table && table->item(1, 1)) shownMean = table->item(1, 1)->text();
-                click(view, "closeButton");
-            });
+        answers.then([](QWidget* w) { return w->objectName() == QStringLiteral("resultsView"); },
+                     [&](QWidget* view) {
+                         EXPECT_EQ(view->parentWidget(), &window_);
+                         const auto* table = child<QTableWidget>(view, "simpleTable");
+                         if (table && table->item(1, 1)) shownMean = table->item(1, 1)->text();
+                         click(view, "closeButton");
+                     });
         countResultsFromWindow(&window_, study.taskPath(), choice);
     }
     EXPECT_EQ(question.text, QStringLiteral("Show the results of the task \"demo\"?"));
@@ -426,7 +429,8 @@ TEST_F(CountFromWindow, WhileCountingTheDialogWaitsAndShowsProgress) {
 TEST_F(CountFromWindow, WritesTheReportTheCommandLineWrites) {
     testing::TaskShape shape;
     shape.method = TaskMethod::Kevcqe;
-    shape.films = {testing::clipPath(testing::Clip::Mpeg4), testing::clipPath(testing::Clip::Mjpeg)};
+    shape.films = {testing::clipPath(testing::Clip::Mpeg4),
+                   testing::clipPath(testing::Clip::Mjpeg)};
     ASSERT_FALSE(shape.films[0].empty() || shape.films[1].empty());
     shape.testCount = 2;
     shape.name = "demo";
@@ -458,9 +462,9 @@ TEST_F(CountFromWindow, WritesTheReportTheCommandLineWrites) {
     EXPECT_NE(fromWindow.find("\nframe/film,0,1,2,"), std::string::npos) << fromWindow;
     fs::remove(study.reportPath());
 
-    const testing::ProgramRun run = testing::runProgram(
-        testing::quoted(QUOVIS_TASKMANAGER_EXE) + " --count " +
-        testing::quoted(study.taskPath()) + " --simple --kev --itu");
+    const testing::ProgramRun run =
+        testing::runProgram(testing::quoted(QUOVIS_TASKMANAGER_EXE) + " --count " +
+                            testing::quoted(study.taskPath()) + " --simple --kev --itu");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(study.report(), fromWindow);
 }

@@ -87,7 +87,7 @@ inline void putScreenedExperts(const Study& study) {
     for (std::size_t e = 0; e < 10; ++e) {
         const auto mark = [](double m) { return std::to_string(static_cast<int>(m * 10)); };
         study.put("e" + std::to_string(e), {"/v/ref.avi,50,", "/v/low.avi," + mark(kHigh[e]) + ",",
-                                             "/v/high.avi," + mark(kLow[e]) + ","});
+                                            "/v/high.avi," + mark(kLow[e]) + ","});
     }
 }
 

@@ -166,7 +166,9 @@ TEST(ResultsChart, MarksChartDrawsEachChosenAveragingWithItsInterval) {
         std::vector<QString> names;
     };
     const Case cases[] = {
-        {"all three", {true, true, true}, 3,
+        {"all three",
+         {true, true, true},
+         3,
          {"Simple averaging", "KEV averaging", "ITU-R averaging"}},
         {"simple and ITU-R", {true, false, true}, 3, {"Simple averaging", "ITU-R averaging"}},
         {"every expert rejected", {true, true, true}, 0, {"Simple averaging", "KEV averaging"}},

@@ -104,14 +104,11 @@ TEST_F(CountSummaryTest, CarriesTheReportedFiguresAndClicks) {
         ASSERT_TRUE(film.itu);
         const MeanFigures& s = film.simple;
         const MeanFigures& i = *film.itu;
-        EXPECT_EQ(reportLine(film.path), film.path + "," + format("%.2f", s.mean) + ", " +
-                                             format("%.2f", s.leftBorder) + "," +
-                                             format("%.2f", s.rightBorder) + "," +
-                                             format("%.2f", s.stdDev) + "," +
-                                             format("%.2f", i.mean) + "," +
-                                             format("%.2f", i.leftBorder) + "," +
-                                             format("%.2f", i.rightBorder) + "," +
-                                             format("%.2f", i.stdDev) + ",");
+        EXPECT_EQ(reportLine(film.path),
+                  film.path + "," + format("%.2f", s.mean) + ", " + format("%.2f", s.leftBorder) +
+                      "," + format("%.2f", s.rightBorder) + "," + format("%.2f", s.stdDev) + "," +
+                      format("%.2f", i.mean) + "," + format("%.2f", i.leftBorder) + "," +
+                      format("%.2f", i.rightBorder) + "," + format("%.2f", i.stdDev) + ",");
     }
     // Anna gives a.avi 2.5 and 5.0, Deda 10.0 twice.
     EXPECT_DOUBLE_EQ(summary.films[0].simple.mean, (3.75 + 10.0) / 2);
@@ -119,14 +116,14 @@ TEST_F(CountSummaryTest, CarriesTheReportedFiguresAndClicks) {
     EXPECT_EQ(summary.films[0].frameCount, 1000);
     EXPECT_EQ(summary.films[1].frameCount, 50);
     // a.avi: bins of 40 frames; clicks 0, 40, 999 and 80 (Anna).
-    EXPECT_EQ(summary.films[0].clicks,
-              (ClickBins{1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(summary.films[0].clicks, (ClickBins{1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
     // b.avi: bins of 2 frames; 7 (Anna), 1, 2, 3, 4, 10, 20 (Deda).
-    EXPECT_EQ(summary.films[1].clicks,
-              (ClickBins{1, 2, 1, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(summary.films[1].clicks, (ClickBins{1, 2, 1, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0,
+                                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     // c.avi: bins of 3 frames; 3, 74, 5 (Anna), 30, 40, 50 (Deda).
-    EXPECT_EQ(summary.films[2].clicks,
-              (ClickBins{0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(summary.films[2].clicks, (ClickBins{0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0,
+                                                  1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1}));
 }
 
 TEST_F(CountSummaryTest, OnlyVotingMethodsCarryClicks) {
