@@ -140,13 +140,14 @@ double byteSumSpeed() {
 int main(int argc, char** argv) {
     const int secondsOfVideo = argc > 1 ? std::max(1, std::atoi(argv[1])) : 8;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    std::printf("1080p25 clips of %d s, best of %d runs, %u hardware threads; byte sums alone: "
-                "%.1f GB/s\n",
-                secondsOfVideo, runs, std::thread::hardware_concurrency(), byteSumSpeed());
+    std::printf(
+        "1080p25 clips of %d s, best of %d runs, %u hardware threads; byte sums alone: "
+        "%.1f GB/s\n",
+        secondsOfVideo, runs, std::thread::hardware_concurrency(), byteSumSpeed());
     std::printf("%-6s %6s | %-23s | %-23s | %-17s | %s\n", "", "", "real time s",
                 "processor time s", "ratio", "");
-    std::printf("%-6s %6s | %7s %7s %7s | %7s %7s %7s | %8s %8s | %s\n", "clip", "frames",
-                "ffmpeg", "reader", "anal.", "ffmpeg", "reader", "anal.", "real", "proc.",
+    std::printf("%-6s %6s | %7s %7s %7s | %7s %7s %7s | %8s %8s | %s\n", "clip", "frames", "ffmpeg",
+                "reader", "anal.", "ffmpeg", "reader", "anal.", "real", "proc.",
                 "analysis frames/s");
     for (const Codec& codec : kCodecs) {
         const std::string path = makeClip(codec, 25, secondsOfVideo);

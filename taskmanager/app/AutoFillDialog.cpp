@@ -11,6 +11,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <initializer_list>
 
 #include "common/Task.h"
 #include "taskmanager/app/EditorMessages.h"
@@ -27,8 +28,8 @@ namespace {
 QLineEdit* digitsEdit(QWidget* parent, const char* name, int32_t value) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,9}")), edit));
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), edit));
     edit->setText(QString::number(std::max(value, 0)));
     return edit;
 }
@@ -77,9 +78,6 @@ AutoFillDialog::AutoFillDialog(QWidget* parent, Task& task, SceneFrameSourceFact
     progress_->setObjectName(QString::fromLatin1(names::analysisProgress));
     progress_->setRange(0, 100);
     progress_->setValue(0);
-    for (QWidget* idle : {static_cast<QWidget*>(analysisText_), static_cast<QWidget*>(analysingLabel_),
-                          static_cast<QWidget*>(progress_)})
-        idle->setEnabled(false);
 
     processButton_ = new QPushButton(QString::fromUtf8(texts::process), this);
     processButton_->setObjectName(QString::fromLatin1(names::processButton));
@@ -99,6 +97,7 @@ AutoFillDialog::AutoFillDialog(QWidget* parent, Task& task, SceneFrameSourceFact
     layout->addWidget(pathLabel_);
     layout->addWidget(progress_);
     layout->addLayout(buttons);
+    showAnalysing(false);
 
     connect(processButton_, &QPushButton::clicked, this, &AutoFillDialog::process);
     connect(cancelButton, &QPushButton::clicked, this, &AutoFillDialog::reject);
@@ -136,18 +135,22 @@ void AutoFillDialog::process() {
     task_.swapFrames.clear();
 
     processing_ = true;
-    processButton_->setEnabled(false);
-    for (QWidget* idle : {static_cast<QWidget*>(analysisText_), static_cast<QWidget*>(analysingLabel_),
-                          static_cast<QWidget*>(progress_)})
-        idle->setEnabled(true);
-    for (QWidget* field : {static_cast<QWidget*>(maxSwapsLabel_), static_cast<QWidget*>(minDistanceLabel_),
-                           static_cast<QWidget*>(options_), static_cast<QWidget*>(maxSwapsEdit_),
-                           static_cast<QWidget*>(minDistanceEdit_)})
-        field->setEnabled(false);
+    showAnalysing(true);
     progress_->setRange(0, 100);
     progress_->setValue(0);
     worker_->start(first->path.value_or(std::string()),
-                  SceneAnalysisSettings{frameCount, distance, maxSwaps});
+                   SceneAnalysisSettings{frameCount, distance, maxSwaps});
+}
+
+void AutoFillDialog::showAnalysing(bool analysing) {
+    for (QWidget* shown :
+         std::initializer_list<QWidget*>{analysisText_, analysingLabel_, progress_})
+        shown->setEnabled(analysing);
+    // One analysis at a time: its fields and Process wait until it ends.
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{maxSwapsLabel_, minDistanceLabel_, options_, maxSwapsEdit_,
+                                         minDistanceEdit_, processButton_})
+        field->setEnabled(!analysing);
 }
 
 void AutoFillDialog::showProgress(int percent) {

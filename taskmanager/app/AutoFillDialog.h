@@ -44,6 +44,7 @@ public slots:
 
 private:
     void process();
+    void showAnalysing(bool analysing);
     void showProgress(int percent);
     void showPath(const QString& path);
     void analysisFinished(const AutoFillResult& result);

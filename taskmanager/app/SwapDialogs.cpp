@@ -94,8 +94,7 @@ void SwapListDialog::showList() {
 }
 
 void SwapListDialog::next() {
-    const auto frames =
-        parseSwapList(edit_->toPlainText().toStdString(), swapFrameLimit(task_));
+    const auto frames = parseSwapList(edit_->toPlainText().toStdString(), swapFrameLimit(task_));
     if (!frames) {
         showEditorMessage(this, QString::fromUtf8(texts::unreadableList) + QLatin1Char('\n') +
                                     QString::fromStdString(frames.error()));

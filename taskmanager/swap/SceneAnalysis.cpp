@@ -89,8 +89,7 @@ uint64_t byteSum(const uint8_t* bytes, std::size_t n) {
     __m128i sums[4] = {zero, zero, zero, zero};
     for (; n >= 64; n -= 64, bytes += 64)
         for (int k = 0; k < 4; ++k) {
-            const __m128i block =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
             sums[k] = _mm_add_epi64(sums[k], _mm_sad_epu8(block, zero));
         }
     const __m128i all =

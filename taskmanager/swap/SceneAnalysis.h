@@ -75,8 +75,8 @@ public:
 private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    bool held_ = false;         // guarded by mutex_
-    bool keepRunning_ = true;   // guarded by mutex_
+    bool held_ = false;           // guarded by mutex_
+    bool keepRunning_ = true;     // guarded by mutex_
     bool workerWaiting_ = false;  // guarded by mutex_
 };
 

@@ -201,16 +201,16 @@ struct Message {
 
 void whenMessage(Message& seen, QMessageBox::StandardButton answer = QMessageBox::Ok,
                  std::function<void()> before = {}) {
-    whenModalWhere([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
-                   [&seen, answer, before](QWidget* w) {
-                       auto* box = qobject_cast<QMessageBox*>(w);
-                       seen = {box->text(), box->windowTitle(), box->icon(),
-                               box->standardButtons()};
-                       if (before) before();
-                       QAbstractButton* button = box->button(answer);
-                       ASSERT_NE(button, nullptr);
-                       button->click();
-                   });
+    whenModalWhere(
+        [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+        [&seen, answer, before](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            seen = {box->text(), box->windowTitle(), box->icon(), box->standardButtons()};
+            if (before) before();
+            QAbstractButton* button = box->button(answer);
+            ASSERT_NE(button, nullptr);
+            button->click();
+        });
 }
 
 bool isDialog(QWidget* w, const char* name) {
@@ -251,8 +251,9 @@ TEST(SwapListDialog, NextStoresAListThatReadsAndNamesWhatDoesNot) {
     const Case broken[] = {
         {"100,,250", "Piece 2 of the list is empty: write one number between two commas."},
         {"100;250", "\"100;250\" is not a frame number: use decimal digits only."},
-        {"100,700", "\"700\" is not a frame of every video: swap frames lie in 1 .. 599, as "
-                    "\"b.avi\", the shortest video, has 600 frames."},
+        {"100,700",
+         "\"700\" is not a frame of every video: swap frames lie in 1 .. 599, as "
+         "\"b.avi\", the shortest video, has 600 frames."},
         {"", "The list is empty."},
     };
     SwapTask fixture({{"a.avi", {96, 64, 900}}, {"b.avi", {96, 64, 600}}});
@@ -260,17 +261,18 @@ TEST(SwapListDialog, NextStoresAListThatReadsAndNamesWhatDoesNot) {
     SwapListDialog dialog(nullptr, fixture.task);
     auto* edit = child<QPlainTextEdit>(&dialog, "swapListEdit");
     std::vector<Message> seen(std::size(broken));
-    whenModalWhere([](QWidget* w) { return isDialog(w, "swapListDialog"); }, [&](QWidget*) {
-        for (std::size_t k = 0; k < std::size(broken); ++k) {
-            edit->setPlainText(broken[k].text);
-            whenMessage(seen[k]);
-            click(&dialog, "nextButton");
-            EXPECT_TRUE(dialog.isVisible()) << broken[k].text.toStdString();
-            EXPECT_EQ(fixture.task.swapFrames, Frames{7});
-        }
-        edit->setPlainText(QStringLiteral("400, 0100 ,250,"));
-        click(&dialog, "nextButton");
-    });
+    whenModalWhere([](QWidget* w) { return isDialog(w, "swapListDialog"); },
+                   [&](QWidget*) {
+                       for (std::size_t k = 0; k < std::size(broken); ++k) {
+                           edit->setPlainText(broken[k].text);
+                           whenMessage(seen[k]);
+                           click(&dialog, "nextButton");
+                           EXPECT_TRUE(dialog.isVisible()) << broken[k].text.toStdString();
+                           EXPECT_EQ(fixture.task.swapFrames, Frames{7});
+                       }
+                       edit->setPlainText(QStringLiteral("400, 0100 ,250,"));
+                       click(&dialog, "nextButton");
+                   });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     for (std::size_t k = 0; k < std::size(broken); ++k) {
         EXPECT_EQ(seen[k].text, "Failed to read frames numbers!\n" + broken[k].reason);
@@ -407,10 +409,10 @@ TEST(AutoFillDialog, ProcessNeedsBothFieldsAndADistanceTheVideoAllows) {
     const QString fill = QStringLiteral(
         "Both \"maximum number of swaps\" and \"minimum distance between swaps\" fields must be "
         "filled in!");
-    const QString tooBig =
-        QStringLiteral("Minimum distance between swap frames is too big! No swap frames can exist.");
-    const Case cases[] = {{"", "10", fill},    {"0", "10", fill},    {"3", "", fill},
-                          {"3", "0", fill},    {"3", "300", tooBig}, {"3", "999999999", tooBig},
+    const QString tooBig = QStringLiteral(
+        "Minimum distance between swap frames is too big! No swap frames can exist.");
+    const Case cases[] = {{"", "10", fill}, {"0", "10", fill},    {"3", "", fill},
+                          {"3", "0", fill}, {"3", "300", tooBig}, {"3", "999999999", tooBig},
                           {"3", "299", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maxSwaps.toStdString() + " / " + c.distance.toStdString());
@@ -471,20 +473,22 @@ TEST(AutoFillDialog, FindsTheCutsOfAGeneratedClipFromTheListDialog) {
     SwapListDialog dialog(nullptr, task);
     QString shownPath;
     QString listed;
-    whenModalWhere([](QWidget* w) { return isDialog(w, "swapListDialog"); }, [&](QWidget*) {
-        whenModalWhere([](QWidget* w) { return isDialog(w, "autoFillDialog"); },
-                       [&](QWidget* autoFill) {
-                           child<QLineEdit>(autoFill, "maxSwapsEdit")->setText("5");
-                           child<QLineEdit>(autoFill, "minDistanceEdit")->setText("10");
-                           QPointer<QLabel> label = child<QLabel>(autoFill, "analysedPath");
-                           click(autoFill, "processButton");
-                           waitFor([&] { return !label || !label->text().isEmpty(); });
-                           if (label) shownPath = label->text();
-                       });
-        click(&dialog, "autoFillButton");
-        listed = child<QPlainTextEdit>(&dialog, "swapListEdit")->toPlainText();
-        click(&dialog, "nextButton");
-    });
+    whenModalWhere([](QWidget* w) { return isDialog(w, "swapListDialog"); },
+                   [&](QWidget*) {
+                       whenModalWhere(
+                           [](QWidget* w) { return isDialog(w, "autoFillDialog"); },
+                           [&](QWidget* autoFill) {
+                               child<QLineEdit>(autoFill, "maxSwapsEdit")->setText("5");
+                               child<QLineEdit>(autoFill, "minDistanceEdit")->setText("10");
+                               QPointer<QLabel> label = child<QLabel>(autoFill, "analysedPath");
+                               click(autoFill, "processButton");
+                               waitFor([&] { return !label || !label->text().isEmpty(); });
+                               if (label) shownPath = label->text();
+                           });
+                       click(&dialog, "autoFillButton");
+                       listed = child<QPlainTextEdit>(&dialog, "swapListEdit")->toPlainText();
+                       click(&dialog, "nextButton");
+                   });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_EQ(listed, QStringLiteral("30,60,"));
     EXPECT_EQ(task.swapFrames, testing::kSceneCuts);
@@ -501,12 +505,13 @@ TEST(AutoFillDialog, AVideoThatCannotBeOpenedEndsWithOneAndAnEmptyList) {
     task.swapFrames = {5};
     AutoFillDialog dialog(nullptr, task);
     Message seen;
-    whenModalWhere([](QWidget* w) { return isDialog(w, "autoFillDialog"); }, [&](QWidget*) {
-        child<QLineEdit>(&dialog, "maxSwapsEdit")->setText("2");
-        child<QLineEdit>(&dialog, "minDistanceEdit")->setText("10");
-        whenMessage(seen);
-        click(&dialog, "processButton");
-    });
+    whenModalWhere([](QWidget* w) { return isDialog(w, "autoFillDialog"); },
+                   [&](QWidget*) {
+                       child<QLineEdit>(&dialog, "maxSwapsEdit")->setText("2");
+                       child<QLineEdit>(&dialog, "minDistanceEdit")->setText("10");
+                       whenMessage(seen);
+                       click(&dialog, "processButton");
+                   });
     EXPECT_EQ(dialog.exec(), 1);
     EXPECT_TRUE(seen.text.startsWith(QStringLiteral("Failed to open file \"")));
     EXPECT_TRUE(seen.text.contains(QStringLiteral("no-such-video.avi")));
@@ -584,8 +589,9 @@ protected:
         auto* worker = dialog_->findChild<AutoFillWorker*>(QStringLiteral("autoFillWorker"));
         ASSERT_NE(worker, nullptr);
         bool handedIn = false;
-        QObject::connect(worker, &AutoFillWorker::finished, dialog_,
-                         [&handedIn] { handedIn = true; }, Qt::QueuedConnection);
+        QObject::connect(
+            worker, &AutoFillWorker::finished, dialog_, [&handedIn] { handedIn = true; },
+            Qt::QueuedConnection);
         valve_->letGo();
         ASSERT_TRUE(waitFor([&] { return handedIn; }));
     }

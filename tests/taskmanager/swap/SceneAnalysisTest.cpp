@@ -79,10 +79,10 @@ TEST(SceneDifferences, RunningLevel) {
 
 struct DetectionCase {
     const char* what;
-    int64_t k;          // every step's difference ...
-    int64_t jumpStep;   // ... except this one's
+    int64_t k;         // every step's difference ...
+    int64_t jumpStep;  // ... except this one's
     int64_t jump;
-    Frames frames;      // frames that open a new scene
+    Frames frames;  // frames that open a new scene
 };
 
 void PrintTo(const DetectionCase& c, std::ostream* os) {
@@ -105,19 +105,18 @@ constexpr int64_t kBig = 2'000'000'000;  // a 4K frame's difference is of this s
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, Detection,
-    ::testing::Values(DetectionCase{"constant differences", kK, 250, kK, {}},
-                      DetectionCase{"a jump of 3K at step 250", kK, 250, 3 * kK, {251}},
-                      DetectionCase{"a jump just under 3K", kK, 250, 3 * kK - 1, {}},
-                      DetectionCase{"a large jump", kK, 250, 50 * kK, {251}},
-                      DetectionCase{"a drop", kK, 250, 0, {}},
-                      DetectionCase{"step 1 has too few neighbours", kK, 1, 50 * kK, {}},
-                      DetectionCase{"step 2 is the first that counts", kK, 2, 50 * kK, {3}},
-                      DetectionCase{"step 596 is the last that counts", kK, 596, 50 * kK, {597}},
-                      DetectionCase{"step 597 has too few neighbours", kK, 597, 50 * kK, {}},
-                      DetectionCase{"differences past 2^31, a jump of 3K", kBig, 250, 3 * kBig,
-                                    {251}},
-                      DetectionCase{"differences past 2^31, just under 3K", kBig, 250,
-                                    3 * kBig - 1, {}}));
+    ::testing::Values(
+        DetectionCase{"constant differences", kK, 250, kK, {}},
+        DetectionCase{"a jump of 3K at step 250", kK, 250, 3 * kK, {251}},
+        DetectionCase{"a jump just under 3K", kK, 250, 3 * kK - 1, {}},
+        DetectionCase{"a large jump", kK, 250, 50 * kK, {251}},
+        DetectionCase{"a drop", kK, 250, 0, {}},
+        DetectionCase{"step 1 has too few neighbours", kK, 1, 50 * kK, {}},
+        DetectionCase{"step 2 is the first that counts", kK, 2, 50 * kK, {3}},
+        DetectionCase{"step 596 is the last that counts", kK, 596, 50 * kK, {597}},
+        DetectionCase{"step 597 has too few neighbours", kK, 597, 50 * kK, {}},
+        DetectionCase{"differences past 2^31, a jump of 3K", kBig, 250, 3 * kBig, {251}},
+        DetectionCase{"differences past 2^31, just under 3K", kBig, 250, 3 * kBig - 1, {}}));
 
 TEST(SceneDetection, AVideoOfFewerThanSixFramesHasNoSceneChange) {
     for (const Steps& differences : {Steps{}, Steps{0, 0, 9000, 0}, Steps{0, 0, 9000, 0, 0}}) {

@@ -42,13 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ListCase{"100,250,400", {100, 250, 400}, ""},
         ListCase{"100,250,400,", {100, 250, 400}, ""},  // as the dialog writes it
-        ListCase{"400, 100 ,250", {100, 250, 400}, ""},
-        ListCase{"100,100", {100, 100}, ""},
+        ListCase{"400, 100 ,250", {100, 250, 400}, ""}, ListCase{"100,100", {100, 100}, ""},
         ListCase{"0100", {100}, ""},  // decimal, never octal
-        ListCase{"08,09", {8, 9}, ""},
-        ListCase{" 7 ,\r\n 8,\t", {7, 8}, ""},
-        ListCase{"2147483647", {2147483647}, ""},
-        ListCase{"", {}, "The list is empty."},
+        ListCase{"08,09", {8, 9}, ""}, ListCase{" 7 ,\r\n 8,\t", {7, 8}, ""},
+        ListCase{"2147483647", {2147483647}, ""}, ListCase{"", {}, "The list is empty."},
         ListCase{" \n ", {}, "The list is empty."},
         ListCase{"100,,250", {}, "Piece 2 of the list is empty"},
         ListCase{",100", {}, "Piece 1 of the list is empty"},
