@@ -234,19 +234,23 @@ std::unique_ptr<QChart> makeVotesChart(const CountSummary& summary) {
     position->setTickCount(11);
     position->setLabelFormat(QStringLiteral("%.0f"));
     position->setTitleText(QStringLiteral("Position in the film, % of its length"));
+    // Whole numbers of clicks at every tick: at most ten steps of a whole
+    // size, the top rounded up to the next step.
+    const int32_t step = (most + 9) / 10;
+    const int32_t top = (most + step - 1) / step * step;
     auto* clicks = new QValueAxis;
-    clicks->setRange(0.0, most);
+    clicks->setRange(0.0, top);
     clicks->setLabelFormat(QStringLiteral("%.0f"));
-    clicks->setTickCount(std::min(most, 10) + 1);
+    clicks->setTickCount(top / step + 1);
     clicks->setTitleText(QStringLiteral("Clicks, all experts"));
     chart->addAxis(position, Qt::AlignBottom);
     chart->addAxis(clicks, Qt::AlignLeft);
     for (std::size_t f = 0; f < summary.films.size(); ++f) {
         auto* line = new QLineSeries;
         line->setName(filmLabel(summary, f));
-        QPen pen = line->pen();
-        pen.setWidthF(2.0);
-        line->setPen(pen);
+        // A colour of its own per film, so that the lines and the legend tell
+        // the films apart.
+        line->setPen(QPen(QColor::fromHsv(int(f) * 360 / int(summary.films.size()), 200, 190), 2.0));
         // Each bin's count at the middle of its share of the film.
         for (int k = 0; k < kClickBinCount; ++k) {
             line->append((k + 0.5) * kBinPercent,

@@ -9,6 +9,7 @@
 #include <QChartView>
 #include <QImage>
 #include <QLineSeries>
+#include <QValueAxis>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSvgRenderer>
@@ -215,8 +216,31 @@ TEST(ResultsChart, VotesChartFollowsTheClickBins) {
             EXPECT_EQ(line->at(k).y(), summary.films[static_cast<std::size_t>(f)].clicks[k]) << k;
         }
     }
+    // Each film in a colour of its own.
+    EXPECT_NE(qobject_cast<QLineSeries*>(chart->series().at(0))->pen().color(),
+              qobject_cast<QLineSeries*>(chart->series().at(1))->pen().color());
     summary.hasClicks = false;
     EXPECT_EQ(makeVotesChart(summary), nullptr);
+}
+
+// The clicks axis ticks whole numbers only, up to at least the most clicks
+// (the other film has 3 at most).
+TEST(ResultsChart, VotesAxisTicksWholeClicks) {
+    struct Case {
+        int32_t most, top, ticks;
+    };
+    for (const Case c : {Case{3, 3, 4}, Case{7, 7, 8}, Case{10, 10, 11}, Case{15, 16, 9},
+                         Case{101, 110, 11}}) {
+        CountSummary summary = handMadeSummary();
+        summary.films[1].clicks[12] = c.most;
+        const std::unique_ptr<QChart> chart = makeVotesChart(summary);
+        ASSERT_NE(chart, nullptr);
+        const auto* axis = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+        ASSERT_NE(axis, nullptr);
+        EXPECT_EQ(axis->min(), 0.0) << c.most;
+        EXPECT_EQ(axis->max(), c.top) << c.most;
+        EXPECT_EQ(axis->tickCount(), c.ticks) << c.most;
+    }
 }
 
 TEST(ResultsChart, FilmsAreNamedByFileNameUnlessTwoShareIt) {
