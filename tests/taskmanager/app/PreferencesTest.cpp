@@ -9,27 +9,16 @@
 #include <QString>
 
 #include "taskmanager/app/Preferences.h"
-#include "tests/support/ScratchFolder.h"
+#include "tests/taskmanager/app/WindowTestSupport.h"
 
 namespace quovis {
 namespace {
 
-using quovis::testing::ScratchFolder;
 
-// Every test of this program gets its settings in a folder of its own
-// process, never the organiser's, and starts from a first run.
+// Every test starts from a first run, in settings of its own.
 class PreferencesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static ScratchFolder folder("settings");
-        const QString path = QString::fromStdString(folder.path().string());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path);
-        QSettings settings;
-        settings.clear();
-        settings.sync();
-        ASSERT_TRUE(settings.fileName().startsWith(path)) << settings.fileName().toStdString();
-    }
+    void SetUp() override { testing::useScratchSettings(); }
 };
 
 TEST_F(PreferencesTest, FirstRunCreatesBothFoldersEmpty) {

@@ -37,12 +37,6 @@ using testing::ScratchFolder;
 
 class TaskManagerWindowTest : public testing::EditorWindowTest {
 protected:
-    void chooseMethod(const char* text) {
-        auto* box = find<QComboBox>(tn::methodBox);
-        const int index = box->findText(QString::fromLatin1(text));
-        ASSERT_GE(index, 0) << text;
-        box->setCurrentIndex(index);
-    }
     void chooseCoverage(TaskCoverage coverage) {
         auto* button = find<QRadioButton>(
             coverage == TaskCoverage::AllPairs ? tn::allPairsButton : tn::referenceToAllButton);

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTest>
@@ -125,8 +126,8 @@ private:
     }
 };
 
-// The window's settings go to a folder of this test program's own, emptied
-// for every test, never to the organiser's.
+// The settings go to a folder of this test program's own, emptied for every
+// test (a first run), never to the organiser's.
 inline void useScratchSettings() {
     static ScratchFolder folder("taskmanager-settings");
     const QString path = QString::fromStdString(folder.path().string());
@@ -135,6 +136,7 @@ inline void useScratchSettings() {
     QSettings settings;
     settings.clear();
     settings.sync();
+    ASSERT_TRUE(settings.fileName().startsWith(path)) << settings.fileName().toStdString();
 }
 
 // Copies of the MPEG-4 test clip (96x64, 25 fps, 30 frames) under the given
@@ -197,6 +199,14 @@ protected:
         T* found = window->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
+    }
+
+    // Selects a method in the method box by its text.
+    void chooseMethod(const char* text) {
+        auto* box = find<QComboBox>(taskManagerNames::methodBox);
+        const int index = box->findText(QString::fromLatin1(text));
+        ASSERT_GE(index, 0) << text;
+        box->setCurrentIndex(index);
     }
 
     // Adds the files as if the organiser chose them in "Add file".
