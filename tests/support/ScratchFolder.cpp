@@ -1,5 +1,6 @@
 #include "tests/support/ScratchFolder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 
@@ -31,6 +32,15 @@ std::string ScratchFolder::file(std::string_view name) const {
 
 std::string readFile(const fs::path& path) {
     return readWholeFile(path.string()).value_or(std::string());
+}
+
+std::vector<std::string> entriesOf(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace quovis::testing

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quovis::testing {
 
@@ -27,5 +28,8 @@ private:
 
 // A whole file's bytes; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
+
+// The names of what a folder holds, sorted.
+std::vector<std::string> entriesOf(const std::filesystem::path& folder);
 
 }  // namespace quovis::testing

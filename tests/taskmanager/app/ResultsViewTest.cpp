@@ -28,6 +28,7 @@ namespace quovis {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::entriesOf;
 using testing::Study;
 using testing::whenModal;
 
@@ -42,16 +43,6 @@ CountSummary countedSummary(const Study& study, const AveragingChoice& choice) {
 QString cellText(const QTableWidget* table, int row, int column) {
     const QTableWidgetItem* item = table->item(row, column);
     return item ? item->text() : QStringLiteral("(no cell)");
-}
-
-// Files of the folder, by name.
-std::vector<std::string> entriesOf(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // The tables hold, per film, the numbers the report gives: the simple mean

@@ -17,6 +17,7 @@ namespace quovis {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::entriesOf;
 using testing::buildTask;
 using testing::FakePropertiesReader;
 using testing::headerFor;
@@ -245,16 +246,6 @@ TEST_F(CountResultsTest, NoAveragingChosenDoesNothing) {
     EXPECT_FALSE(outcome.closeDialog);
     EXPECT_EQ(outcome.message, "Choose at least one averaging method!");
     EXPECT_FALSE(fs::exists(reportPath()));
-}
-
-// What the results folder holds, by name.
-std::vector<std::string> entriesOf(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // A report that cannot be written keeps the message the user knows, gives the
