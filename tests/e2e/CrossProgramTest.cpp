@@ -61,7 +61,7 @@
 #include "taskmanager/results/ExpertResult.h"
 #include "taskmanager/results/MarkNormalisation.h"
 #include "taskmanager/swap/AviPropertiesReader.h"
-#include "tests/e2e/ModalScript.h"
+#include "tests/support/ModalScript.h"
 #include "tests/support/PlayerFakes.h"
 #include "tests/support/QtWaiting.h"
 #include "tests/support/ScratchFolder.h"

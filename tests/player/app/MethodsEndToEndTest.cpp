@@ -7,14 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDialog>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
-#include <QTimer>
 #include <cctype>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +24,7 @@
 #include "player/methods/Random.h"
 #include "player/methods/TestPlan.h"
 #include "tests/player/app/AppTestSupport.h"
+#include "tests/support/ModalScript.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestClips.h"
 
@@ -117,28 +114,19 @@ protected:
         lines.insert(lines.begin(), "99");
         lines.insert(lines.end(), clips.begin(), clips.end());
         testing::writeTaskLines(taskPath, lines);
-        answers.assign(c.answers.begin(), c.answers.end());
-        // The expert at the dialogs: whichever mark dialog comes up modal
-        // gets the next answer.
-        QObject::connect(&expert, &QTimer::timeout, [this] { answerModal(); });
-        expert.start(0);
+        // The expert at the dialogs, in the order they open.
+        for (const MarkAnswer& answer : c.answers) {
+            expert.then(answer.dialog, named(answer.dialog),
+                        [moves = answer.moves](QWidget* dialog) { makeMoves(moves, dialog); });
+        }
     }
 
-    void answerModal() {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog->property("answered").toBool()) return;
-        if (!dialog->objectName().endsWith("MarkDialog")) return;
-        dialog->setProperty("answered", true);
-        ++dialogsOpened;
-        if (answers.empty()) {
-            ADD_FAILURE() << "a mark dialog more than expected";
-            if (auto* modal = qobject_cast<QDialog*>(dialog)) modal->done(0);
-            return;
-        }
-        const MarkAnswer answer = answers.front();
-        answers.pop_front();
-        EXPECT_EQ(dialog->objectName().toStdString(), answer.dialog);
-        for (const Move& move : answer.moves) {
+    static testing::ModalScript::Wanted named(const char* objectName) {
+        return [objectName](QWidget* w) { return w->objectName() == QLatin1String(objectName); };
+    }
+
+    static void makeMoves(const std::vector<Move>& moves, QWidget* dialog) {
+        for (const Move& move : moves) {
             const QString name = QString::fromStdString(move.control);
             if (move.position >= 0) {
                 auto* trackbar = dialog->findChild<QSlider*>(name);
@@ -150,10 +138,6 @@ protected:
             EXPECT_TRUE(button && button->isEnabled()) << move.control;
             if (button) QTest::mouseClick(button, Qt::LeftButton);
         }
-        // A failed answer must not leave the test waiting on the dialog.
-        if (auto* modal = qobject_cast<QDialog*>(dialog);
-            modal && modal->isVisible() && ::testing::Test::HasFailure())
-            modal->done(0);
     }
 
     TaskPlayer& player() { return app->player(); }
@@ -162,9 +146,7 @@ protected:
     testing::ScratchFolder folder{"methods-e2e"};
     std::vector<std::string> clips;
     std::string taskPath;
-    std::deque<MarkAnswer> answers;
-    QTimer expert;
-    int dialogsOpened = 0;
+    testing::ModalScript expert;
     ScriptedQuestions questions;
     ManualClock clock;
     SeededRandom random{11};
@@ -202,8 +184,7 @@ TEST_P(MethodsEndToEnd, MarksGivenInTheDialogsAreTheSavedFile) {
         plan = player().runner()->plan();
         ASSERT_TRUE(clock.fireUntil([&] { return player().state() != PlayerState::Playing; }));
     }
-    EXPECT_TRUE(answers.empty()) << answers.size() << " answers not asked for";
-    EXPECT_EQ(dialogsOpened, int(c.answers.size()));
+    EXPECT_TRUE(expert.done()) << "still expected: " << expert.next();
 
     const std::string resultPath = folder.file("e2e/expert_3.csv");
     EXPECT_EQ(questions.kinds().back(), "message 152");

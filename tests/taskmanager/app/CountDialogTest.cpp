@@ -11,18 +11,16 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <mutex>
-#include <set>
 
 #include "common/AtomicFile.h"
 #include "taskmanager/app/CountDialog.h"
+#include "tests/support/ModalScript.h"
 #include "tests/support/QtWaiting.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestClips.h"
@@ -32,62 +30,9 @@ namespace quovis {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ModalScript;
 using testing::Study;
 using testing::waitFor;
-
-// Answers modal widgets in the order the test expects them, from whichever
-// event loop runs (a message box opened by a dialog runs its own); it polls
-// for the next one, waiting for the state and never for a time. A message
-// box that comes up unasked fails the test and is closed.
-class ModalAnswers {
-public:
-    using Wanted = std::function<bool(QWidget*)>;
-    using Answer = std::function<void(QWidget*)>;
-
-    ModalAnswers() {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
-        timer_.start();
-    }
-    ~ModalAnswers() { EXPECT_TRUE(pending_.empty()) << pending_.size() << " answers left"; }
-    ModalAnswers(const ModalAnswers&) = delete;
-    ModalAnswers& operator=(const ModalAnswers&) = delete;
-
-    void then(Wanted wanted, Answer answer) { pending_.push_back({wanted, answer}); }
-
-private:
-    void poll() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || answering_.count(modal)) return;
-        if (!pending_.empty() && pending_.front().wanted(modal)) {
-            const Answer answer = pending_.front().answer;
-            pending_.pop_front();
-            answering_.insert(modal);
-            // Answered from a timer of its own: Qt does not fire a timer again
-            // while its slot runs, and an answer may open a modal loop in
-            // which this one must go on polling.
-            QTimer::singleShot(0, &timer_, [this, answer, modal] {
-                answer(modal);
-                answering_.erase(modal);
-            });
-            return;
-        }
-        // A dialog may show for a moment between a message and its closing;
-        // a message box that no answer wants is a fault.
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            ADD_FAILURE() << "unexpected message: " << box->text().toStdString();
-            box->done(QMessageBox::Cancel);
-        }
-    }
-
-    struct Pending {
-        Wanted wanted;
-        Answer answer;
-    };
-    std::deque<Pending> pending_;
-    std::set<QWidget*> answering_;
-    QTimer timer_;
-};
 
 bool isAveragingDialog(QWidget* w) {
     return w->objectName() == QStringLiteral("averagingDialog");
@@ -104,7 +49,7 @@ struct Said {
     QWidget* owner = nullptr;
 };
 
-ModalAnswers::Answer pressOn(Said& said, QMessageBox::StandardButton button) {
+ModalScript::Answer pressOn(Said& said, QMessageBox::StandardButton button) {
     return [&said, button](QWidget* w) {
         auto* box = static_cast<QMessageBox*>(w);
         said = {box->text(), box->windowTitle(), box->parentWidget()};
@@ -171,8 +116,8 @@ TEST_F(CountFromWindow, TaskFilesThatCannotBeReadStopBeforeTheDialog) {
         AveragingChoice choice{true, false, false};
         Said said;
         {
-            ModalAnswers answers;
-            answers.then(isMessage, pressOn(said, QMessageBox::Ok));
+            ModalScript script;
+            script.then("cannot open", isMessage, pressOn(said, QMessageBox::Ok));
             countResultsFromWindow(&window_, c.path, choice);
         }
         EXPECT_EQ(said.text.toStdString(), c.message);
@@ -207,8 +152,8 @@ TEST_F(CountFromWindow, TheDialogRemembersItsBoxes) {
         Said said;
         bool stayed = false;
         {
-            ModalAnswers answers;
-            answers.then(isAveragingDialog, [&](QWidget* dialog) {
+            ModalScript script;
+            script.then("averaging", isAveragingDialog, [&](QWidget* dialog) {
                 EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Choose averaging method"));
                 EXPECT_EQ(dialog->parentWidget(), &window_);
                 opened = flags(boxesOf(dialog));
@@ -224,7 +169,7 @@ TEST_F(CountFromWindow, TheDialogRemembersItsBoxes) {
                         QTest::keyClick(dialog, Qt::Key_Escape);
                         break;
                     case Close::OkWithNone:
-                        answers.then(isMessage, pressOn(said, QMessageBox::Ok));
+                        script.then("none chosen", isMessage, pressOn(said, QMessageBox::Ok));
                         click(dialog, "okButton");
                         stayed = dialog->isVisible();
                         click(dialog, "cancelButton");
@@ -291,21 +236,22 @@ TEST_F(CountFromWindow, CountMessagesAsTheCountGivesThem) {
         bool stayed = false;
         bool progressShown = true;
         {
-            ModalAnswers answers;
-            answers.then(isAveragingDialog, [&](QWidget* dialog) {
+            ModalScript script;
+            script.then("averaging", isAveragingDialog, [&](QWidget* dialog) {
                 setBoxes(dialog, {true, false, true});
-                answers.then(isMessage, [&, dialog](QWidget* box) {
+                script.then("count message", isMessage, [&, dialog](QWidget* box) {
                     progressShown = child<QProgressBar>(dialog, "countProgress")->isVisible();
                     pressOn(said, QMessageBox::Ok)(box);
                 });
                 if (c.dialogStays) {
-                    answers.then(isAveragingDialog, [&](QWidget* again) {
+                    script.then("averaging again", isAveragingDialog, [&](QWidget* again) {
                         stayed = true;
                         EXPECT_TRUE(child<QPushButton>(again, "okButton")->isEnabled());
                         click(again, "cancelButton");
                     });
                 }
-                if (c.reportWritten) answers.then(isMessage, pressOn(question, QMessageBox::No));
+                if (c.reportWritten)
+                    script.then("show the results", isMessage, pressOn(question, QMessageBox::No));
                 click(dialog, "okButton");
             });
             countResultsFromWindow(&window_, study.taskPath(), choice);
@@ -343,18 +289,21 @@ TEST_F(CountFromWindow, YesShowsTheResults) {
     Said question;
     QString shownMean;
     {
-        ModalAnswers answers;
+        ModalScript script;
         Said success;
-        answers.then(isAveragingDialog, [](QWidget* dialog) { click(dialog, "okButton"); });
-        answers.then(isMessage, pressOn(success, QMessageBox::Ok));
-        answers.then(isMessage, pressOn(question, QMessageBox::Yes));
-        answers.then([](QWidget* w) { return w->objectName() == QStringLiteral("resultsView"); },
-                     [&](QWidget* view) {
-                         EXPECT_EQ(view->parentWidget(), &window_);
-                         const auto* table = child<QTableWidget>(view, "simpleTable");
-                         if (table && table->item(1, 1)) shownMean = table->item(1, 1)->text();
-                         click(view, "closeButton");
-                     });
+        script.then("averaging", isAveragingDialog,
+                    [](QWidget* dialog) { click(dialog, "okButton"); });
+        script.then("counted", isMessage, pressOn(success, QMessageBox::Ok));
+        script.then("show the results", isMessage, pressOn(question, QMessageBox::Yes));
+        script.then(
+            "results view",
+            [](QWidget* w) { return w->objectName() == QStringLiteral("resultsView"); },
+            [&](QWidget* view) {
+                EXPECT_EQ(view->parentWidget(), &window_);
+                const auto* table = child<QTableWidget>(view, "simpleTable");
+                if (table && table->item(1, 1)) shownMean = table->item(1, 1)->text();
+                click(view, "closeButton");
+            });
         countResultsFromWindow(&window_, study.taskPath(), choice);
     }
     EXPECT_EQ(question.text, QStringLiteral("Show the results of the task \"demo\"?"));
@@ -396,10 +345,10 @@ TEST_F(CountFromWindow, WhileCountingTheDialogWaitsAndShowsProgress) {
     Said said;
     Said question;
     {
-        ModalAnswers answers;
-        answers.then(isAveragingDialog, [&](QWidget* dialog) {
-            answers.then(isMessage, pressOn(said, QMessageBox::Ok));
-            answers.then(isMessage, pressOn(question, QMessageBox::No));
+        ModalScript script;
+        script.then("averaging", isAveragingDialog, [&](QWidget* dialog) {
+            script.then("counted", isMessage, pressOn(said, QMessageBox::Ok));
+            script.then("show the results", isMessage, pressOn(question, QMessageBox::No));
             auto* progress = child<QProgressBar>(dialog, "countProgress");
             click(dialog, "okButton");
             EXPECT_TRUE(waitFor([&] { return held.load(); }));
@@ -445,15 +394,15 @@ TEST_F(CountFromWindow, WritesTheReportTheCommandLineWrites) {
 
     AveragingChoice choice{false, false, false};
     {
-        ModalAnswers answers;
+        ModalScript script;
         Said success;
         Said question;
-        answers.then(isAveragingDialog, [](QWidget* dialog) {
+        script.then("averaging", isAveragingDialog, [](QWidget* dialog) {
             setBoxes(dialog, {true, true, true});
             click(dialog, "okButton");
         });
-        answers.then(isMessage, pressOn(success, QMessageBox::Ok));
-        answers.then(isMessage, pressOn(question, QMessageBox::No));
+        script.then("counted", isMessage, pressOn(success, QMessageBox::Ok));
+        script.then("show the results", isMessage, pressOn(question, QMessageBox::No));
         countResultsFromWindow(&window_, study.taskPath(), choice);
     }
     const std::string fromWindow = study.report();

@@ -15,7 +15,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -29,12 +28,14 @@
 #include "taskmanager/app/AutoFillWorker.h"
 #include "taskmanager/app/SwapDialogs.h"
 #include "taskmanager/swap/AviPropertiesReader.h"
+#include "tests/support/ModalScript.h"
 #include "tests/support/QtWaiting.h"
 #include "tests/taskmanager/swap/SceneCutClip.h"
 
 namespace quovis {
 namespace {
 
+using testing::ModalScript;
 using testing::waitFor;
 using Frames = std::vector<int32_t>;
 
@@ -173,48 +174,32 @@ void click(QWidget* dialog, const char* name) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-// Runs `act` on the first modal widget `which` accepts, from inside the
-// modal loop that shows it. The check runs whenever the event loop turns, so
-// several can wait at once, each for its own widget, without nesting loops.
-void whenModalWhere(std::function<bool(QWidget*)> which, std::function<void(QWidget*)> act) {
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(1);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, which, act] {
-        QPointer<QWidget> modal = QApplication::activeModalWidget();
-        if (!modal || !which(modal)) return;
-        poll->stop();
-        poll->deleteLater();
-        act(modal);
-        // A failed check must not leave the test waiting on the widget.
-        if (::testing::Test::HasFailure() && modal && modal->isVisible()) modal->close();
-    });
-    poll->start();
+ModalScript::Wanted named(const char* name) {
+    return [name](QWidget* w) { return w->objectName() == QLatin1String(name); };
 }
 
-// The next message box of the editor, answered with `answer`; what it said is
-// recorded in `seen`.
+// What a message box said.
 struct Message {
     QString text, caption;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
 };
 
-void whenMessage(Message& seen, QMessageBox::StandardButton answer = QMessageBox::Ok,
+// The next modal widget is a message box, answered with `answer` (after
+// `before`, run while it is open); what it said is recorded in `seen`.
+void whenMessage(ModalScript& script, Message& seen,
+                 QMessageBox::StandardButton answer = QMessageBox::Ok,
                  std::function<void()> before = {}) {
-    whenModalWhere(
-        [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+    script.then(
+        "message", [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
         [&seen, answer, before](QWidget* w) {
-            auto* box = qobject_cast<QMessageBox*>(w);
+            auto* box = static_cast<QMessageBox*>(w);
             seen = {box->text(), box->windowTitle(), box->icon(), box->standardButtons()};
             if (before) before();
             QAbstractButton* button = box->button(answer);
             ASSERT_NE(button, nullptr);
             button->click();
         });
-}
-
-bool isDialog(QWidget* w, const char* name) {
-    return w->objectName() == QLatin1String(name);
 }
 
 // ---- the list dialog ------------------------------------------------------
@@ -261,18 +246,18 @@ TEST(SwapListDialog, NextStoresAListThatReadsAndNamesWhatDoesNot) {
     SwapListDialog dialog(nullptr, fixture.task);
     auto* edit = child<QPlainTextEdit>(&dialog, "swapListEdit");
     std::vector<Message> seen(std::size(broken));
-    whenModalWhere([](QWidget* w) { return isDialog(w, "swapListDialog"); },
-                   [&](QWidget*) {
-                       for (std::size_t k = 0; k < std::size(broken); ++k) {
-                           edit->setPlainText(broken[k].text);
-                           whenMessage(seen[k]);
-                           click(&dialog, "nextButton");
-                           EXPECT_TRUE(dialog.isVisible()) << broken[k].text.toStdString();
-                           EXPECT_EQ(fixture.task.swapFrames, Frames{7});
-                       }
-                       edit->setPlainText(QStringLiteral("400, 0100 ,250,"));
-                       click(&dialog, "nextButton");
-                   });
+    ModalScript script;
+    script.then("swap list", named("swapListDialog"), [&](QWidget*) {
+        for (std::size_t k = 0; k < std::size(broken); ++k) {
+            edit->setPlainText(broken[k].text);
+            whenMessage(script, seen[k]);
+            click(&dialog, "nextButton");
+            EXPECT_TRUE(dialog.isVisible()) << broken[k].text.toStdString();
+            EXPECT_EQ(fixture.task.swapFrames, Frames{7});
+        }
+        edit->setPlainText(QStringLiteral("400, 0100 ,250,"));
+        click(&dialog, "nextButton");
+    });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     for (std::size_t k = 0; k < std::size(broken); ++k) {
         EXPECT_EQ(seen[k].text, "Failed to read frames numbers!\n" + broken[k].reason);
@@ -287,14 +272,14 @@ TEST(SwapListDialog, CancelAndTheCloseBoxLeaveTheListAsItIs) {
         SwapTask fixture = twoVideos(600);
         fixture.task.swapFrames = {100, 250};
         SwapListDialog dialog(nullptr, fixture.task);
-        whenModalWhere([](QWidget* w) { return isDialog(w, "swapListDialog"); },
-                       [&](QWidget*) {
-                           child<QPlainTextEdit>(&dialog, "swapListEdit")->setPlainText("300");
-                           if (closeBox)
-                               dialog.close();
-                           else
-                               click(&dialog, "cancelButton");
-                       });
+        ModalScript script;
+        script.then("swap list", named("swapListDialog"), [&](QWidget*) {
+            child<QPlainTextEdit>(&dialog, "swapListEdit")->setPlainText("300");
+            if (closeBox)
+                dialog.close();
+            else
+                click(&dialog, "cancelButton");
+        });
         EXPECT_EQ(dialog.exec(), QDialog::Rejected);
         EXPECT_EQ(fixture.task.swapFrames, (Frames{100, 250}));
     }
@@ -302,27 +287,12 @@ TEST(SwapListDialog, CancelAndTheCloseBoxLeaveTheListAsItIs) {
 
 // ---- the step a save runs -------------------------------------------------
 
-// True when a modal widget came up while `run` ran (and closes it).
-bool showedAModal(const std::function<void()>& run) {
-    bool shown = false;
-    QTimer::singleShot(0, [&shown] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            shown = true;
-            modal->close();
-        }
-    });
-    run();
-    QApplication::processEvents();
-    return shown;
-}
-
 TEST(SwapFrameStep, SwappingDisabledNeverShowsTheDialogAndEmptiesTheList) {
     SwapTask fixture = twoVideos(600);
     fixture.task.swapFramesEnabled = false;
     fixture.task.swapFrames = {100};
-    bool goOn = false;
-    EXPECT_FALSE(showedAModal([&] { goOn = runSwapFrameStep(nullptr, fixture.task); }));
-    EXPECT_TRUE(goOn);
+    ModalScript noDialog;  // one that comes up fails the test
+    EXPECT_TRUE(runSwapFrameStep(nullptr, fixture.task));
     EXPECT_TRUE(fixture.task.swapFrames.empty());
 }
 
@@ -330,7 +300,8 @@ TEST(SwapFrameStep, DifferentFrameSizesStopTheSaveWithTheMessage) {
     SwapTask fixture({{"a.avi", {720, 576, 600}}, {"b.avi", {704, 576, 600}}});
     fixture.task.swapFrames = {100};
     Message seen;
-    whenMessage(seen);
+    ModalScript script;
+    whenMessage(script, seen);
     EXPECT_FALSE(runSwapFrameStep(nullptr, fixture.task));
     EXPECT_EQ(seen.text, QStringLiteral("Failed to count swap frames!\nAll films must have same "
                                         "framesize. Remove films with different frame size from "
@@ -343,11 +314,11 @@ TEST(SwapFrameStep, DifferentFrameSizesStopTheSaveWithTheMessage) {
 TEST(SwapFrameStep, TheSaveGoesOnWhenTheListIsEnteredAndStopsWhenCancelled) {
     for (bool enter : {true, false}) {
         SwapTask fixture = twoVideos(600);
-        whenModalWhere([](QWidget* w) { return isDialog(w, "swapListDialog"); },
-                       [enter](QWidget* dialog) {
-                           child<QPlainTextEdit>(dialog, "swapListEdit")->setPlainText("250,100");
-                           click(dialog, enter ? "nextButton" : "cancelButton");
-                       });
+        ModalScript script;
+        script.then("swap list", named("swapListDialog"), [enter](QWidget* dialog) {
+            child<QPlainTextEdit>(dialog, "swapListEdit")->setPlainText("250,100");
+            click(dialog, enter ? "nextButton" : "cancelButton");
+        });
         EXPECT_EQ(runSwapFrameStep(nullptr, fixture.task), enter);
         EXPECT_EQ(fixture.task.swapFrames, enter ? (Frames{100, 250}) : Frames{});
     }
@@ -423,7 +394,8 @@ TEST(AutoFillDialog, ProcessNeedsBothFieldsAndADistanceTheVideoAllows) {
         child<QLineEdit>(&dialog, "maxSwapsEdit")->setText(c.maxSwaps);
         child<QLineEdit>(&dialog, "minDistanceEdit")->setText(c.distance);
         Message seen;
-        if (!c.message.isEmpty()) whenMessage(seen);
+        ModalScript script;
+        if (!c.message.isEmpty()) whenMessage(script, seen);
         click(&dialog, "processButton");
         EXPECT_EQ(seen.text, c.message);
         EXPECT_EQ(dialog.processing(), c.message.isEmpty());
@@ -453,8 +425,9 @@ TEST(AutoFillDialog, CancelBeforeProcessEndsWithZeroAndChangesNothing) {
     SwapTask fixture = twoVideos(600);
     fixture.task.swapFrames = {100};
     AutoFillDialog dialog(nullptr, fixture.task, fakeVideos(std::make_shared<Valve>()));
-    whenModalWhere([](QWidget* w) { return isDialog(w, "autoFillDialog"); },
-                   [&](QWidget*) { click(&dialog, "cancelButton"); });
+    ModalScript script;
+    script.then("auto fill", named("autoFillDialog"),
+                [&](QWidget*) { click(&dialog, "cancelButton"); });
     EXPECT_EQ(dialog.exec(), 0);
     EXPECT_EQ(fixture.task.swapFrames, Frames{100});
 }
@@ -473,22 +446,20 @@ TEST(AutoFillDialog, FindsTheCutsOfAGeneratedClipFromTheListDialog) {
     SwapListDialog dialog(nullptr, task);
     QString shownPath;
     QString listed;
-    whenModalWhere([](QWidget* w) { return isDialog(w, "swapListDialog"); },
-                   [&](QWidget*) {
-                       whenModalWhere(
-                           [](QWidget* w) { return isDialog(w, "autoFillDialog"); },
-                           [&](QWidget* autoFill) {
-                               child<QLineEdit>(autoFill, "maxSwapsEdit")->setText("5");
-                               child<QLineEdit>(autoFill, "minDistanceEdit")->setText("10");
-                               QPointer<QLabel> label = child<QLabel>(autoFill, "analysedPath");
-                               click(autoFill, "processButton");
-                               waitFor([&] { return !label || !label->text().isEmpty(); });
-                               if (label) shownPath = label->text();
-                           });
-                       click(&dialog, "autoFillButton");
-                       listed = child<QPlainTextEdit>(&dialog, "swapListEdit")->toPlainText();
-                       click(&dialog, "nextButton");
-                   });
+    ModalScript script;
+    script.then("swap list", named("swapListDialog"), [&](QWidget*) {
+        script.then("auto fill", named("autoFillDialog"), [&](QWidget* autoFill) {
+            child<QLineEdit>(autoFill, "maxSwapsEdit")->setText("5");
+            child<QLineEdit>(autoFill, "minDistanceEdit")->setText("10");
+            QPointer<QLabel> label = child<QLabel>(autoFill, "analysedPath");
+            click(autoFill, "processButton");
+            waitFor([&] { return !label || !label->text().isEmpty(); });
+            if (label) shownPath = label->text();
+        });
+        click(&dialog, "autoFillButton");
+        listed = child<QPlainTextEdit>(&dialog, "swapListEdit")->toPlainText();
+        click(&dialog, "nextButton");
+    });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_EQ(listed, QStringLiteral("30,60,"));
     EXPECT_EQ(task.swapFrames, testing::kSceneCuts);
@@ -505,13 +476,13 @@ TEST(AutoFillDialog, AVideoThatCannotBeOpenedEndsWithOneAndAnEmptyList) {
     task.swapFrames = {5};
     AutoFillDialog dialog(nullptr, task);
     Message seen;
-    whenModalWhere([](QWidget* w) { return isDialog(w, "autoFillDialog"); },
-                   [&](QWidget*) {
-                       child<QLineEdit>(&dialog, "maxSwapsEdit")->setText("2");
-                       child<QLineEdit>(&dialog, "minDistanceEdit")->setText("10");
-                       whenMessage(seen);
-                       click(&dialog, "processButton");
-                   });
+    ModalScript script;
+    script.then("auto fill", named("autoFillDialog"), [&](QWidget*) {
+        child<QLineEdit>(&dialog, "maxSwapsEdit")->setText("2");
+        child<QLineEdit>(&dialog, "minDistanceEdit")->setText("10");
+        whenMessage(script, seen);
+        click(&dialog, "processButton");
+    });
     EXPECT_EQ(dialog.exec(), 1);
     EXPECT_TRUE(seen.text.startsWith(QStringLiteral("Failed to open file \"")));
     EXPECT_TRUE(seen.text.contains(QStringLiteral("no-such-video.avi")));
@@ -541,36 +512,23 @@ protected:
 
     // Starts the analysis from inside the dialog's loop and waits until the
     // worker is held inside frame 10; then runs `then`.
-    void whenHeld(std::function<void()> then) {
-        whenModalWhere([](QWidget* w) { return isDialog(w, "autoFillDialog"); },
-                       [this, then](QWidget*) {
-                           child<QLineEdit>(dialog_, "maxSwapsEdit")->setText("3");
-                           child<QLineEdit>(dialog_, "minDistanceEdit")->setText("5");
-                           click(dialog_, "processButton");
-                           ASSERT_TRUE(waitFor([this] { return valve_->held(); }));
-                           EXPECT_FALSE(child<QWidget>(dialog_, "processButton")->isEnabled());
-                           then();
-                       });
+    void whenHeld(ModalScript& script, std::function<void()> then) {
+        script.then("auto fill", named("autoFillDialog"), [this, then](QWidget*) {
+            child<QLineEdit>(dialog_, "maxSwapsEdit")->setText("3");
+            child<QLineEdit>(dialog_, "minDistanceEdit")->setText("5");
+            click(dialog_, "processButton");
+            ASSERT_TRUE(waitFor([this] { return valve_->held(); }));
+            EXPECT_FALSE(child<QWidget>(dialog_, "processButton")->isEnabled());
+            then();
+        });
     }
 
     // Cancels by the button or the close box and answers the question.
-    void cancel(bool closeBox, QMessageBox::StandardButton answer,
+    void cancel(ModalScript& script, bool closeBox, QMessageBox::StandardButton answer,
                 std::function<void()> insideQuestion = {}) {
-        whenMessage(question_, answer, std::move(insideQuestion));
-        if (answer == QMessageBox::Yes) {
-            // The second message comes after the first has gone.
-            whenModalWhere(
-                [](QWidget* w) {
-                    auto* box = qobject_cast<QMessageBox*>(w);
-                    return box && box->text() == QStringLiteral("Processing cancelled!");
-                },
-                [this](QWidget* w) {
-                    auto* box = qobject_cast<QMessageBox*>(w);
-                    cancelled_ = {box->text(), box->windowTitle(), box->icon(),
-                                  box->standardButtons()};
-                    box->button(QMessageBox::Ok)->click();
-                });
-        }
+        whenMessage(script, question_, answer, std::move(insideQuestion));
+        // After Yes, a second message comes once the first has gone.
+        if (answer == QMessageBox::Yes) whenMessage(script, cancelled_);
         if (closeBox)
             dialog_->close();
         else
@@ -610,7 +568,9 @@ TEST_F(RunningAnalysis, ConfirmedCancelStopsTheWorkerAndEmptiesTheList) {
     for (bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "Cancel");
         reopen(kHeldFrame);
-        whenHeld([&] { cancel(closeBox, QMessageBox::Yes, [this] { valve_->letGo(); }); });
+        ModalScript script;
+        whenHeld(script,
+                 [&] { cancel(script, closeBox, QMessageBox::Yes, [this] { valve_->letGo(); }); });
         EXPECT_EQ(dialog_->exec(), 0);
         expectQuestion();
         EXPECT_EQ(cancelled_.text, QStringLiteral("Processing cancelled!"));
@@ -631,8 +591,9 @@ TEST_F(RunningAnalysis, AnsweringNoLetsTheAnalysisFinishAndStore) {
     for (bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "Cancel");
         reopen(kHeldFrame);
-        whenHeld([&] {
-            cancel(closeBox, QMessageBox::No);
+        ModalScript script;
+        whenHeld(script, [&] {
+            cancel(script, closeBox, QMessageBox::No);
             EXPECT_TRUE(dialog_->isVisible());
             valve_->letGo();
         });
@@ -649,8 +610,9 @@ TEST_F(RunningAnalysis, AResultThatComesDuringTheQuestionWaitsForTheAnswer) {
     for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
         SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
         reopen(FakeVideo::kFrames - 1);  // the last frame: past every pass of the gate
-        whenHeld([&] {
-            cancel(false, answer, [this] {
+        ModalScript script;
+        whenHeld(script, [&] {
+            cancel(script, false, answer, [this] {
                 awaitResultHandedIn();
                 EXPECT_TRUE(dialog_->isVisible()) << "the question is still open";
             });

@@ -4,9 +4,14 @@
 // over it, or the test's waiting. It polls the modal widget on every turn of
 // the loop, so it waits for a dialog to come up and never for a time.
 //
-// Each dialog is answered once. A modal dialog that no expectation wants
-// fails the test and is closed, so that a fault never leaves the test
-// waiting on a dialog nobody answers.
+// The modal widget up is answered by the next expectation when that wants
+// it, even if it was answered before (a dialog that stays up after a
+// message over it is answered again). A dialog answered before that nobody
+// wants now is left alone: it stays up under a message, or for a moment
+// before it closes. Any other modal widget fails the test and is closed, so
+// that an unexpected message is caught and a fault never leaves the test
+// waiting on a dialog nobody answers. An answer that fails closes its
+// dialog; expectations still waiting when the script goes fail the test.
 
 #include <gtest/gtest.h>
 
@@ -39,7 +44,9 @@ public:
     ModalScript(const ModalScript&) = delete;
     ModalScript& operator=(const ModalScript&) = delete;
 
-    // The next dialog the test expects, and what the user does in it.
+    // The next dialog the test expects, and what the user does in it. An
+    // answer may add expectations of its own; they come after those already
+    // waiting.
     void then(std::string what, Wanted wanted, Answer answer) {
         pending_.push_back({std::move(what), std::move(wanted), std::move(answer)});
     }
@@ -49,6 +56,7 @@ public:
 
 private:
     static constexpr const char* kAnswered = "modalScriptAnswered";
+    static constexpr const char* kAnswering = "modalScriptAnswering";
 
     struct Pending {
         std::string what;
@@ -58,19 +66,25 @@ private:
 
     void poll() {
         QWidget* modal = QApplication::activeModalWidget();
-        // A dialog already answered may stay up a while (the averaging
-        // dialog counts with a message over it).
-        if (!modal || !modal->isVisible() || modal->property(kAnswered).toBool()) return;
-        modal->setProperty(kAnswered, true);
-        if (pending_.empty() || !pending_.front().wanted(modal)) {
-            ADD_FAILURE() << "unexpected dialog \"" << modal->objectName().toStdString()
-                          << "\" titled \"" << modal->windowTitle().toStdString() << "\""
-                          << describe(modal) << "; expected: " << next();
-            close(modal);
+        // A dialog whose answer runs (and may run a loop of its own) is the
+        // answer's.
+        if (!modal || !modal->isVisible() || modal->property(kAnswering).toBool()) return;
+        if (!pending_.empty() && pending_.front().wanted(modal)) {
+            answer(modal);
             return;
         }
+        if (modal->property(kAnswered).toBool()) return;
+        ADD_FAILURE() << "unexpected dialog \"" << modal->objectName().toStdString()
+                      << "\" titled \"" << modal->windowTitle().toStdString() << "\""
+                      << describe(modal) << "; expected: " << next();
+        close(modal);
+    }
+
+    void answer(QWidget* modal) {
         Pending step = std::move(pending_.front());
         pending_.pop_front();
+        modal->setProperty(kAnswered, true);
+        modal->setProperty(kAnswering, true);
         // Answered from a timer of its own: an answer may open a modal loop
         // in which this one must go on polling, and Qt does not fire a timer
         // again while its slot runs.
@@ -82,8 +96,10 @@ private:
                 SCOPED_TRACE(step.what);
                 step.answer(guarded);
             }
+            if (!guarded) return;
+            guarded->setProperty(kAnswering, false);
             // An answer that failed may have left its dialog up.
-            if (guarded && guarded->isVisible() && failureCount() > failuresBefore) close(guarded);
+            if (guarded->isVisible() && failureCount() > failuresBefore) close(guarded);
         });
     }
 
