@@ -14,6 +14,7 @@
 #include <initializer_list>
 
 #include "common/Task.h"
+#include "desktop/QtText.h"
 #include "taskmanager/app/EditorMessages.h"
 #include "taskmanager/app/SwapTexts.h"
 
@@ -43,10 +44,6 @@ QLabel* label(QWidget* parent, const char* text, const char* name) {
     auto* shown = new QLabel(QString::fromUtf8(text), parent);
     shown->setObjectName(QString::fromLatin1(name));
     return shown;
-}
-
-QString shownPath(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 }  // namespace
@@ -177,8 +174,9 @@ void AutoFillDialog::store(const AutoFillResult& result) {
     const std::string path = task_.video(0).path.value_or(std::string());
     if (!result.opened) {
         task_.swapFrames.clear();
-        showEditorMessage(this, QString::fromUtf8(texts::unopenedVideo)
-                                    .arg(shownPath(path), QString::fromStdString(result.failure)));
+        showEditorMessage(this,
+                          QString::fromUtf8(texts::unopenedVideo)
+                              .arg(pathToQString(path), QString::fromStdString(result.failure)));
         done(1);
         return;
     }
@@ -186,7 +184,7 @@ void AutoFillDialog::store(const AutoFillResult& result) {
     if (result.analysis.skippedFrames > 0)
         showEditorMessage(this, QString::fromUtf8(texts::skippedFrames)
                                     .arg(result.analysis.skippedFrames)
-                                    .arg(shownPath(path)));
+                                    .arg(pathToQString(path)));
     done(1);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "desktop/QtText.h"
 #include "taskmanager/app/SwapTexts.h"
 
 namespace quovis {
@@ -28,7 +29,7 @@ void AutoFillWorker::start(const std::string& path, const SceneAnalysisSettings&
             return;
         }
         result.opened = true;
-        emit opened(QFile::decodeName(QByteArray::fromStdString(path)));
+        emit opened(pathToQString(path));
         result.analysis = analyseScenes(**source, settings, *gate,
                                         [this](int32_t percent) { emit progressed(percent); });
         source->reset();  // the video is closed before the dialog hears the end

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "common/Task.h"
+#include "desktop/QtText.h"
 #include "taskmanager/app/EditorMessages.h"
 #include "taskmanager/app/ResultsView.h"
 #include "taskmanager/swap/AviPropertiesReader.h"
@@ -17,10 +18,6 @@
 namespace quovis {
 
 namespace {
-
-QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QCheckBox* averagingBox(const char* objectName, const char* text, bool checked) {
     auto* box = new QCheckBox(QString::fromUtf8(text));
@@ -173,11 +170,11 @@ void AveragingDialog::countFinished(const CountOutcome& outcome) {
     worker_ = nullptr;
     setBusy(false);
 
-    QString text = fromUtf8(outcome.message);
+    QString text = toQString(outcome.message);
     // The message is the one the user knows; why the report could not be
     // written goes on the line below it.
-    if (!outcome.cause.empty()) text += QLatin1Char('\n') + fromUtf8(outcome.cause);
-    const QString caption = fromUtf8(outcome.caption);
+    if (!outcome.cause.empty()) text += QLatin1Char('\n') + toQString(outcome.cause);
+    const QString caption = toQString(outcome.caption);
     if (outcome.reportWritten) {
         reported_ = outcome;
         showEditorMessage(nullptr, text, caption);
@@ -195,7 +192,7 @@ void AveragingDialog::countFinished(const CountOutcome& outcome) {
 void countResultsFromWindow(QWidget* window, const std::string& taskPath, AveragingChoice& choice) {
     Task task;
     if (const Result<void> read = readTaskForCount(taskPath, task); !read) {
-        showEditorMessage(window, fromUtf8(read.error()), {}, QMessageBox::Warning);
+        showEditorMessage(window, toQString(read.error()), {}, QMessageBox::Warning);
         return;
     }
     AveragingDialog dialog(window, taskPath, choice);
@@ -204,7 +201,7 @@ void countResultsFromWindow(QWidget* window, const std::string& taskPath, Averag
     const CountSummary& summary = *dialog.reported()->summary;
     const QMessageBox::StandardButton answer = askEditorQuestion(
         window,
-        QStringLiteral("Show the results of the task \"%1\"?").arg(fromUtf8(summary.taskName)),
+        QStringLiteral("Show the results of the task \"%1\"?").arg(toQString(summary.taskName)),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No, {}, QMessageBox::Question);
     if (answer != QMessageBox::Yes) return;
     ResultsView view(summary, window);

@@ -25,6 +25,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/Paths.h"
+#include "desktop/QtText.h"
 
 namespace quovis {
 
@@ -37,10 +38,6 @@ constexpr int kMarksHeight = 560;
 constexpr int kVotesHeight = 440;
 // Each bin is this share of its film's length, in per cent.
 constexpr double kBinPercent = 100.0 / kClickBinCount;
-
-QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Whiskers from `low` to `high` around a flat box at `mean`.
 QBoxSet* intervalBox(double low, double mean, double high, const QString& label) {
@@ -157,11 +154,11 @@ QString filmLabel(const CountSummary& summary, std::size_t film) {
     QSet<QString> names;
     bool shared = false;
     for (const FilmSummary& f : summary.films) {
-        const QString name = QFileInfo(fromUtf8(f.path)).fileName();
+        const QString name = QFileInfo(pathToQString(f.path)).fileName();
         shared = shared || names.contains(name);
         names.insert(name);
     }
-    const QString path = fromUtf8(summary.films.at(film).path);
+    const QString path = pathToQString(summary.films.at(film).path);
     return shared ? path : QFileInfo(path).fileName();
 }
 
@@ -169,7 +166,7 @@ std::unique_ptr<QChart> makeMarksChart(const CountSummary& summary) {
     auto chart = std::make_unique<QChart>();
     chart->setTitle(QStringLiteral("Average marks of the task \"%1\" with their 95 % confidence "
                                    "intervals")
-                        .arg(fromUtf8(summary.taskName)));
+                        .arg(toQString(summary.taskName)));
     std::vector<QBoxPlotSeries*> series;
     if (summary.choice.simpleAveraging) {
         series.push_back(markSeries(summary, simpleAveragingTitle(), QColor(0x20, 0x6f, 0xbf),
@@ -250,7 +247,8 @@ std::unique_ptr<QChart> makeVotesChart(const CountSummary& summary) {
         line->setName(filmLabel(summary, f));
         // A colour of its own per film, so that the lines and the legend tell
         // the films apart.
-        line->setPen(QPen(QColor::fromHsv(int(f) * 360 / int(summary.films.size()), 200, 190), 2.0));
+        line->setPen(
+            QPen(QColor::fromHsv(int(f) * 360 / int(summary.films.size()), 200, 190), 2.0));
         // Each bin's count at the middle of its share of the film.
         for (int k = 0; k < kClickBinCount; ++k) {
             line->append((k + 0.5) * kBinPercent,
@@ -277,7 +275,7 @@ Result<ChartFiles> saveChartFiles(const CountSummary& summary) {
     if (!png) return failure(png.error());
     const Result<QByteArray> svg = svgBytes(
         pictures, totalHeight,
-        QStringLiteral("Average marks of the task \"%1\"").arg(fromUtf8(summary.taskName)));
+        QStringLiteral("Average marks of the task \"%1\"").arg(toQString(summary.taskName)));
     if (!svg) return failure(svg.error());
 
     ChartFiles files{joinPath(summary.resultsFolder, kChartPngName),

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "desktop/QtText.h"
 #include "taskmanager/app/EditorMessages.h"
 #include "taskmanager/app/ResultsChart.h"
 
@@ -57,7 +58,7 @@ QTableWidget* averagingTable(const CountSummary& summary, const QString& objectN
         const int row = static_cast<int>(f);
         const TableRow figures = rowOf(summary.films[f]);
         auto* film = cell(filmLabel(summary, f), Qt::AlignLeft);
-        film->setToolTip(QString::fromStdString(summary.films[f].path));
+        film->setToolTip(pathToQString(summary.films[f].path));
         table->setItem(row, 0, film);
         table->setItem(row, 1, cell(figures.mean ? mark(*figures.mean) : kNone));
         table->setItem(row, 2, cell(figures.interval));
@@ -81,14 +82,13 @@ QChartView* chartView(std::unique_ptr<QChart> chart, const QString& objectName) 
 ResultsView::ResultsView(const CountSummary& summary, QWidget* parent)
     : QDialog(parent), summary_(summary) {
     setObjectName(QStringLiteral("resultsView"));
-    setWindowTitle(QStringLiteral("Results of the task \"%1\"")
-                       .arg(QString::fromStdString(summary_.taskName)));
+    setWindowTitle(QStringLiteral("Results of the task \"%1\"").arg(toQString(summary_.taskName)));
 
     auto* facts =
         new QLabel(QStringLiteral("Experts accepted: %1, discarded: %2. The report is in \"%3\".")
                        .arg(summary_.expertsAccepted)
                        .arg(summary_.expertsDiscarded)
-                       .arg(QString::fromStdString(summary_.resultsFolder)));
+                       .arg(pathToQString(summary_.resultsFolder)));
     facts->setObjectName(QStringLiteral("countFacts"));
     facts->setWordWrap(true);
 
@@ -152,15 +152,13 @@ ResultsView::ResultsView(const CountSummary& summary, QWidget* parent)
 void ResultsView::saveChart() {
     const Result<ChartFiles> saved = saveChartFiles(summary_);
     if (!saved) {
-        showEditorMessage(this,
-                          QStringLiteral("The chart could not be saved: %1")
-                              .arg(QString::fromStdString(saved.error())),
-                          {}, QMessageBox::Warning);
+        showEditorMessage(
+            this, QStringLiteral("The chart could not be saved: %1").arg(toQString(saved.error())),
+            {}, QMessageBox::Warning);
         return;
     }
     showEditorMessage(this, QStringLiteral("The chart was saved to \"%1\" and \"%2\".")
-                                .arg(QString::fromStdString(saved->pngPath),
-                                     QString::fromStdString(saved->svgPath)));
+                                .arg(pathToQString(saved->pngPath), pathToQString(saved->svgPath)));
 }
 
 }  // namespace quovis

@@ -12,8 +12,8 @@
 
 #include "common/MethodFacts.h"
 #include "common/TaskFile.h"
+#include "desktop/QtText.h"
 #include "taskmanager/app/EditorMessages.h"
-#include "taskmanager/app/EditorPaths.h"
 #include "taskmanager/app/FileChoosers.h"
 #include "taskmanager/app/SwapDialogs.h"
 #include "taskmanager/app/TaskFileList.h"
@@ -40,7 +40,7 @@ void TaskManagerWindow::addChosenFiles(const QStringList& paths) {
     if (paths.isEmpty()) return;
     // Why a path cannot go into the task, as the message that says so.
     const auto refusal = [](const QString& path) -> std::optional<QString> {
-        const std::string recorded = recordPath(path);
+        const std::string recorded = pathFromQString(path);
         if (!isVideoPath(recorded)) return text(texts::notAvi).arg(path);
         if (const auto problem = videoPathProblem(recorded))
             return text(texts::unusablePath).arg(path, QString::fromStdString(*problem));
@@ -55,7 +55,7 @@ void TaskManagerWindow::addChosenFiles(const QStringList& paths) {
         paths_.setLastVideoFolder(folderOf(path));
         markModified();
         // A refused add (a full list, a path already there) says nothing.
-        task_.addVideo(recordPath(path), false);
+        task_.addVideo(pathFromQString(path), false);
         refreshFileList();
     } else {
         paths_.setLastVideoFolder(folderOf(paths.front()));
@@ -64,7 +64,7 @@ void TaskManagerWindow::addChosenFiles(const QStringList& paths) {
                 showEditorMessage(this, *message);
                 continue;
             }
-            const std::string recorded = recordPath(path);
+            const std::string recorded = pathFromQString(path);
             if (task_.indexOf(recorded) >= 0) {
                 showEditorMessage(this, text(texts::alreadyInTask).arg(path));
                 continue;
@@ -87,7 +87,7 @@ void TaskManagerWindow::removeSelectedFile() {
         if (fileList_->count() > 0) showEditorMessage(this, text(texts::selectFileFirst));
         return;
     }
-    task_.removeVideo(recordPath(fileList_->item(row)->text()));
+    task_.removeVideo(pathFromQString(fileList_->item(row)->text()));
     markModified();
     refreshFileList();
     fileList_->selectRow(std::min(row, fileList_->count() - 1));
@@ -100,7 +100,7 @@ void TaskManagerWindow::setSelectedAsReference() {
         showEditorMessage(this, text(texts::selectFileFirst));
         return;
     }
-    task_.setReference(task_.indexOf(recordPath(fileList_->item(row)->text())));
+    task_.setReference(task_.indexOf(pathFromQString(fileList_->item(row)->text())));
     markModified();
     refreshFileList();
 }
@@ -120,7 +120,7 @@ void TaskManagerWindow::showVideoProperties() {
         showEditorMessage(this, text(texts::selectFileFirst));
         return;
     }
-    const int index = task_.indexOf(recordPath(fileList_->item(row)->text()));
+    const int index = task_.indexOf(pathFromQString(fileList_->item(row)->text()));
     if (index < 0) return;
     const TaskVideo& video = task_.video(index);
     widthValue_->setText(QString::number(video.width));
@@ -202,7 +202,7 @@ bool TaskManagerWindow::saveTask() {
     const QString path = chooser_->chooseTaskToSave(this, paths_.lastTaskFolder(nameForPaths()),
                                                     paths_.currentTaskFile(nameForPaths()));
     if (path.isEmpty()) return false;
-    const Result<void> written = TaskFile::write(recordPath(path), task_);
+    const Result<void> written = TaskFile::write(pathFromQString(path), task_);
     if (!written) {
         showEditorMessage(this, text(texts::saveFailed) + QLatin1Char('\n') +
                                     QString::fromStdString(written.error()));
@@ -230,7 +230,7 @@ bool TaskManagerWindow::openTaskFile(const QString& path) {
 }
 
 bool TaskManagerWindow::loadTaskFile(const QString& path) {
-    const std::string recorded = recordPath(path);
+    const std::string recorded = pathFromQString(path);
     if (!hasTaskSuffix(recorded)) {
         showEditorMessage(this, text(texts::notTsk).arg(path));
         paths_.setLastTaskFolder(folderOf(path));
@@ -245,7 +245,8 @@ bool TaskManagerWindow::loadTaskFile(const QString& path) {
     task_ = std::move(opened);
     for (int i = 0; i < task_.videoCount(); ++i) {
         if (!task_.video(i).propertiesKnown)
-            showEditorMessage(this, text(texts::videoNotOpened).arg(shownPath(*task_.pathAt(i))));
+            showEditorMessage(this,
+                              text(texts::videoNotOpened).arg(pathToQString(*task_.pathAt(i))));
     }
     paths_.setCurrentTaskFile(path);
     paths_.setLastTaskFolder(folderOf(path));

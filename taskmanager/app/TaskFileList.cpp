@@ -10,7 +10,7 @@
 
 #include "common/MethodFacts.h"
 #include "common/Task.h"
-#include "taskmanager/app/EditorPaths.h"
+#include "desktop/QtText.h"
 #include "taskmanager/app/TaskManagerObjectNames.h"
 
 namespace quovis {
@@ -86,7 +86,7 @@ void TaskFileList::rebuild(const Task& task) {
     const bool referenceShown =
         task.coverage == TaskCoverage::ReferenceToAll || methodFacts(task.method).againstReference;
     for (int i = 0; i < task.videoCount(); ++i) {
-        auto* item = new QListWidgetItem(shownPath(task.pathAt(i).value_or("")));
+        auto* item = new QListWidgetItem(pathToQString(task.pathAt(i).value_or("")));
         item->setData(kReferenceRole, referenceShown && task.isReferenceAt(i));
         addItem(item);
     }

@@ -22,9 +22,9 @@
 #include <QVBoxLayout>
 
 #include "common/MethodFacts.h"
+#include "desktop/QtText.h"
 #include "taskmanager/app/CountDialog.h"
 #include "taskmanager/app/EditorMessages.h"
-#include "taskmanager/app/EditorPaths.h"
 #include "taskmanager/app/FileChoosers.h"
 #include "taskmanager/app/HelpAbout.h"
 #include "taskmanager/app/TaskFileList.h"
@@ -502,7 +502,7 @@ QString TaskManagerWindow::nameForPaths() const {
 }
 
 void TaskManagerWindow::countResults() {
-    countResults_(this, recordPath(paths_.currentTaskFile(nameForPaths())), averagingChoice_);
+    countResults_(this, pathFromQString(paths_.currentTaskFile(nameForPaths())), averagingChoice_);
 }
 
 bool TaskManagerWindow::settleUnsavedChanges(const char* question) {
