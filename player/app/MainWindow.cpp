@@ -132,7 +132,6 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
-    if (event->isAutoRepeat()) return;
     switch (key) {
         case Qt::Key_Space:
             emit togglePlayRequested();

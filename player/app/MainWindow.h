@@ -6,8 +6,8 @@
 //
 // Keys: Space (and a left click in the window or a video window) plays or
 // pauses, the arrows vote, Backspace goes 3 seconds back, Tab switches the
-// visible video; auto-repeated key events are ignored, so holding a key down
-// never votes or toggles more than once.
+// visible video. Auto-repeated presses never reach the window (see
+// KeyRepeatGuard), so holding a key down never votes or toggles twice.
 
 #include <QMainWindow>
 #include <functional>

@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include "desktop/FocusKeeper.h"
+#include "player/app/KeyRepeatGuard.h"
 #include "player/app/MainWindow.h"
 #include "player/app/MarkDialogsQt.h"
 #include "player/app/PlayerApplication.h"
@@ -23,6 +25,8 @@ PlayerApp::PlayerApp(StartArguments arguments, PlayerAppParts parts)
       localTime_(parts.localTime ? std::move(parts.localTime) : localTimeNow),
       screening_(std::move(parts.screening)),
       screeningRequested_(arguments.screeningRequested) {
+    keyRepeatGuard_ = std::make_unique<KeyRepeatGuard>();
+    new FocusKeeper(window_.get());
     if (parts.questions) {
         questions_ = parts.questions;
     } else {
@@ -42,7 +46,9 @@ PlayerApp::PlayerApp(StartArguments arguments, PlayerAppParts parts)
         markDialogs_ = qtMarks_.get();
     }
     if (!screening_)
-        screening_ = [this] { return std::optional<std::vector<int>>(runScreening(window_.get())); };
+        screening_ = [this] {
+            return std::optional<std::vector<int>>(runScreening(window_.get()));
+        };
     queue_ = TaskQueue(std::deque<std::string>(arguments.queue.begin(), arguments.queue.end()));
 }
 

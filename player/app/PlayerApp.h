@@ -27,6 +27,8 @@ class PlayerQuestions;
 class QtPlayerClock;
 class QtPlayerQuestions;
 class QtPlayerView;
+class KeyRepeatGuard;
+class FocusKeeper;
 class RandomSource;
 class TaskPlayer;
 
@@ -58,6 +60,7 @@ public:
     MainWindow& mainWindow() { return *window_; }
     TaskPlayer& player() { return *player_; }
     TaskQueue& queue() { return queue_; }
+    const KeyRepeatGuard& keyRepeatGuard() const { return *keyRepeatGuard_; }
     bool screeningRequested() const { return screeningRequested_; }
     int queuedAtStart() const { return queuedAtStart_; }
     // The message shown next by showError; -1 for none.
@@ -88,6 +91,7 @@ private:
     std::unique_ptr<QtPlayerQuestions> qtQuestions_;
     std::unique_ptr<QtPlayerClock> qtClock_;
     std::unique_ptr<QtMarkDialogs> qtMarks_;
+    std::unique_ptr<KeyRepeatGuard> keyRepeatGuard_;
     PlayerQuestions* questions_ = nullptr;
     PlayerClock* clock_ = nullptr;
     MarkDialogs* markDialogs_ = nullptr;

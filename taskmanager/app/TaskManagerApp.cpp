@@ -5,10 +5,14 @@
 #include <QFileInfo>
 #include <QMetaObject>
 
+#include "desktop/FocusKeeper.h"
+
 namespace quovis {
 
 TaskManagerApp::TaskManagerApp(const QString& taskPath, TaskManagerParts parts)
-    : taskPath_(taskPath), window_(std::make_unique<TaskManagerWindow>(std::move(parts))) {}
+    : taskPath_(taskPath), window_(std::make_unique<TaskManagerWindow>(std::move(parts))) {
+    new FocusKeeper(window_.get());
+}
 
 void TaskManagerApp::start() {
     window_->show();
