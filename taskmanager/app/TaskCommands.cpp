@@ -91,6 +91,7 @@ void TaskManagerWindow::removeSelectedFile() {
     markModified();
     refreshFileList();
     fileList_->selectRow(std::min(row, fileList_->count() - 1));
+    showSelectedProperties();
     updateEnabling(task_.videoCount());
 }
 
@@ -107,21 +108,28 @@ void TaskManagerWindow::setSelectedAsReference() {
 
 void TaskManagerWindow::refreshFileList() {
     fileList_->rebuild(task_);
+    showSelectedProperties();
 }
 
 void TaskManagerWindow::showVideoProperties() {
-    QLabel* const values[] = {widthValue_, heightValue_, fpsValue_, fourccValue_, framesValue_};
-    if (fileList_->count() == 0) {
-        for (QLabel* value : values) value->clear();
-        return;
-    }
-    const int row = fileList_->selectedRow();
-    if (row < 0) {
+    if (fileList_->count() > 0 && fileList_->selectedRow() < 0) {
         showEditorMessage(this, text(texts::selectFileFirst));
         return;
     }
-    const int index = task_.indexOf(pathFromQString(fileList_->item(row)->text()));
-    if (index < 0) return;
+    showSelectedProperties();
+}
+
+void TaskManagerWindow::showSelectedProperties() {
+    // Figures stay only while their video is the selected one: a list the
+    // window changed (a removal, an opened task) must not keep showing the
+    // video that was selected before.
+    QLabel* const values[] = {widthValue_, heightValue_, fpsValue_, fourccValue_, framesValue_};
+    const int row = fileList_->selectedRow();
+    const int index = row < 0 ? -1 : task_.indexOf(pathFromQString(fileList_->item(row)->text()));
+    if (index < 0) {
+        for (QLabel* value : values) value->clear();
+        return;
+    }
     const TaskVideo& video = task_.video(index);
     widthValue_->setText(QString::number(video.width));
     heightValue_->setText(QString::number(video.height));
@@ -238,8 +246,10 @@ bool TaskManagerWindow::loadTaskFile(const QString& path) {
     }
     // Read into a record of its own: a failed read leaves the window as it was.
     Task opened(&propertiesReader_);
-    if (!TaskFile::read(recorded, opened)) {
-        showEditorMessage(this, text(texts::loadFailed));
+    if (const Result<void> read = TaskFile::read(recorded, opened); !read) {
+        // The specification's lines, then what the reader found.
+        showEditorMessage(this, text(texts::loadFailed) + QLatin1Char('\n') +
+                                    QString::fromStdString(read.error()));
         return false;
     }
     task_ = std::move(opened);

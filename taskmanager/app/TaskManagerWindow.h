@@ -99,7 +99,11 @@ private:
     void coverageClicked(QRadioButton* button);
     void averageFramerateClicked();
     void refreshFileList();
+    // The organiser changed the selection: the selected video's figures, or
+    // "Select filename first!" when a list with entries has none selected.
     void showVideoProperties();
+    // The selected video's figures, or an empty panel when none is selected.
+    void showSelectedProperties();
     void selectMethod(TaskMethod method);
     TaskMethod selectedMethod() const;
     // A list change: title mark, "Count results" disabled.

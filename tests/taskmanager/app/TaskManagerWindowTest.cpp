@@ -526,29 +526,33 @@ TEST_F(TaskManagerWindowTest, ReferenceColourFollowsMethodAndCoverage) {
     }
 }
 
-TEST_F(TaskManagerWindowTest, PropertiesPanelShowsTheVideoTheOrganiserSelected) {
+// The panel shows the figures of the selected video, whether the organiser
+// or the window selected it, and nothing when no video is selected: never
+// the figures of a video no longer selected.
+TEST_F(TaskManagerWindowTest, PropertiesPanelShowsTheSelectedVideoOrNothing) {
     ScratchFolder folder("properties");
     const QStringList clips = clipCopies(folder, {"clip.avi"});
+    const QStringList clipFigures = {"96", "64", "25.000", "FMP4", "30"};
+    const QStringList unopened = {"0", "0", "-1.000", "none", "0"};
+    const auto panel = [this] {
+        QStringList shown;
+        for (const char* name :
+             {tn::widthValue, tn::heightValue, tn::fpsValue, tn::fourccValue, tn::framesValue})
+            shown << label(name);
+        return shown;
+    };
     add({clips[0], "/nowhere/missing.avi"});
-    // The window's own selection leaves the panel as it was.
-    EXPECT_EQ(label(tn::widthValue), "");
+    EXPECT_EQ(panel(), clipFigures);  // the window selected the first entry
 
     clickRow(1);
-    EXPECT_EQ(label(tn::widthValue), "0");
-    EXPECT_EQ(label(tn::heightValue), "0");
-    EXPECT_EQ(label(tn::fpsValue), "-1.000");
-    EXPECT_EQ(label(tn::fourccValue), "none");
-    EXPECT_EQ(label(tn::framesValue), "0");
-
+    EXPECT_EQ(panel(), unopened);
     clickRow(0);
-    EXPECT_EQ(label(tn::widthValue), "96");
-    EXPECT_EQ(label(tn::heightValue), "64");
-    EXPECT_EQ(label(tn::fpsValue), "25.000");
-    EXPECT_EQ(label(tn::fourccValue), "FMP4");
-    EXPECT_EQ(label(tn::framesValue), "30");
-
+    EXPECT_EQ(panel(), clipFigures);
+    clickRow(1);
+    window->removeSelectedFile();  // the clip takes the selection
+    EXPECT_EQ(panel(), clipFigures);
     window->removeSelectedFile();
-    EXPECT_EQ(label(tn::widthValue), "96");
+    EXPECT_EQ(panel(), QStringList(5, QString()));
     EXPECT_TRUE(messages.seen.empty());
 }
 
