@@ -1,6 +1,5 @@
 #include "taskmanager/app/TaskFileList.h"
 
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -18,6 +17,8 @@ namespace quovis {
 namespace {
 
 constexpr int kReferenceRole = Qt::UserRole + 1;
+// The path as the task holds it; the entry's text only shows it.
+constexpr int kPathRole = Qt::UserRole + 2;
 
 // An entry is its text on the window colour, in the reference colour when it
 // is drawn as the reference, with a focus frame when it is selected; the
@@ -51,16 +52,16 @@ public:
 };
 
 bool hasLocalFile(const QMimeData* data) {
-    return !localFilesOf(data).isEmpty();
+    return !localFilesOf(data).empty();
 }
 
 }  // namespace
 
-QStringList localFilesOf(const QMimeData* data) {
-    QStringList paths;
+std::vector<std::string> localFilesOf(const QMimeData* data) {
+    std::vector<std::string> paths;
     if (!data || !data->hasUrls()) return paths;
     for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) paths << QDir::toNativeSeparators(url.toLocalFile());
+        if (std::optional<std::string> path = localPathOfUrl(url)) paths.push_back(*path);
     }
     return paths;
 }
@@ -86,7 +87,9 @@ void TaskFileList::rebuild(const Task& task) {
     const bool referenceShown =
         task.coverage == TaskCoverage::ReferenceToAll || methodFacts(task.method).againstReference;
     for (int i = 0; i < task.videoCount(); ++i) {
-        auto* item = new QListWidgetItem(pathToQString(task.pathAt(i).value_or("")));
+        const std::string path = task.pathAt(i).value_or("");
+        auto* item = new QListWidgetItem(pathToQString(path));
+        item->setData(kPathRole, QByteArray::fromStdString(path));
         item->setData(kReferenceRole, referenceShown && task.isReferenceAt(i));
         addItem(item);
     }
@@ -107,6 +110,11 @@ void TaskFileList::selectRow(int row) {
         clearSelection();
     }
     --programmaticChanges_;
+}
+
+std::string TaskFileList::pathAt(int row) const {
+    const QListWidgetItem* entry = item(row);
+    return entry ? entry->data(kPathRole).toByteArray().toStdString() : std::string();
 }
 
 bool TaskFileList::drawnAsReference(int row) const {
@@ -131,8 +139,8 @@ void TaskFileList::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void TaskFileList::dropEvent(QDropEvent* event) {
-    const QStringList paths = localFilesOf(event->mimeData());
-    if (paths.isEmpty()) {
+    const std::vector<std::string> paths = localFilesOf(event->mimeData());
+    if (paths.empty()) {
         event->ignore();
         return;
     }
