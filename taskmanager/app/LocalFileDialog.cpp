@@ -122,6 +122,12 @@ LocalFileDialog::LocalFileDialog(QWidget* parent, Mode mode, const QString& titl
 
     std::error_code failed;
     showFolder(fs::current_path(failed).string());
+    // The keys go where the choice is made: the list, or a save's name.
+    if (mode == Mode::Save) {
+        nameEdit_->setFocus();
+    } else {
+        list_->setFocus();
+    }
 }
 
 void LocalFileDialog::startIn(const std::string& folder) {

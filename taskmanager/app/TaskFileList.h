@@ -1,10 +1,10 @@
 #pragma once
 // The list of the task's videos in the editor window: one full path per
 // entry in the task's order, the reference drawn in the reference colour
-// while the task uses a reference, a focus frame instead of a highlight on
-// the selected entry. It tells selection changes the organiser made apart
-// from those the window makes, and hands local files dropped on it to the
-// window.
+// while the task uses a reference, the selected entry in a light highlight
+// that leaves the reference colour readable. It tells selection changes the
+// organiser made apart from those the window makes, and hands local files
+// dropped on it to the window.
 
 #include <QColor>
 #include <QListWidget>

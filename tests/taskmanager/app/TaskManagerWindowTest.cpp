@@ -526,6 +526,28 @@ TEST_F(TaskManagerWindowTest, ReferenceColourFollowsMethodAndCoverage) {
     }
 }
 
+// The selected entry is filled, not only framed, so that it shows at a
+// glance; the others keep the window colour.
+TEST_F(TaskManagerWindowTest, TheSelectedEntryIsHighlighted) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    add(missingVideos(3));
+    clickRow(1);
+    auto* list = find<TaskFileList>(tn::fileList);
+    const QColor base = list->palette().color(QPalette::Base);
+    // The share of an entry's inside (its frame left out) in the window colour.
+    const auto plainShare = [&](int row) {
+        const QRect rect = list->visualItemRect(list->item(row)).adjusted(2, 2, -2, -2);
+        const QImage image = list->viewport()->grab(rect).toImage();
+        int plain = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) plain += image.pixelColor(x, y) == base;
+        return double(plain) / (image.width() * image.height());
+    };
+    EXPECT_LT(plainShare(1), 0.2);
+    EXPECT_GT(plainShare(0), 0.6);
+    EXPECT_GT(plainShare(2), 0.6);
+}
+
 // The panel shows the figures of the selected video, whether the organiser
 // or the window selected it, and nothing when no video is selected: never
 // the figures of a video no longer selected.
