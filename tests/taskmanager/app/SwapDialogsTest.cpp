@@ -285,6 +285,39 @@ TEST(SwapListDialog, CancelAndTheCloseBoxLeaveTheListAsItIs) {
     }
 }
 
+// An analysis cancelled while it runs ends the auto fill without a
+// proposal: the list dialog still shows the list it showed, and Next
+// stores that list.
+TEST(SwapListDialog, AnAnalysisCancelledWhileRunningLeavesTheListShown) {
+    SwapTask fixture = twoVideos();
+    fixture.task.swapFrames = {7};
+    auto valve = std::make_shared<Valve>(10);
+    SwapListDialog dialog(nullptr, fixture.task, fakeVideos(valve));
+    QString shownAfter;
+    Message question;
+    Message cancelled;
+    ModalScript script;
+    script.then("swap list", named("swapListDialog"), [&](QWidget*) {
+        child<QPlainTextEdit>(&dialog, "swapListEdit")->setPlainText("12,25");
+        script.then("auto fill", named("autoFillDialog"), [&](QWidget* autoFill) {
+            child<QLineEdit>(autoFill, "maxSwapsEdit")->setText("3");
+            child<QLineEdit>(autoFill, "minDistanceEdit")->setText("5");
+            click(autoFill, "processButton");
+            ASSERT_TRUE(waitFor([&] { return valve->held(); }));
+            whenMessage(script, question, QMessageBox::Yes, [&] { valve->letGo(); });
+            whenMessage(script, cancelled);
+            click(autoFill, "cancelButton");
+        });
+        click(&dialog, "autoFillButton");
+        shownAfter = child<QPlainTextEdit>(&dialog, "swapListEdit")->toPlainText();
+        click(&dialog, "nextButton");
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(cancelled.text, QStringLiteral("Processing cancelled!"));
+    EXPECT_EQ(shownAfter, QStringLiteral("12,25"));
+    EXPECT_EQ(fixture.task.swapFrames, (Frames{12, 25}));
+}
+
 // ---- the step a save runs -------------------------------------------------
 
 TEST(SwapFrameStep, SwappingDisabledNeverShowsTheDialogAndEmptiesTheList) {
