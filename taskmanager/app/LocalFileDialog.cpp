@@ -104,6 +104,8 @@ LocalFileDialog::LocalFileDialog(QWidget* parent, Mode mode, const QString& titl
         (mode == Mode::Save ? QDialogButtonBox::Save : QDialogButtonBox::Open) |
         QDialogButtonBox::Cancel);
     buttons_->setObjectName(QStringLiteral("buttonBox"));
+    buttons_->button(mode == Mode::Save ? QDialogButtonBox::Save : QDialogButtonBox::Open)
+        ->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(folderRow);
@@ -114,7 +116,9 @@ LocalFileDialog::LocalFileDialog(QWidget* parent, Mode mode, const QString& titl
 
     connect(upButton_, &QToolButton::clicked, this, &LocalFileDialog::goUp);
     connect(folderEdit_, &QLineEdit::returnPressed, this, &LocalFileDialog::folderTyped);
-    connect(list_, &QListWidget::itemActivated, this, &LocalFileDialog::entryActivated);
+    // Return reaches the dialog's default button (choose); a double click
+    // opens a folder or chooses a file.
+    connect(list_, &QListWidget::itemDoubleClicked, this, &LocalFileDialog::entryActivated);
     connect(list_, &QListWidget::itemSelectionChanged, this, &LocalFileDialog::selectionChanged);
     connect(nameEdit_, &QLineEdit::textChanged, this, &LocalFileDialog::updateAcceptButton);
     connect(buttons_, &QDialogButtonBox::accepted, this, &LocalFileDialog::choose);
@@ -243,6 +247,17 @@ void LocalFileDialog::updateAcceptButton() {
 }
 
 void LocalFileDialog::choose() {
+    // Return in the folder field went to folderTyped; the default button
+    // hears it too.
+    if (folderEdit_->hasFocus()) return;
+    // A folder alone selected in the list is opened, as a double click
+    // opens it (a save's name field keeps its own meaning).
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    if (selected.size() == 1 && isFolder(selected.front()) &&
+        (mode_ != Mode::Save || list_->hasFocus())) {
+        showFolder(pathOf(selected.front()));
+        return;
+    }
     if (mode_ == Mode::Save) {
         const std::string path = typedPath();
         if (path.empty()) return;
@@ -265,13 +280,7 @@ void LocalFileDialog::choose() {
         accept();
         return;
     }
-    const QList<QListWidgetItem*> selected = list_->selectedItems();
     if (selected.isEmpty()) return;
-    // A folder alone is opened, as a double click opens it.
-    if (selected.size() == 1 && isFolder(selected.front())) {
-        showFolder(pathOf(selected.front()));
-        return;
-    }
     chosen_.clear();
     for (int row = 0; row < list_->count(); ++row) {
         const QListWidgetItem* entry = list_->item(row);
