@@ -234,9 +234,12 @@ std::string LocalFileDialog::typedPath() const {
         const QListWidgetItem* entry = list_->item(row);
         if (!isFolder(entry) && entry->text() == typed) return pathOf(entry);
     }
-    std::string name = pathFromQString(typed);
-    if (!defaultSuffix_.empty() && !typed.contains(QLatin1Char('.'))) name += "." + defaultSuffix_;
-    return fs::path(name).is_absolute() ? name : joined(folder_, name);
+    const std::string name = pathFromQString(typed);
+    const std::string path = fs::path(name).is_absolute() ? name : joined(folder_, name);
+    // A folder's name is where to go, not a file to make.
+    if (defaultSuffix_.empty() || typed.contains(QLatin1Char('.')) || isFolderPath(path))
+        return path;
+    return path + "." + defaultSuffix_;
 }
 
 void LocalFileDialog::updateAcceptButton() {

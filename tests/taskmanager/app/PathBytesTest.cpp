@@ -3,7 +3,7 @@
 // byte for byte, a task file so named opens (Open Task, the command line, a
 // drop) and is counted, an entry so named can be removed, made the reference
 // and shows its properties, and the window's file dialogs list such names
-// and answer with their bytes.
+// and answer with their bytes; the save dialog takes typed names.
 
 #include <gtest/gtest.h>
 
@@ -312,6 +312,48 @@ TEST(FileDialogs, TaskDialogsOpenAndSaveOverATaskFileSoNamed) {
         cancel);
     EXPECT_EQ(chooser.chooseTaskToSave(nullptr, folder.path().string(), task), task);
     EXPECT_TRUE(asked.contains(taskShown)) << asked.toStdString();
+}
+
+// A typed name without a dot gets ".tsk"; a typed folder's name opens that
+// folder; a name already there is replaced only after Yes.
+TEST(FileDialogs, TheSaveDialogTakesTypedNames) {
+    ScratchFolder folder("save-dialog");
+    std::filesystem::create_directory(folder.file("studies"));
+    std::ofstream(folder.file("studies/old.tsk")) << "a task";
+    const auto typeAndSave = [](QWidget* dialog, const QString& name) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(name);
+        press(dialog, QDialogButtonBox::Save);
+    };
+    QtFileChooser chooser;
+    testing::whenModal(
+        [&](QWidget* dialog) {
+            typeAndSave(dialog, QStringLiteral("studies"));
+            ASSERT_TRUE(waitForName(dialog, QStringLiteral("old.tsk")));
+            typeAndSave(dialog, QStringLiteral("new"));
+        },
+        cancel);
+    EXPECT_EQ(chooser.chooseTaskToSave(nullptr, folder.path().string(), "proposed"),
+              folder.file("studies/new.tsk"));
+
+    std::vector<QMessageBox::StandardButton> answers = {QMessageBox::No, QMessageBox::Yes};
+    int asked = 0;
+    testing::whenModal(
+        [&](QWidget* dialog) {
+            for (QMessageBox::StandardButton answer : answers) {
+                testing::whenModal([&asked, answer](QWidget* question) {
+                    ++asked;
+                    static_cast<QMessageBox*>(question)->button(answer)->click();
+                });
+                typeAndSave(dialog, QStringLiteral("old"));
+                EXPECT_EQ(dialog->isVisible(), answer == QMessageBox::No);
+            }
+        },
+        cancel);
+    EXPECT_EQ(chooser.chooseTaskToSave(nullptr, folder.file("studies"), "proposed"),
+              folder.file("studies/old.tsk"));
+    EXPECT_EQ(asked, 2);
 }
 
 }  // namespace
