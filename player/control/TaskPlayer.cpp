@@ -143,6 +143,9 @@ const VideoSource* TaskPlayer::source(int video) const {
 std::string TaskPlayer::errorText(int code) const {
     const char* text = playerString(code == -1 ? IdNoError : code);
     std::string message = text ? text : tableText(IdUnrecognizedError);
+    // The table's text says only that some task could not be read.
+    if ((code == IdTaskUnreadable || code == IdTaskUnreadableOpened) && !unreadTask_.empty())
+        return message + "\n" + unreadTask_;
     const int video = videoOfMessage(code);
     if (video < 0) return message;
     std::optional<std::string> path;
@@ -206,9 +209,11 @@ bool TaskPlayer::loadTask(const std::string& path) {
     dropRunner();
     auto created = createMethodRunner(path, markDialogs_, *random_);
     if (!created) {
+        unreadTask_ = path + ": " + created.error();
         state_ = PlayerState::NoTask;
         return false;
     }
+    unreadTask_.clear();
     runner_ = std::move(*created);
     shown_[0] = shown_[1] = false;
     // A task name that cannot name a folder leaves no results folder: saving

@@ -187,6 +187,9 @@ private:
     int step_ = 0;
     int errorCode_ = -1;
     std::string errorPath_;  // the video a failure of Play or Back concerns
+    // The task file the last load could not read, with the reader's reason
+    // ("PATH: the file cannot be opened"); empty after a load that worked.
+    std::string unreadTask_;
     std::string expertName_;
     std::optional<std::vector<int>> screeningAnswers_;
     int modalDepth_ = 0;

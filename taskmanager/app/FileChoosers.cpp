@@ -1,9 +1,7 @@
 #include "taskmanager/app/FileChoosers.h"
 
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
-
+#include "taskmanager/app/LocalFileDialog.h"
+#include "taskmanager/app/Preferences.h"
 #include "taskmanager/app/TaskManagerObjectNames.h"
 #include "taskmanager/app/TaskManagerTexts.h"
 
@@ -14,66 +12,51 @@ namespace {
 namespace names = taskManagerNames;
 namespace texts = taskManagerTexts;
 
-QStringList nativePaths(const QStringList& paths) {
-    QStringList out;
-    out.reserve(paths.size());
-    for (const QString& path : paths) out << QDir::toNativeSeparators(path);
-    return out;
-}
-
-// A folder the dialog can start in: one that does not exist (a task name
-// standing in for a folder never set, say) leaves the dialog where Qt starts.
-void startIn(QFileDialog& dialog, const QString& folder) {
-    if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog.setDirectory(folder);
-}
-
-QStringList run(QFileDialog& dialog) {
+// The dialogs list the folder's entries themselves (see LocalFileDialog):
+// Qt's own file dialog cannot show a name that is not UTF-8, nor answer
+// with its bytes.
+std::vector<std::string> run(LocalFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted) return {};
-    return nativePaths(dialog.selectedFiles());
+    return dialog.chosenPaths();
 }
 
-void makeTaskDialog(QFileDialog& dialog, const char* title, const QString& startFolder) {
-    dialog.setObjectName(names::taskFileDialog);
-    dialog.setWindowTitle(texts::text(title));
-    dialog.setNameFilter(texts::text(texts::taskDialogFilter));
-    dialog.setDefaultSuffix(QStringLiteral("tsk"));
-    startIn(dialog, startFolder);
+std::string runForOne(LocalFileDialog& dialog) {
+    const std::vector<std::string> chosen = run(dialog);
+    return chosen.empty() ? std::string() : chosen.front();
 }
 
 }  // namespace
 
-QStringList QtFileChooser::chooseVideos(QWidget* owner, const QString& startFolder) {
-    QFileDialog dialog(owner);
+std::vector<std::string> QtFileChooser::chooseVideos(QWidget* owner,
+                                                     const std::string& startFolder) {
+    LocalFileDialog dialog(owner, LocalFileDialog::Mode::OpenFiles,
+                           texts::text(texts::videoDialogTitle), texts::text(texts::videoFilter),
+                           {".avi", ".avs"});
     dialog.setObjectName(names::videoFileDialog);
-    dialog.setWindowTitle(texts::text(texts::videoDialogTitle));
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilter(texts::text(texts::videoFilter));
-    dialog.setDefaultSuffix(QStringLiteral("avi"));
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    startIn(dialog, startFolder);
+    dialog.startIn(startFolder);
     return run(dialog);
 }
 
-QString QtFileChooser::chooseTaskToSave(QWidget* owner, const QString& startFolder,
-                                        const QString& proposedFile) {
-    QFileDialog dialog(owner);
-    makeTaskDialog(dialog, texts::saveDialogTitle, startFolder);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+std::string QtFileChooser::chooseTaskToSave(QWidget* owner, const std::string& startFolder,
+                                            const std::string& proposedFile) {
+    LocalFileDialog dialog(owner, LocalFileDialog::Mode::Save, texts::text(texts::saveDialogTitle),
+                           texts::text(texts::taskDialogFilter), {".tsk"});
+    dialog.setObjectName(names::taskFileDialog);
+    dialog.setDefaultSuffix("tsk");
     // A path proposes its own folder too; a bare name goes into the start folder.
-    if (!proposedFile.isEmpty()) dialog.selectFile(proposedFile);
-    const QStringList chosen = run(dialog);
-    return chosen.isEmpty() ? QString() : chosen.front();
+    const std::string proposedFolder = folderOf(proposedFile);
+    dialog.startIn(proposedFolder.empty() ? startFolder : proposedFolder);
+    dialog.proposeName(proposedFile.substr(proposedFolder.size()));
+    return runForOne(dialog);
 }
 
-QString QtFileChooser::chooseTaskToOpen(QWidget* owner, const QString& startFolder) {
-    QFileDialog dialog(owner);
-    makeTaskDialog(dialog, texts::openDialogTitle, startFolder);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    const QStringList chosen = run(dialog);
-    return chosen.isEmpty() ? QString() : chosen.front();
+std::string QtFileChooser::chooseTaskToOpen(QWidget* owner, const std::string& startFolder) {
+    LocalFileDialog dialog(owner, LocalFileDialog::Mode::OpenFile,
+                           texts::text(texts::openDialogTitle),
+                           texts::text(texts::taskDialogFilter), {".tsk"});
+    dialog.setObjectName(names::taskFileDialog);
+    dialog.startIn(startFolder);
+    return runForOne(dialog);
 }
 
 }  // namespace quovis

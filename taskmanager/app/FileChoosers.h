@@ -1,11 +1,12 @@
 #pragma once
 // The task manager's file dialogs behind one interface: the window asks, the
-// Qt implementation answers with QFileDialog, tests answer with a script.
-// Every path comes back absolute, in the platform's native separators; an
-// empty answer means the organiser cancelled.
+// Qt implementation answers with a dialog, tests answer with a script. Paths
+// go both ways as the file system spells them (bytes, not necessarily
+// UTF-8); every path comes back absolute, in the platform's native
+// separators; an empty answer means the organiser cancelled.
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 class QWidget;
 
@@ -17,21 +18,22 @@ public:
 
     // "Open Media File...": one or more existing .avi or .avs files, starting
     // in startFolder.
-    virtual QStringList chooseVideos(QWidget* owner, const QString& startFolder) = 0;
+    virtual std::vector<std::string> chooseVideos(QWidget* owner,
+                                                  const std::string& startFolder) = 0;
     // "Save Task...": starting in startFolder with proposedFile filled in;
     // asks before overwriting an existing file.
-    virtual QString chooseTaskToSave(QWidget* owner, const QString& startFolder,
-                                     const QString& proposedFile) = 0;
+    virtual std::string chooseTaskToSave(QWidget* owner, const std::string& startFolder,
+                                         const std::string& proposedFile) = 0;
     // "Open Task...": one existing file, starting in startFolder.
-    virtual QString chooseTaskToOpen(QWidget* owner, const QString& startFolder) = 0;
+    virtual std::string chooseTaskToOpen(QWidget* owner, const std::string& startFolder) = 0;
 };
 
 class QtFileChooser : public FileChooser {
 public:
-    QStringList chooseVideos(QWidget* owner, const QString& startFolder) override;
-    QString chooseTaskToSave(QWidget* owner, const QString& startFolder,
-                             const QString& proposedFile) override;
-    QString chooseTaskToOpen(QWidget* owner, const QString& startFolder) override;
+    std::vector<std::string> chooseVideos(QWidget* owner, const std::string& startFolder) override;
+    std::string chooseTaskToSave(QWidget* owner, const std::string& startFolder,
+                                 const std::string& proposedFile) override;
+    std::string chooseTaskToOpen(QWidget* owner, const std::string& startFolder) override;
 };
 
 }  // namespace quovis

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QSettings>
 
+#include "desktop/QtText.h"
+
 namespace quovis {
 
 namespace {
@@ -14,8 +16,12 @@ const QString kVideoFolderKey = QStringLiteral("last_avi_dir");
 // read into room for 39.
 constexpr qsizetype kNameStandInLimit = 39;
 
-QString orTaskName(const QString& path, const QString& taskName) {
-    return path.isEmpty() ? taskName.left(kNameStandInLimit) : path;
+std::string orTaskName(const std::string& path, const QString& taskName) {
+    return path.empty() ? pathFromQString(taskName.left(kNameStandInLimit)) : path;
+}
+
+bool isSeparator(char c) {
+    return c == '/' || (QDir::separator() == QLatin1Char('\\') && c == '\\');
 }
 
 }  // namespace
@@ -25,34 +31,40 @@ void RememberedPaths::load() {
     for (const QString& key : {kTaskFolderKey, kVideoFolderKey}) {
         if (!settings.contains(key)) settings.setValue(key, QString());
     }
-    lastTaskFolder_ = settings.value(kTaskFolderKey).toString();
-    lastVideoFolder_ = settings.value(kVideoFolderKey).toString();
+    lastTaskFolder_ = pathFromQString(settings.value(kTaskFolderKey).toString());
+    lastVideoFolder_ = pathFromQString(settings.value(kVideoFolderKey).toString());
     currentTaskFile_.clear();
 }
 
 void RememberedPaths::store(const QString& taskName) const {
     QSettings settings;
-    settings.setValue(kTaskFolderKey, lastTaskFolder(taskName));
-    settings.setValue(kVideoFolderKey, lastVideoFolder(taskName));
+    settings.setValue(kTaskFolderKey, pathToQString(lastTaskFolder(taskName)));
+    settings.setValue(kVideoFolderKey, pathToQString(lastVideoFolder(taskName)));
     settings.sync();
 }
 
-QString RememberedPaths::lastTaskFolder(const QString& taskName) const {
+std::string RememberedPaths::lastTaskFolder(const QString& taskName) const {
     return orTaskName(lastTaskFolder_, taskName);
 }
 
-QString RememberedPaths::lastVideoFolder(const QString& taskName) const {
+std::string RememberedPaths::lastVideoFolder(const QString& taskName) const {
     return orTaskName(lastVideoFolder_, taskName);
 }
 
-QString RememberedPaths::currentTaskFile(const QString& taskName) const {
+std::string RememberedPaths::currentTaskFile(const QString& taskName) const {
     return orTaskName(currentTaskFile_, taskName);
 }
 
-QString folderOf(const QString& path) {
-    const qsizetype last = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QDir::separator()));
-    if (last < 0) return {};
-    return QDir::toNativeSeparators(path.left(last + 1));
+std::string folderOf(const std::string& path) {
+    std::size_t end = path.size();
+    while (end > 0 && !isSeparator(path[end - 1])) --end;
+    std::string folder = path.substr(0, end);
+    if (QDir::separator() == QLatin1Char('\\')) {
+        for (char& c : folder) {
+            if (c == '/') c = '\\';
+        }
+    }
+    return folder;
 }
 
 }  // namespace quovis

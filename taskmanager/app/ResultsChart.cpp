@@ -58,6 +58,16 @@ QBoxPlotSeries* markSeries(const CountSummary& summary, const QString& name, con
     series->setPen(QPen(colour, 2.0));
     series->setBrush(colour);
     for (std::size_t f = 0; f < summary.films.size(); ++f) {
+        if (isUnratedReference(summary, f)) {
+            // A box per film keeps each box over its film's name; this one
+            // is there but not drawn.
+            QBoxSet* hidden = intervalBox(kLowestMark, kLowestMark, kLowestMark, QString());
+            // (A set's "no pen" means the series' pen; transparent is none.)
+            hidden->setPen(QPen(Qt::transparent));
+            hidden->setBrush(Qt::transparent);
+            series->append(hidden);
+            continue;
+        }
         const MeanFigures m = figuresOf(summary.films[f]);
         series->append(intervalBox(m.leftBorder, m.mean, m.rightBorder, filmLabel(summary, f)));
     }
@@ -150,6 +160,10 @@ QString ituAveragingTitle() {
     return QStringLiteral("ITU-R averaging");
 }
 
+bool isUnratedReference(const CountSummary& summary, std::size_t film) {
+    return summary.method == TaskMethod::Dsis && film == 0;
+}
+
 QString filmLabel(const CountSummary& summary, std::size_t film) {
     QSet<QString> names;
     bool shared = false;
@@ -195,7 +209,11 @@ std::unique_ptr<QChart> makeMarksChart(const CountSummary& summary) {
     }
 
     auto* films = new QBarCategoryAxis;
-    for (std::size_t f = 0; f < summary.films.size(); ++f) films->append(filmLabel(summary, f));
+    for (std::size_t f = 0; f < summary.films.size(); ++f) {
+        films->append(isUnratedReference(summary, f)
+                          ? QStringLiteral("%1 (reference, not rated)").arg(filmLabel(summary, f))
+                          : filmLabel(summary, f));
+    }
     films->setTitleText(QStringLiteral("Film"));
     auto* marks = new QValueAxis;
     marks->setRange(std::floor(lowest), std::ceil(highest));

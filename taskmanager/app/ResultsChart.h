@@ -28,6 +28,11 @@ QString ituAveragingTitle();
 // whole path when two films of the task share a file name.
 QString filmLabel(const CountSummary& summary, std::size_t film);
 
+// Whether the film is a reference the experts were never asked to mark:
+// DSIS shows its reference before every impaired film and asks a mark for
+// the impaired one only, so the report's 0.00 for it is no expert's mark.
+bool isUnratedReference(const CountSummary& summary, std::size_t film);
+
 // One box series per chosen averaging (the ITU-R one only when some expert
 // was kept): whiskers from the left to the right confidence border, the box
 // flat at the mean. The KEV mean has no interval, so its whiskers are flat.

@@ -56,10 +56,19 @@ QTableWidget* averagingTable(const CountSummary& summary, const QString& objectN
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (std::size_t f = 0; f < summary.films.size(); ++f) {
         const int row = static_cast<int>(f);
-        const TableRow figures = rowOf(summary.films[f]);
-        auto* film = cell(filmLabel(summary, f), Qt::AlignLeft);
+        const bool unrated = isUnratedReference(summary, f);
+        const TableRow figures = unrated ? TableRow{std::nullopt, kNone} : rowOf(summary.films[f]);
+        auto* film = cell(unrated ? QStringLiteral("%1 (reference)").arg(filmLabel(summary, f))
+                                  : filmLabel(summary, f),
+                          Qt::AlignLeft);
         film->setToolTip(pathToQString(summary.films[f].path));
         table->setItem(row, 0, film);
+        if (unrated) {
+            table->setItem(row, 1, cell(QStringLiteral("not rated")));
+            table->setItem(row, 2, cell(kNone));
+            table->setItem(row, 3, cell(kNone));
+            continue;
+        }
         table->setItem(row, 1, cell(figures.mean ? mark(*figures.mean) : kNone));
         table->setItem(row, 2, cell(figures.interval));
         table->setItem(row, 3, cell(expertsKept));

@@ -26,6 +26,9 @@ inline constexpr char process[] = "Process";
 inline constexpr char differentFrameSizes[] =
     "Failed to count swap frames!\nAll films must have same framesize. Remove films with "
     "different frame size from the list, or disable frame swapping.";
+// Under differentFrameSizes. %1, %2: the video that differs and its size;
+// %3, %4: the first video and its size.
+inline constexpr char differentFrameSizeNamed[] = "\"%1\" is %2; the first film, \"%3\", is %4.";
 inline constexpr char unreadableList[] = "Failed to read frames numbers!";
 inline constexpr char fieldsRequired[] =
     "Both \"maximum number of swaps\" and \"minimum distance between swaps\" fields must be "

@@ -36,18 +36,18 @@ void TaskManagerWindow::addFiles() {
     addChosenFiles(chooser_->chooseVideos(this, paths_.lastVideoFolder(nameForPaths())));
 }
 
-void TaskManagerWindow::addChosenFiles(const QStringList& paths) {
-    if (paths.isEmpty()) return;
+void TaskManagerWindow::addChosenFiles(const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
     // Why a path cannot go into the task, as the message that says so.
-    const auto refusal = [](const QString& path) -> std::optional<QString> {
-        const std::string recorded = pathFromQString(path);
-        if (!isVideoPath(recorded)) return text(texts::notAvi).arg(path);
-        if (const auto problem = videoPathProblem(recorded))
-            return text(texts::unusablePath).arg(path, QString::fromStdString(*problem));
+    const auto refusal = [](const std::string& path) -> std::optional<QString> {
+        if (!isVideoPath(path)) return text(texts::notAvi).arg(pathToQString(path));
+        if (const auto problem = videoPathProblem(path))
+            return text(texts::unusablePath)
+                .arg(pathToQString(path), QString::fromStdString(*problem));
         return std::nullopt;
     };
     if (paths.size() == 1) {
-        const QString& path = paths.front();
+        const std::string& path = paths.front();
         if (const auto message = refusal(path)) {
             showEditorMessage(this, *message);
             return;
@@ -55,22 +55,21 @@ void TaskManagerWindow::addChosenFiles(const QStringList& paths) {
         paths_.setLastVideoFolder(folderOf(path));
         markModified();
         // A refused add (a full list, a path already there) says nothing.
-        task_.addVideo(pathFromQString(path), false);
+        task_.addVideo(path, false);
         refreshFileList();
     } else {
         paths_.setLastVideoFolder(folderOf(paths.front()));
-        for (const QString& path : paths) {
+        for (const std::string& path : paths) {
             if (const auto message = refusal(path)) {
                 showEditorMessage(this, *message);
                 continue;
             }
-            const std::string recorded = pathFromQString(path);
-            if (task_.indexOf(recorded) >= 0) {
-                showEditorMessage(this, text(texts::alreadyInTask).arg(path));
+            if (task_.indexOf(path) >= 0) {
+                showEditorMessage(this, text(texts::alreadyInTask).arg(pathToQString(path)));
                 continue;
             }
             markModified();
-            if (!task_.addVideo(recorded, false)) {
+            if (!task_.addVideo(path, false)) {
                 showEditorMessage(this, text(texts::tooManyFiles),
                                   text(texts::tooManyFilesCaption));
                 break;
@@ -87,10 +86,11 @@ void TaskManagerWindow::removeSelectedFile() {
         if (fileList_->count() > 0) showEditorMessage(this, text(texts::selectFileFirst));
         return;
     }
-    task_.removeVideo(pathFromQString(fileList_->item(row)->text()));
+    task_.removeVideo(fileList_->pathAt(row));
     markModified();
     refreshFileList();
     fileList_->selectRow(std::min(row, fileList_->count() - 1));
+    showSelectedProperties();
     updateEnabling(task_.videoCount());
 }
 
@@ -100,28 +100,35 @@ void TaskManagerWindow::setSelectedAsReference() {
         showEditorMessage(this, text(texts::selectFileFirst));
         return;
     }
-    task_.setReference(task_.indexOf(pathFromQString(fileList_->item(row)->text())));
+    task_.setReference(task_.indexOf(fileList_->pathAt(row)));
     markModified();
     refreshFileList();
 }
 
 void TaskManagerWindow::refreshFileList() {
     fileList_->rebuild(task_);
+    showSelectedProperties();
 }
 
 void TaskManagerWindow::showVideoProperties() {
-    QLabel* const values[] = {widthValue_, heightValue_, fpsValue_, fourccValue_, framesValue_};
-    if (fileList_->count() == 0) {
-        for (QLabel* value : values) value->clear();
-        return;
-    }
-    const int row = fileList_->selectedRow();
-    if (row < 0) {
+    if (fileList_->count() > 0 && fileList_->selectedRow() < 0) {
         showEditorMessage(this, text(texts::selectFileFirst));
         return;
     }
-    const int index = task_.indexOf(pathFromQString(fileList_->item(row)->text()));
-    if (index < 0) return;
+    showSelectedProperties();
+}
+
+void TaskManagerWindow::showSelectedProperties() {
+    // Figures stay only while their video is the selected one: a list the
+    // window changed (a removal, an opened task) must not keep showing the
+    // video that was selected before.
+    QLabel* const values[] = {widthValue_, heightValue_, fpsValue_, fourccValue_, framesValue_};
+    const int row = fileList_->selectedRow();
+    const int index = row < 0 ? -1 : task_.indexOf(fileList_->pathAt(row));
+    if (index < 0) {
+        for (QLabel* value : values) value->clear();
+        return;
+    }
     const TaskVideo& video = task_.video(index);
     widthValue_->setText(QString::number(video.width));
     heightValue_->setText(QString::number(video.height));
@@ -199,10 +206,10 @@ bool TaskManagerWindow::saveTask() {
         showEditorMessage(this, text(texts::samviqWarning), text(texts::samviqWarningCaption),
                           QMessageBox::Warning);
     }
-    const QString path = chooser_->chooseTaskToSave(this, paths_.lastTaskFolder(nameForPaths()),
-                                                    paths_.currentTaskFile(nameForPaths()));
-    if (path.isEmpty()) return false;
-    const Result<void> written = TaskFile::write(pathFromQString(path), task_);
+    const std::string path = chooser_->chooseTaskToSave(this, paths_.lastTaskFolder(nameForPaths()),
+                                                        paths_.currentTaskFile(nameForPaths()));
+    if (path.empty()) return false;
+    const Result<void> written = TaskFile::write(path, task_);
     if (!written) {
         showEditorMessage(this, text(texts::saveFailed) + QLatin1Char('\n') +
                                     QString::fromStdString(written.error()));
@@ -219,27 +226,29 @@ bool TaskManagerWindow::saveTask() {
 
 bool TaskManagerWindow::openTask() {
     if (!settleUnsavedChanges(texts::unsavedBeforeOpen)) return false;
-    const QString path = chooser_->chooseTaskToOpen(this, paths_.lastTaskFolder(nameForPaths()));
-    if (path.isEmpty()) return false;
+    const std::string path =
+        chooser_->chooseTaskToOpen(this, paths_.lastTaskFolder(nameForPaths()));
+    if (path.empty()) return false;
     return loadTaskFile(path);
 }
 
-bool TaskManagerWindow::openTaskFile(const QString& path) {
+bool TaskManagerWindow::openTaskFile(const std::string& path) {
     if (!settleUnsavedChanges(texts::unsavedBeforeOpen)) return false;
     return loadTaskFile(path);
 }
 
-bool TaskManagerWindow::loadTaskFile(const QString& path) {
-    const std::string recorded = pathFromQString(path);
-    if (!hasTaskSuffix(recorded)) {
-        showEditorMessage(this, text(texts::notTsk).arg(path));
+bool TaskManagerWindow::loadTaskFile(const std::string& path) {
+    if (!hasTaskSuffix(path)) {
+        showEditorMessage(this, text(texts::notTsk).arg(pathToQString(path)));
         paths_.setLastTaskFolder(folderOf(path));
         return false;
     }
     // Read into a record of its own: a failed read leaves the window as it was.
     Task opened(&propertiesReader_);
-    if (!TaskFile::read(recorded, opened)) {
-        showEditorMessage(this, text(texts::loadFailed));
+    if (const Result<void> read = TaskFile::read(path, opened); !read) {
+        // The specification's lines, then what the reader found.
+        showEditorMessage(this, text(texts::loadFailed) + QLatin1Char('\n') +
+                                    QString::fromStdString(read.error()));
         return false;
     }
     task_ = std::move(opened);

@@ -1,6 +1,5 @@
 #include "taskmanager/app/TaskFileList.h"
 
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -18,10 +17,13 @@ namespace quovis {
 namespace {
 
 constexpr int kReferenceRole = Qt::UserRole + 1;
+// The path as the task holds it; the entry's text only shows it.
+constexpr int kPathRole = Qt::UserRole + 2;
 
 // An entry is its text on the window colour, in the reference colour when it
-// is drawn as the reference, with a focus frame when it is selected; the
-// selection gets no highlight fill, so the colour stays visible.
+// is drawn as the reference. The selected entry is filled with a light tint
+// of the highlight colour inside a frame of it: a full highlight would hide
+// the reference colour, a frame alone is easily missed.
 class FileEntryDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -31,36 +33,47 @@ public:
         QStyleOptionViewItem entry = option;
         initStyleOption(&entry, index);
         painter->save();
-        painter->fillRect(entry.rect, entry.palette.brush(QPalette::Base));
+        const QPalette::ColorGroup group =
+            entry.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+        const QColor base = entry.palette.color(group, QPalette::Base);
+        const bool selected = entry.state & QStyle::State_Selected;
+        const QColor highlight = entry.palette.color(group, QPalette::Highlight);
+        painter->fillRect(entry.rect, selected ? tint(base, highlight) : base);
         const bool reference = index.data(kReferenceRole).toBool();
         painter->setPen(reference ? TaskFileList::referenceColour()
-                                  : entry.palette.color(QPalette::Text));
+                                  : entry.palette.color(group, QPalette::Text));
         painter->setFont(entry.font);
         const QRect textRect = entry.rect.adjusted(2, 0, -2, 0);
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                           entry.text);
-        // A frame of its own: some styles draw a focus frame only after
-        // keyboard navigation, and the selection must always show.
-        if (entry.state & QStyle::State_Selected) {
-            painter->setPen(QPen(entry.palette.color(QPalette::Highlight), 1, Qt::DotLine));
+        if (selected) {
+            painter->setPen(QPen(highlight, 1));
             painter->setBrush(Qt::NoBrush);
             painter->drawRect(entry.rect.adjusted(0, 0, -1, -1));
         }
         painter->restore();
     }
+
+private:
+    // A third of the way from the window colour to the highlight colour.
+    static QColor tint(const QColor& base, const QColor& highlight) {
+        const auto mix = [](int from, int to) { return from + (to - from) / 3; };
+        return QColor(mix(base.red(), highlight.red()), mix(base.green(), highlight.green()),
+                      mix(base.blue(), highlight.blue()));
+    }
 };
 
 bool hasLocalFile(const QMimeData* data) {
-    return !localFilesOf(data).isEmpty();
+    return !localFilesOf(data).empty();
 }
 
 }  // namespace
 
-QStringList localFilesOf(const QMimeData* data) {
-    QStringList paths;
+std::vector<std::string> localFilesOf(const QMimeData* data) {
+    std::vector<std::string> paths;
     if (!data || !data->hasUrls()) return paths;
     for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) paths << QDir::toNativeSeparators(url.toLocalFile());
+        if (std::optional<std::string> path = localPathOfUrl(url)) paths.push_back(*path);
     }
     return paths;
 }
@@ -86,7 +99,9 @@ void TaskFileList::rebuild(const Task& task) {
     const bool referenceShown =
         task.coverage == TaskCoverage::ReferenceToAll || methodFacts(task.method).againstReference;
     for (int i = 0; i < task.videoCount(); ++i) {
-        auto* item = new QListWidgetItem(pathToQString(task.pathAt(i).value_or("")));
+        const std::string path = task.pathAt(i).value_or("");
+        auto* item = new QListWidgetItem(pathToQString(path));
+        item->setData(kPathRole, QByteArray::fromStdString(path));
         item->setData(kReferenceRole, referenceShown && task.isReferenceAt(i));
         addItem(item);
     }
@@ -107,6 +122,11 @@ void TaskFileList::selectRow(int row) {
         clearSelection();
     }
     --programmaticChanges_;
+}
+
+std::string TaskFileList::pathAt(int row) const {
+    const QListWidgetItem* entry = item(row);
+    return entry ? entry->data(kPathRole).toByteArray().toStdString() : std::string();
 }
 
 bool TaskFileList::drawnAsReference(int row) const {
@@ -131,8 +151,8 @@ void TaskFileList::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void TaskFileList::dropEvent(QDropEvent* event) {
-    const QStringList paths = localFilesOf(event->mimeData());
-    if (paths.isEmpty()) {
+    const std::vector<std::string> paths = localFilesOf(event->mimeData());
+    if (paths.empty()) {
         event->ignore();
         return;
     }

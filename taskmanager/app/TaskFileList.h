@@ -1,14 +1,15 @@
 #pragma once
 // The list of the task's videos in the editor window: one full path per
 // entry in the task's order, the reference drawn in the reference colour
-// while the task uses a reference, a focus frame instead of a highlight on
-// the selected entry. It tells selection changes the organiser made apart
-// from those the window makes, and hands local files dropped on it to the
-// window.
+// while the task uses a reference, the selected entry in a light highlight
+// that leaves the reference colour readable. It tells selection changes the
+// organiser made apart from those the window makes, and hands local files
+// dropped on it to the window.
 
 #include <QColor>
 #include <QListWidget>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace quovis {
 
@@ -27,6 +28,9 @@ public:
     void rebuild(const Task& task);
     // The selected row, -1 when none.
     int selectedRow() const;
+    // The video path of a row as the task holds it (the text shown is only
+    // its display form); empty for a row that does not exist.
+    std::string pathAt(int row) const;
     // Selects a row without telling it as the organiser's change.
     void selectRow(int row);
     // Whether the row's text is drawn in the reference colour.
@@ -36,7 +40,7 @@ signals:
     // The organiser changed the selection (clicks, keys).
     void userSelectionChanged();
     // Local files were dropped on the list, in the order of the drop.
-    void filesDropped(const QStringList& paths);
+    void filesDropped(const std::vector<std::string>& paths);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -47,8 +51,8 @@ private:
     int programmaticChanges_ = 0;  // > 0 while the window changes the list itself
 };
 
-// The local files among a drag's URLs, in native separators; anything that
-// is not a local file is left out.
-QStringList localFilesOf(const class QMimeData* data);
+// The local files among a drag's URLs, as the file system spells them;
+// anything that is not a local file is left out.
+std::vector<std::string> localFilesOf(const class QMimeData* data);
 
 }  // namespace quovis

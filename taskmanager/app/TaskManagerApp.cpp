@@ -1,36 +1,43 @@
 #include "taskmanager/app/TaskManagerApp.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QMetaObject>
+#include <filesystem>
+#include <system_error>
 
 #include "desktop/FocusKeeper.h"
 
 namespace quovis {
 
-TaskManagerApp::TaskManagerApp(const QString& taskPath, TaskManagerParts parts)
+TaskManagerApp::TaskManagerApp(const std::string& taskPath, TaskManagerParts parts)
     : taskPath_(taskPath), window_(std::make_unique<TaskManagerWindow>(std::move(parts))) {
     new FocusKeeper(window_.get());
 }
 
 void TaskManagerApp::start() {
     window_->show();
-    if (taskPath_.isEmpty()) return;
+    if (taskPath_.empty()) return;
     // Made absolute, so that counting and the next dialogs find the task
     // whatever the working folder becomes.
-    const QString path = QDir::toNativeSeparators(QFileInfo(taskPath_).absoluteFilePath());
+    std::error_code failed;
+    std::filesystem::path absolute = std::filesystem::absolute(taskPath_, failed);
+    const std::string path = failed ? taskPath_ : absolute.make_preferred().string();
     QMetaObject::invokeMethod(
         window_.get(), [window = window_.get(), path] { window->openTaskFile(path); },
         Qt::QueuedConnection);
+}
+
+std::string taskPathArgument(int argc, char** argv) {
+    // Not QCoreApplication::arguments(): it decodes the bytes, and a name
+    // that is not UTF-8 would name another file.
+    return argc > 1 ? std::string(argv[1]) : std::string();
 }
 
 int runTaskManager(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("KEV"));
     QApplication::setApplicationName(QStringLiteral("Quovis"));
-    const QStringList arguments = QApplication::arguments();
-    TaskManagerApp app(arguments.size() > 1 ? arguments.at(1) : QString());
+    TaskManagerApp app(taskPathArgument(argc, argv));
     app.start();
     return QApplication::exec();
 }

@@ -3,8 +3,8 @@
 // settings live under "KEV"/"Quovis"), the one window, and a task file given
 // on the command line, opened as Open Task opens it once the window is up.
 
-#include <QString>
 #include <memory>
+#include <string>
 
 #include "taskmanager/app/TaskManagerWindow.h"
 
@@ -12,8 +12,9 @@ namespace quovis {
 
 class TaskManagerApp {
 public:
-    // taskPath: the task file to open at start, empty for none.
-    explicit TaskManagerApp(const QString& taskPath, TaskManagerParts parts = {});
+    // taskPath: the task file to open at start, as the file system spells
+    // it; empty for none.
+    explicit TaskManagerApp(const std::string& taskPath, TaskManagerParts parts = {});
 
     TaskManagerWindow& window() { return *window_; }
 
@@ -22,9 +23,13 @@ public:
     void start();
 
 private:
-    QString taskPath_;
+    std::string taskPath_;
     std::unique_ptr<TaskManagerWindow> window_;
 };
+
+// The task file of the window's command line: argv[1] as the shell passed
+// it, empty when there is none.
+std::string taskPathArgument(int argc, char** argv);
 
 // The program without an option: the application, with argv[1] as the task
 // to open when there is one, until the window closes. Returns the exit code.

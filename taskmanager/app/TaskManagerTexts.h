@@ -81,9 +81,8 @@ inline constexpr char unsavedBeforeOpen[] =
 
 // The file list.
 inline constexpr char videoDialogTitle[] = "Open Media File...";
-// The dialog shows the text up to the last parenthesis (its details hidden);
-// the patterns inside the last parentheses are what it filters by.
-inline constexpr char videoFilter[] = "AVI and AVS files(*.avi, *.avs) (*.avi *.avs)";
+// The filter the dialog shows; it lists the files ending in .avi or .avs.
+inline constexpr char videoFilter[] = "AVI and AVS files(*.avi, *.avs)";
 inline constexpr char notAvi[] = "File \"%1\" is not .avi! File skipped.";
 inline constexpr char alreadyInTask[] = "File \"%1\" is already in the task! File skipped.";
 inline constexpr char unusablePath[] = "File \"%1\" can't be used in a task: %2. File skipped.";
@@ -91,6 +90,14 @@ inline constexpr char tooManyFiles[] = "Too many files for task, not more than 2
 inline constexpr char tooManyFilesCaption[] = "RUX - Failed to add all files";
 inline constexpr char selectFileFirst[] = "Select filename first!";
 inline constexpr char noFourcc[] = "none";
+
+// The file dialogs' own words.
+inline constexpr char lookIn[] = "Look in:";
+inline constexpr char parentFolder[] = "Parent folder";
+inline constexpr char fileName[] = "File name:";
+inline constexpr char filesOfType[] = "Files of type:";
+// %1: the file's name.
+inline constexpr char replaceQuestion[] = "%1 already exists.\nDo you want to replace it?";
 
 // Saving and opening.
 inline constexpr char taskDialogFilter[] = "KEV RUX Task Files(*.tsk)";

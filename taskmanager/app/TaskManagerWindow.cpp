@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <cctype>
 
 #include "common/MethodFacts.h"
 #include "desktop/QtText.h"
@@ -340,7 +341,8 @@ void TaskManagerWindow::connectControls() {
     // Queued: the drop finishes before any message of the add comes up.
     connect(
         fileList_, &TaskFileList::filesDropped, this,
-        [this](const QStringList& paths) { handleDroppedFiles(paths); }, Qt::QueuedConnection);
+        [this](const std::vector<std::string>& paths) { handleDroppedFiles(paths); },
+        Qt::QueuedConnection);
     connect(addFileButton_, &QPushButton::clicked, this, &TaskManagerWindow::addFiles);
     connect(removeFileButton_, &QPushButton::clicked, this, &TaskManagerWindow::removeSelectedFile);
     connect(setReferenceButton_, &QPushButton::clicked, this,
@@ -502,7 +504,7 @@ QString TaskManagerWindow::nameForPaths() const {
 }
 
 void TaskManagerWindow::countResults() {
-    countResults_(this, pathFromQString(paths_.currentTaskFile(nameForPaths())), averagingChoice_);
+    countResults_(this, paths_.currentTaskFile(nameForPaths()), averagingChoice_);
 }
 
 bool TaskManagerWindow::settleUnsavedChanges(const char* question) {
@@ -548,19 +550,26 @@ void TaskManagerWindow::closeEvent(QCloseEvent* event) {
 
 namespace {
 
+// Named like a task file; the open itself refuses an upper-case ".TSK".
+bool looksLikeTask(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string suffix = path.substr(path.size() - 4);
+    for (char& c : suffix) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return suffix == ".tsk";
+}
+
 // A drop on the window outside the file list opens a task: one local file
-// named like a task file (the open itself refuses an upper-case ".TSK").
-QString droppedTask(const QMimeData* data) {
-    const QStringList paths = localFilesOf(data);
-    if (paths.size() != 1 || !paths.front().endsWith(QStringLiteral(".tsk"), Qt::CaseInsensitive))
-        return {};
+// named like a task file.
+std::string droppedTask(const QMimeData* data) {
+    const std::vector<std::string> paths = localFilesOf(data);
+    if (paths.size() != 1 || !looksLikeTask(paths.front())) return {};
     return paths.front();
 }
 
 }  // namespace
 
 void TaskManagerWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (droppedTask(event->mimeData()).isEmpty()) {
+    if (droppedTask(event->mimeData()).empty()) {
         event->ignore();
     } else {
         event->acceptProposedAction();
@@ -568,7 +577,7 @@ void TaskManagerWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TaskManagerWindow::dragMoveEvent(QDragMoveEvent* event) {
-    if (droppedTask(event->mimeData()).isEmpty()) {
+    if (droppedTask(event->mimeData()).empty()) {
         event->ignore();
     } else {
         event->acceptProposedAction();
@@ -576,8 +585,8 @@ void TaskManagerWindow::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void TaskManagerWindow::dropEvent(QDropEvent* event) {
-    const QString path = droppedTask(event->mimeData());
-    if (path.isEmpty()) {
+    const std::string path = droppedTask(event->mimeData());
+    if (path.empty()) {
         event->ignore();
         return;
     }
@@ -587,9 +596,9 @@ void TaskManagerWindow::dropEvent(QDropEvent* event) {
         this, [this, path] { openTaskFile(path); }, Qt::QueuedConnection);
 }
 
-void TaskManagerWindow::handleDroppedFiles(const QStringList& paths) {
+void TaskManagerWindow::handleDroppedFiles(const std::vector<std::string>& paths) {
     // A task file dropped on the list opens as it would anywhere on the window.
-    if (paths.size() == 1 && paths.front().endsWith(QStringLiteral(".tsk"), Qt::CaseInsensitive)) {
+    if (paths.size() == 1 && looksLikeTask(paths.front())) {
         openTaskFile(paths.front());
         return;
     }

@@ -14,12 +14,12 @@
 
 #include <QMainWindow>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Task.h"
 #include "taskmanager/app/Preferences.h"
@@ -62,8 +62,9 @@ public:
 
     // The commands, as the buttons, menus, shortcuts and drops start them.
     void addFiles();
-    // Adds chosen or dropped files: one file alone, or several in order.
-    void addChosenFiles(const QStringList& paths);
+    // Adds chosen or dropped files (as the file system spells them): one
+    // file alone, or several in order.
+    void addChosenFiles(const std::vector<std::string>& paths);
     void removeSelectedFile();
     void setSelectedAsReference();
     void countResults();
@@ -73,8 +74,8 @@ public:
     // whether a task was opened.
     bool openTask();
     // The same for a path given without the dialog (the command line, a
-    // dropped file).
-    bool openTaskFile(const QString& path);
+    // dropped file), as the file system spells it.
+    bool openTaskFile(const std::string& path);
     // "Exit": asks, then closes the window without storing the preferences.
     void exitProgram();
 
@@ -99,7 +100,11 @@ private:
     void coverageClicked(QRadioButton* button);
     void averageFramerateClicked();
     void refreshFileList();
+    // The organiser changed the selection: the selected video's figures, or
+    // "Select filename first!" when a list with entries has none selected.
     void showVideoProperties();
+    // The selected video's figures, or an empty panel when none is selected.
+    void showSelectedProperties();
     void selectMethod(TaskMethod method);
     TaskMethod selectedMethod() const;
     // A list change: title mark, "Count results" disabled.
@@ -113,14 +118,14 @@ private:
     // changes were saved, or the organiser lets them go).
     bool settleUnsavedChanges(const char* question);
     // Open steps after the path is known.
-    bool loadTaskFile(const QString& path);
+    bool loadTaskFile(const std::string& path);
     void showOpenedTask();
     // The repetitions edit as an unsigned decimal number; empty when it is none.
     std::optional<uint64_t> repetitionsEntered() const;
     // The task name as the remembered paths' reading rule takes it.
     QString nameForPaths() const;
     // Local files dropped on the file list: videos to add, or one task file.
-    void handleDroppedFiles(const QStringList& paths);
+    void handleDroppedFiles(const std::vector<std::string>& paths);
 
     AviPropertiesReader propertiesReader_;
     Task task_;

@@ -44,12 +44,31 @@ TEST(HelpDocument, HasEverySection) {
     // What each method shows and asks, building a task, running a session,
     // the files, the computations, the plates, the command lines and slow
     // playback.
-    for (const char* section :
-         {"methods", "method-kevcqe", "method-scacj", "method-dsis", "method-dscqs1",
-          "method-dscqs2", "method-samviq", "building-a-task", "swap-frames", "running-a-session",
-          "screening", "hot-keys", "result-files-and-report", "result-file", "report", "plots",
-          "playback-log", "averages-and-screening", "simple-mean", "kev-mean", "itu-screening",
-          "colour-vision-plates", "command-line-options", "real-time-playback", "installation"}) {
+    for (const char* section : {"methods",
+                                "method-kevcqe",
+                                "method-scacj",
+                                "method-dsis",
+                                "method-dscqs1",
+                                "method-dscqs2",
+                                "method-samviq",
+                                "building-a-task",
+                                "swap-frames",
+                                "running-a-session",
+                                "screening",
+                                "hot-keys",
+                                "result-files-and-report",
+                                "result-file",
+                                "report",
+                                "plots",
+                                "playback-log",
+                                "averages-and-screening",
+                                "simple-mean",
+                                "kev-mean",
+                                "itu-screening",
+                                "colour-vision-plates",
+                                "command-line-options",
+                                "real-time-playback",
+                                "installation"}) {
         EXPECT_TRUE(present.count(section)) << section;
     }
     EXPECT_EQ(present.size(), ids.size()) << "an id is used twice";
@@ -74,6 +93,26 @@ TEST(HelpDocument, EveryLinkAndPictureResolves) {
     for (const std::string& picture : pictures) {
         EXPECT_EQ(picture.find("://"), std::string::npos) << picture;
         EXPECT_TRUE(fs::is_regular_file(kHelpFolder / picture)) << picture;
+    }
+}
+
+// What the help says where it once said otherwise than the programs do.
+// The behaviour itself is held by the programs' own tests: the tests label
+// reads "0" while the list has fewer than two files (the editor window's
+// start-up and removal tests), and an analysis cancelled while it runs leaves
+// the swap-frame dialog's list as it was (the swap dialogs' tests).
+TEST(HelpDocument, SaysWhatTheProgramsDo) {
+    const std::string text = document();
+    struct Claim {
+        const char* said;
+        const char* notSaid;
+    };
+    for (const Claim& claim :
+         {Claim{"Its label reads <samp>0</samp> while the list holds fewer than two files",
+                "<samp>undefined</samp> without files"},
+          Claim{"the swap-frame dialog keeps the list it showed", "empties the list"}}) {
+        EXPECT_NE(text.find(claim.said), std::string::npos) << claim.said;
+        EXPECT_EQ(text.find(claim.notSaid), std::string::npos) << claim.notSaid;
     }
 }
 

@@ -633,9 +633,14 @@ TEST_P(CrossProgram, ThreeExpertsCountedInTheWindowAsByTheCountingCore) {
 
     const std::string report = testing::readFile(reportPath);
     EXPECT_EQ(report, core.report);
+    // The DSIS reference (first in the task) is never marked: where the
+    // report writes its 0.00 the view says so.
     QStringList coreMeans;
-    for (const FilmAverages& film : core.figures.films)
-        coreMeans << QString::asprintf("%.2f", film.simple.mean);
+    for (const FilmAverages& film : core.figures.films) {
+        const bool unratedReference = c.method == TaskMethod::Dsis && coreMeans.isEmpty();
+        coreMeans << (unratedReference ? QStringLiteral("not rated")
+                                       : QString::asprintf("%.2f", film.simple.mean));
+    }
     EXPECT_EQ(shownMeans, coreMeans);
     EXPECT_TRUE(shownFacts.startsWith(QStringLiteral("Experts accepted: 3, discarded: 0.")))
         << shownFacts.toStdString();

@@ -7,7 +7,9 @@
 
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -130,6 +132,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartUp,
                                                      PlayerState::Ready,
                                                      0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A task that cannot be read is named under the message, with the reason
+// the task reader gave, whether it came from the command line or from the
+// Open Task dialog.
+TEST_F(PlayerAppStart, AnUnreadableTaskIsNamedWithItsCause) {
+    const std::string missing = folder.file("missing.tsk");
+    const std::string empty = folder.file("empty.tsk");
+    std::ofstream(empty, std::ios::binary).flush();
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<std::string> chosen;  // in the Open Task dialog
+        std::string kind;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{missing, "a"},
+         std::nullopt,
+         "message 134",
+         "Failed to read task file!\nThis file is of incompatible version or is corrupted.\n" +
+             missing + ": the file cannot be opened"},
+        {{},
+         empty,
+         "message 131",
+         "Failed to read task file!\nThis file is of incompatible version, or is corrupted.\n" +
+             empty + ": the file is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        questions.asked.clear();
+        questions.names = {"expert"};
+        questions.taskFiles = {c.chosen, std::nullopt};
+        start(c.arguments);
+        ASSERT_TRUE(waitFor([&] {
+            const auto kinds = questions.kinds();
+            return std::find(kinds.begin(), kinds.end(), c.kind) != kinds.end();
+        }));
+        for (const auto& asked : questions.asked) {
+            if (asked.kind + " " + std::to_string(asked.id) == c.kind) {
+                EXPECT_EQ(asked.text, c.text);
+            }
+        }
+    }
+}
 
 TEST_F(PlayerAppStart, ExitInTheNameDialogEndsTheProgramWithNothingElseAsked) {
     questions.names.push_back(std::nullopt);

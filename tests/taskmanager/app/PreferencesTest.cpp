@@ -14,7 +14,6 @@
 namespace quovis {
 namespace {
 
-
 // Every test starts from a first run, in settings of its own.
 class PreferencesTest : public ::testing::Test {
 protected:
@@ -23,7 +22,7 @@ protected:
 
 TEST_F(PreferencesTest, FirstRunCreatesBothFoldersEmpty) {
     RememberedPaths paths;
-    paths.setCurrentTaskFile(QStringLiteral("/old/task.tsk"));
+    paths.setCurrentTaskFile("/old/task.tsk");
     paths.load();
 
     QSettings settings;
@@ -33,65 +32,66 @@ TEST_F(PreferencesTest, FirstRunCreatesBothFoldersEmpty) {
     ASSERT_TRUE(settings.contains(QStringLiteral("last_avi_dir")));
     EXPECT_EQ(settings.value(QStringLiteral("last_task_dir")).toString(), QString());
     EXPECT_EQ(settings.value(QStringLiteral("last_avi_dir")).toString(), QString());
-    EXPECT_EQ(paths.lastTaskFolder({}), QString());
-    EXPECT_EQ(paths.lastVideoFolder({}), QString());
-    EXPECT_EQ(paths.currentTaskFileAsIs(), QString());
+    EXPECT_EQ(paths.lastTaskFolder({}), "");
+    EXPECT_EQ(paths.lastVideoFolder({}), "");
+    EXPECT_EQ(paths.currentTaskFileAsIs(), "");
 }
 
 TEST_F(PreferencesTest, LoadKeepsAFolderAlreadyStored) {
     QSettings().setValue(QStringLiteral("last_avi_dir"), QStringLiteral("/films/"));
     RememberedPaths paths;
     paths.load();
-    EXPECT_EQ(paths.lastVideoFolder(QStringLiteral("study1")), QStringLiteral("/films/"));
-    EXPECT_EQ(paths.lastTaskFolder({}), QString());
+    EXPECT_EQ(paths.lastVideoFolder(QStringLiteral("study1")), "/films/");
+    EXPECT_EQ(paths.lastTaskFolder({}), "");
     EXPECT_TRUE(QSettings().contains(QStringLiteral("last_task_dir")));
 }
 
 TEST_F(PreferencesTest, StoredFoldersComeBackWithTheirFinalSeparators) {
     RememberedPaths paths;
     paths.load();
-    paths.setLastVideoFolder(folderOf(QStringLiteral("/data/films/clip one.avi")));
-    paths.setLastTaskFolder(folderOf(QStringLiteral("/data/tasks/study1.tsk")));
-    paths.setCurrentTaskFile(QStringLiteral("/data/tasks/study1.tsk"));
+    paths.setLastVideoFolder(folderOf("/data/films/clip one.avi"));
+    paths.setLastTaskFolder(folderOf("/data/tasks/study1.tsk"));
+    paths.setCurrentTaskFile("/data/tasks/study1.tsk");
     paths.store(QStringLiteral("study1"));
 
     RememberedPaths nextRun;
     nextRun.load();
-    const QString sep = QDir::separator();
+    const std::string sep = QDir::separator() == QLatin1Char('/') ? "/" : "\\";
     EXPECT_EQ(nextRun.lastVideoFolder({}), sep + "data" + sep + "films" + sep);
     EXPECT_EQ(nextRun.lastTaskFolder({}), sep + "data" + sep + "tasks" + sep);
     // The task file is remembered for one run only.
-    EXPECT_EQ(nextRun.currentTaskFileAsIs(), QString());
+    EXPECT_EQ(nextRun.currentTaskFileAsIs(), "");
 }
 
 TEST_F(PreferencesTest, TheTaskNameStandsInForAnEmptyPath) {
     RememberedPaths paths;
     paths.load();
-    EXPECT_EQ(paths.currentTaskFile(QStringLiteral("study1")), QStringLiteral("study1"));
-    EXPECT_EQ(paths.lastTaskFolder(QStringLiteral("study1")), QStringLiteral("study1"));
-    EXPECT_EQ(paths.lastVideoFolder(QStringLiteral("study1")), QStringLiteral("study1"));
+    EXPECT_EQ(paths.currentTaskFile(QStringLiteral("study1")), "study1");
+    EXPECT_EQ(paths.lastTaskFolder(QStringLiteral("study1")), "study1");
+    EXPECT_EQ(paths.lastVideoFolder(QStringLiteral("study1")), "study1");
     // Only 39 characters of the name are taken.
     const QString fortyCharacters(40, QLatin1Char('n'));
-    EXPECT_EQ(paths.currentTaskFile(fortyCharacters), QString(39, QLatin1Char('n')));
+    EXPECT_EQ(paths.currentTaskFile(fortyCharacters), std::string(39, 'n'));
 
     // A set path is read as it is, whatever the name.
-    paths.setCurrentTaskFile(QStringLiteral("/tasks/a.tsk"));
-    paths.setLastTaskFolder(QStringLiteral("/tasks/"));
-    EXPECT_EQ(paths.currentTaskFile(QStringLiteral("study1")), QStringLiteral("/tasks/a.tsk"));
-    EXPECT_EQ(paths.lastTaskFolder(QStringLiteral("study1")), QStringLiteral("/tasks/"));
+    paths.setCurrentTaskFile("/tasks/a.tsk");
+    paths.setLastTaskFolder("/tasks/");
+    EXPECT_EQ(paths.currentTaskFile(QStringLiteral("study1")), "/tasks/a.tsk");
+    EXPECT_EQ(paths.lastTaskFolder(QStringLiteral("study1")), "/tasks/");
 
     // Stored at close by the same rule: the folder never set is the name's.
     paths.store(QStringLiteral("study1"));
     QSettings settings;
-    EXPECT_EQ(settings.value(QStringLiteral("last_task_dir")).toString(), QStringLiteral("/tasks/"));
+    EXPECT_EQ(settings.value(QStringLiteral("last_task_dir")).toString(),
+              QStringLiteral("/tasks/"));
     EXPECT_EQ(settings.value(QStringLiteral("last_avi_dir")).toString(), QStringLiteral("study1"));
 }
 
 TEST(FolderOf, KeepsEverythingUpToTheLastSeparator) {
-    const QString sep = QDir::separator();
+    const std::string sep = QDir::separator() == QLatin1Char('/') ? "/" : "\\";
     struct Case {
-        QString path;
-        QString folder;
+        std::string path;
+        std::string folder;
     };
     const Case cases[] = {
         {"/a/b/c.avi", sep + "a" + sep + "b" + sep},
@@ -101,9 +101,11 @@ TEST(FolderOf, KeepsEverythingUpToTheLastSeparator) {
         {"", ""},
         {"rel/dir/x.tsk", "rel" + sep + "dir" + sep},
         {"/a/b" + sep + "c.avi", sep + "a" + sep + "b" + sep},
+        // The bytes of a name that is not UTF-8 stay as they are.
+        {"/d\xe9j\xe0/x.avi", sep + "d\xe9j\xe0" + sep},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(folderOf(c.path), c.folder) << c.path.toStdString();
+        EXPECT_EQ(folderOf(c.path), c.folder) << c.path;
     }
 }
 

@@ -3,19 +3,22 @@
 // the report, whole or not at all.
 #include <gtest/gtest.h>
 
+#include <QBarCategoryAxis>
 #include <QBoxPlotSeries>
 #include <QBoxSet>
 #include <QChart>
 #include <QChartView>
 #include <QImage>
 #include <QLineSeries>
-#include <QValueAxis>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
+#include <QValueAxis>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include "taskmanager/app/ResultsChart.h"
@@ -94,6 +97,47 @@ TEST(ResultsView, TablesShowTheReportsFigures) {
     // No votes in this method: the marks chart only.
     EXPECT_NE(view.findChild<QChartView*>(QStringLiteral("marksChart")), nullptr);
     EXPECT_EQ(view.findChild<QChartView*>(QStringLiteral("votesChart")), nullptr);
+}
+
+// A DSIS task: the reference is shown first in every test and never marked.
+testing::TaskShape dsisShape() {
+    testing::TaskShape shape;
+    shape.method = TaskMethod::Dsis;
+    shape.films = {"/v/ref.avi", "/v/low.avi", "/v/high.avi"};
+    shape.testCount = 2;
+    return shape;
+}
+
+// Three experts mark the two impaired films.
+void putDsisExperts(const Study& study) {
+    for (int e = 0; e < 3; ++e)
+        study.put("e" + std::to_string(e), {"/v/low.avi," + std::to_string(1 + e) + ",",
+                                            "/v/high.avi," + std::to_string(3 + e) + ","});
+}
+
+// The DSIS reference is named as the reference and shows no mean: the
+// report's 0.00 for it is no mark the experts gave.
+TEST(ResultsView, TheDsisReferenceIsShownAsTheReferenceNotRated) {
+    const Study study(dsisShape(), "results-view-dsis");
+    putDsisExperts(study);
+    ResultsView view(countedSummary(study, kAll));
+    // The report keeps its line for the reference.
+    EXPECT_EQ(study.reportFields("/v/ref.avi"),
+              (std::vector<std::string>{"/v/ref.avi", "0.00", "0.00", "0.00", "0.00", "0.00",
+                                        "0.00", "0.00", "0.00", "0.00"}));
+    for (const char* name : {"simpleTable", "kevTable", "ituTable"}) {
+        SCOPED_TRACE(name);
+        const auto* table = view.findChild<QTableWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->rowCount(), 3);
+        EXPECT_EQ(cellText(table, 0, 0), "ref.avi (reference)");
+        EXPECT_EQ(cellText(table, 0, 1), "not rated");
+        EXPECT_EQ(cellText(table, 0, 2), "none");
+        EXPECT_EQ(cellText(table, 0, 3), "none");
+        EXPECT_EQ(cellText(table, 1, 0), "low.avi");
+        EXPECT_EQ(cellText(table, 1, 1),
+                  QString::fromStdString(study.reportFields("/v/low.avi")[1]));
+    }
 }
 
 TEST(ResultsView, ShowsOnlyTheChosenAveragings) {
@@ -220,8 +264,8 @@ TEST(ResultsChart, VotesAxisTicksWholeClicks) {
     struct Case {
         int32_t most, top, ticks;
     };
-    for (const Case c : {Case{3, 3, 4}, Case{7, 7, 8}, Case{10, 10, 11}, Case{15, 16, 9},
-                         Case{101, 110, 11}}) {
+    for (const Case c :
+         {Case{3, 3, 4}, Case{7, 7, 8}, Case{10, 10, 11}, Case{15, 16, 9}, Case{101, 110, 11}}) {
         CountSummary summary = handMadeSummary();
         summary.films[1].clicks[12] = c.most;
         const std::unique_ptr<QChart> chart = makeVotesChart(summary);
@@ -232,6 +276,51 @@ TEST(ResultsChart, VotesAxisTicksWholeClicks) {
         EXPECT_EQ(axis->max(), c.top) << c.most;
         EXPECT_EQ(axis->tickCount(), c.ticks) << c.most;
     }
+}
+
+// Whether some pixel in the columns of the category's share of the plot
+// area is drawn in one of the series' colours.
+bool seriesDrawnAt(const QChart& chart, const QImage& image, int category, int categories) {
+    const QRectF plot = chart.plotArea();
+    const qreal width = plot.width() / categories;
+    QList<QColor> colours;
+    for (QAbstractSeries* series : chart.series())
+        colours << static_cast<QBoxPlotSeries*>(series)->pen().color();
+    for (int y = int(plot.top()); y <= int(plot.bottom()); ++y) {
+        for (int x = int(plot.left() + category * width) + 1;
+             x < int(plot.left() + (category + 1) * width); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            for (const QColor& colour : colours) {
+                if (std::abs(c.red() - colour.red()) < 24 &&
+                    std::abs(c.green() - colour.green()) < 24 &&
+                    std::abs(c.blue() - colour.blue()) < 24)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The chart names the DSIS reference as such and draws no mark for it; the
+// impaired films get theirs. The saved pictures are drawn from this chart.
+TEST(ResultsChart, TheDsisReferenceGetsNoMarkDrawn) {
+    const Study study(dsisShape(), "results-chart-dsis");
+    putDsisExperts(study);
+    const CountSummary summary = countedSummary(study, kAll);
+    QChartView view(makeMarksChart(summary).release());
+    view.resize(1000, 560);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QImage image = view.grab().toImage();
+    const QChart& chart = *view.chart();
+    auto* films = qobject_cast<QBarCategoryAxis*>(chart.axes(Qt::Horizontal).value(0));
+    ASSERT_NE(films, nullptr);
+    EXPECT_EQ(films->categories(),
+              QStringList({"ref.avi (reference, not rated)", "low.avi", "high.avi"}));
+    ASSERT_EQ(chart.series().size(), 3);
+    EXPECT_FALSE(seriesDrawnAt(chart, image, 0, 3));
+    EXPECT_TRUE(seriesDrawnAt(chart, image, 1, 3));
+    EXPECT_TRUE(seriesDrawnAt(chart, image, 2, 3));
 }
 
 TEST(ResultsChart, FilmsAreNamedByFileNameUnlessTwoShareIt) {

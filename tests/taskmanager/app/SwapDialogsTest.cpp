@@ -285,6 +285,39 @@ TEST(SwapListDialog, CancelAndTheCloseBoxLeaveTheListAsItIs) {
     }
 }
 
+// An analysis cancelled while it runs ends the auto fill without a
+// proposal: the list dialog still shows the list it showed, and Next
+// stores that list.
+TEST(SwapListDialog, AnAnalysisCancelledWhileRunningLeavesTheListShown) {
+    SwapTask fixture = twoVideos();
+    fixture.task.swapFrames = {7};
+    auto valve = std::make_shared<Valve>(10);
+    SwapListDialog dialog(nullptr, fixture.task, fakeVideos(valve));
+    QString shownAfter;
+    Message question;
+    Message cancelled;
+    ModalScript script;
+    script.then("swap list", named("swapListDialog"), [&](QWidget*) {
+        child<QPlainTextEdit>(&dialog, "swapListEdit")->setPlainText("12,25");
+        script.then("auto fill", named("autoFillDialog"), [&](QWidget* autoFill) {
+            child<QLineEdit>(autoFill, "maxSwapsEdit")->setText("3");
+            child<QLineEdit>(autoFill, "minDistanceEdit")->setText("5");
+            click(autoFill, "processButton");
+            ASSERT_TRUE(waitFor([&] { return valve->held(); }));
+            whenMessage(script, question, QMessageBox::Yes, [&] { valve->letGo(); });
+            whenMessage(script, cancelled);
+            click(autoFill, "cancelButton");
+        });
+        click(&dialog, "autoFillButton");
+        shownAfter = child<QPlainTextEdit>(&dialog, "swapListEdit")->toPlainText();
+        click(&dialog, "nextButton");
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(cancelled.text, QStringLiteral("Processing cancelled!"));
+    EXPECT_EQ(shownAfter, QStringLiteral("12,25"));
+    EXPECT_EQ(fixture.task.swapFrames, (Frames{12, 25}));
+}
+
 // ---- the step a save runs -------------------------------------------------
 
 TEST(SwapFrameStep, SwappingDisabledNeverShowsTheDialogAndEmptiesTheList) {
@@ -296,19 +329,46 @@ TEST(SwapFrameStep, SwappingDisabledNeverShowsTheDialogAndEmptiesTheList) {
     EXPECT_TRUE(fixture.task.swapFrames.empty());
 }
 
-TEST(SwapFrameStep, DifferentFrameSizesStopTheSaveWithTheMessage) {
-    SwapTask fixture({{"a.avi", {720, 576, 600}}, {"b.avi", {704, 576, 600}}});
-    fixture.task.swapFrames = {100};
-    Message seen;
-    ModalScript script;
-    whenMessage(script, seen);
-    EXPECT_FALSE(runSwapFrameStep(nullptr, fixture.task));
-    EXPECT_EQ(seen.text, QStringLiteral("Failed to count swap frames!\nAll films must have same "
-                                        "framesize. Remove films with different frame size from "
-                                        "the list, or disable frame swapping."));
-    EXPECT_EQ(seen.caption, kTitle);
-    EXPECT_EQ(seen.icon, QMessageBox::Information);
-    EXPECT_TRUE(fixture.task.swapFrames.empty());
+// The message keeps its text and names the first video whose size differs
+// from the first video's, with both sizes.
+TEST(SwapFrameStep, DifferentFrameSizesStopTheSaveNamingTheVideoThatDiffers) {
+    const QString kept = QStringLiteral(
+        "Failed to count swap frames!\nAll films must have same framesize. Remove films with "
+        "different frame size from the list, or disable frame swapping.\n");
+    struct Case {
+        const char* what;
+        std::map<std::string, Picture> videos;
+        QString named;
+    };
+    const Case cases[] = {
+        {"width of the second",
+         {{"a.avi", {720, 576, 600}}, {"b.avi", {704, 576, 600}}},
+         "\"b.avi\" is 704x576; the first film, \"a.avi\", is 720x576."},
+        {"height of the third, the fourth differing too",
+         {{"a.avi", {96, 64, 600}},
+          {"b.avi", {96, 64, 600}},
+          {"c.avi", {96, 48, 600}},
+          {"d.avi", {32, 32, 600}}},
+         "\"c.avi\" is 96x48; the first film, \"a.avi\", is 96x64."},
+        {"a video without properties",
+         {{"a.avi", {96, 64, 600}}},
+         "\"z.avi\" is 0x0; "
+         "the first film, \"a.avi\", is 96x64."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SwapTask fixture(c.videos);
+        if (c.videos.size() == 1) fixture.task.addVideo("z.avi", false);  // cannot be opened
+        fixture.task.swapFrames = {100};
+        Message seen;
+        ModalScript script;
+        whenMessage(script, seen);
+        EXPECT_FALSE(runSwapFrameStep(nullptr, fixture.task));
+        EXPECT_EQ(seen.text, kept + c.named);
+        EXPECT_EQ(seen.caption, kTitle);
+        EXPECT_EQ(seen.icon, QMessageBox::Information);
+        EXPECT_TRUE(fixture.task.swapFrames.empty());
+    }
 }
 
 TEST(SwapFrameStep, TheSaveGoesOnWhenTheListIsEnteredAndStopsWhenCancelled) {

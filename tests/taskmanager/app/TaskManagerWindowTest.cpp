@@ -526,29 +526,55 @@ TEST_F(TaskManagerWindowTest, ReferenceColourFollowsMethodAndCoverage) {
     }
 }
 
-TEST_F(TaskManagerWindowTest, PropertiesPanelShowsTheVideoTheOrganiserSelected) {
+// The selected entry is filled, not only framed, so that it shows at a
+// glance; the others keep the window colour.
+TEST_F(TaskManagerWindowTest, TheSelectedEntryIsHighlighted) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    add(missingVideos(3));
+    clickRow(1);
+    auto* list = find<TaskFileList>(tn::fileList);
+    const QColor base = list->palette().color(QPalette::Base);
+    // The share of an entry's inside (its frame left out) in the window colour.
+    const auto plainShare = [&](int row) {
+        const QRect rect = list->visualItemRect(list->item(row)).adjusted(2, 2, -2, -2);
+        const QImage image = list->viewport()->grab(rect).toImage();
+        int plain = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) plain += image.pixelColor(x, y) == base;
+        return double(plain) / (image.width() * image.height());
+    };
+    EXPECT_LT(plainShare(1), 0.2);
+    EXPECT_GT(plainShare(0), 0.6);
+    EXPECT_GT(plainShare(2), 0.6);
+}
+
+// The panel shows the figures of the selected video, whether the organiser
+// or the window selected it, and nothing when no video is selected: never
+// the figures of a video no longer selected.
+TEST_F(TaskManagerWindowTest, PropertiesPanelShowsTheSelectedVideoOrNothing) {
     ScratchFolder folder("properties");
     const QStringList clips = clipCopies(folder, {"clip.avi"});
+    const QStringList clipFigures = {"96", "64", "25.000", "FMP4", "30"};
+    const QStringList unopened = {"0", "0", "-1.000", "none", "0"};
+    const auto panel = [this] {
+        QStringList shown;
+        for (const char* name :
+             {tn::widthValue, tn::heightValue, tn::fpsValue, tn::fourccValue, tn::framesValue})
+            shown << label(name);
+        return shown;
+    };
     add({clips[0], "/nowhere/missing.avi"});
-    // The window's own selection leaves the panel as it was.
-    EXPECT_EQ(label(tn::widthValue), "");
+    EXPECT_EQ(panel(), clipFigures);  // the window selected the first entry
 
     clickRow(1);
-    EXPECT_EQ(label(tn::widthValue), "0");
-    EXPECT_EQ(label(tn::heightValue), "0");
-    EXPECT_EQ(label(tn::fpsValue), "-1.000");
-    EXPECT_EQ(label(tn::fourccValue), "none");
-    EXPECT_EQ(label(tn::framesValue), "0");
-
+    EXPECT_EQ(panel(), unopened);
     clickRow(0);
-    EXPECT_EQ(label(tn::widthValue), "96");
-    EXPECT_EQ(label(tn::heightValue), "64");
-    EXPECT_EQ(label(tn::fpsValue), "25.000");
-    EXPECT_EQ(label(tn::fourccValue), "FMP4");
-    EXPECT_EQ(label(tn::framesValue), "30");
-
+    EXPECT_EQ(panel(), clipFigures);
+    clickRow(1);
+    window->removeSelectedFile();  // the clip takes the selection
+    EXPECT_EQ(panel(), clipFigures);
     window->removeSelectedFile();
-    EXPECT_EQ(label(tn::widthValue), "96");
+    EXPECT_EQ(panel(), QStringList(5, QString()));
     EXPECT_TRUE(messages.seen.empty());
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/QtText.h"
 #include "taskmanager/app/FileChoosers.h"
 #include "taskmanager/app/TaskManagerObjectNames.h"
 #include "taskmanager/app/TaskManagerWindow.h"
@@ -32,6 +33,25 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 
 namespace quovis::testing {
 
+// One scripted answer of a file dialog, as the file system spells the
+// paths. A QString stands for the bytes the window makes of a typed name;
+// a std::string is the bytes themselves (not necessarily UTF-8).
+struct ChosenPath {
+    std::string path;
+    ChosenPath() = default;
+    ChosenPath(const QString& typed) : path(pathFromQString(typed)) {}
+    ChosenPath(std::string bytes) : path(std::move(bytes)) {}
+    ChosenPath(const char* bytes) : path(bytes) {}
+};
+struct ChosenPaths {
+    std::vector<std::string> paths;
+    ChosenPaths() = default;
+    ChosenPaths(const QStringList& typed) {
+        for (const QString& path : typed) paths.push_back(pathFromQString(path));
+    }
+    ChosenPaths(std::vector<std::string> bytes) : paths(std::move(bytes)) {}
+};
+
 // Answers the window's file dialogs from queues and records what it was asked.
 class ScriptedChooser : public FileChooser {
 public:
@@ -41,23 +61,24 @@ public:
         QString proposedFile;
     };
 
-    std::deque<QStringList> videos;
-    std::deque<QString> saves;
-    std::deque<QString> opens;
+    std::deque<ChosenPaths> videos;
+    std::deque<ChosenPath> saves;
+    std::deque<ChosenPath> opens;
     std::vector<Call> calls;
 
-    QStringList chooseVideos(QWidget*, const QString& startFolder) override {
-        calls.push_back({QStringLiteral("videos"), startFolder, {}});
-        return take(videos);
+    std::vector<std::string> chooseVideos(QWidget*, const std::string& startFolder) override {
+        calls.push_back({QStringLiteral("videos"), pathToQString(startFolder), {}});
+        return take(videos).paths;
     }
-    QString chooseTaskToSave(QWidget*, const QString& startFolder,
-                             const QString& proposedFile) override {
-        calls.push_back({QStringLiteral("save"), startFolder, proposedFile});
-        return take(saves);
+    std::string chooseTaskToSave(QWidget*, const std::string& startFolder,
+                                 const std::string& proposedFile) override {
+        calls.push_back(
+            {QStringLiteral("save"), pathToQString(startFolder), pathToQString(proposedFile)});
+        return take(saves).path;
     }
-    QString chooseTaskToOpen(QWidget*, const QString& startFolder) override {
-        calls.push_back({QStringLiteral("open"), startFolder, {}});
-        return take(opens);
+    std::string chooseTaskToOpen(QWidget*, const std::string& startFolder) override {
+        calls.push_back({QStringLiteral("open"), pathToQString(startFolder), {}});
+        return take(opens).path;
     }
 
 private:
@@ -152,6 +173,15 @@ inline QStringList clipCopies(const ScratchFolder& folder, const std::vector<std
         paths << QString::fromStdString(target);
     }
     return paths;
+}
+
+// A copy of a test clip under a name given as bytes; returns its path.
+inline std::string clipCopy(const ScratchFolder& folder, const std::string& name,
+                            Clip clip = Clip::Mpeg4) {
+    const std::string target = folder.file(name);
+    std::filesystem::copy_file(clipPath(clip), target,
+                               std::filesystem::copy_options::overwrite_existing);
+    return target;
 }
 
 // Paths of videos that do not exist: added all the same, without properties.
