@@ -744,14 +744,15 @@ void TaskPlayer::updatePanels() {
         case PlayerState::Playing:
         case PlayerState::Paused:
             if (!runner_) break;
-            p.captionsShown = true;
             if (runner_->captionCount() > 1) {
                 p.leftCaption = runner_->caption(step_, shown_[0], false).value_or("");
                 p.rightCaption = runner_->caption(step_, false, shown_[1]).value_or("");
-                p.rightCaptionShown = true;
+                p.captionPerWindow = true;
             } else {
                 p.leftCaption = runner_->caption(step_, shown_[0], shown_[1]).value_or("");
             }
+            p.leftCaptionShown = true;
+            p.rightCaptionShown = p.captionPerWindow;
             break;
         case PlayerState::GivingResults:
             break;

@@ -74,6 +74,23 @@ VideoWindows layoutVideosSwapped(const LayoutRequest& request) {
     return onScreen;
 }
 
+int32_t roomAbove(const LayoutRequest&) {
+    return 0;
+}
+
+Crop cropOf(Size video, const Rect& window) {
+    Crop crop;
+    if (video.width > window.width()) {
+        crop.left = (video.width - window.width()) / 2;
+        crop.right = video.width - window.width() - crop.left;
+    }
+    if (video.height > window.height()) {
+        crop.top = (video.height - window.height()) / 2;
+        crop.bottom = video.height - window.height() - crop.top;
+    }
+    return crop;
+}
+
 int32_t captionStripTop(const VideoWindows& windows, int sourceCount, int32_t stripHeight) {
     int32_t top = std::max(0, windows.window[0].top - stripHeight);
     if (sourceCount > 1) top = std::min(top, std::max(0, windows.window[1].top - stripHeight));

@@ -19,11 +19,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QUrl>
 
 #include "common/MethodFacts.h"
 #include "common/TaskFile.h"
+#include "taskmanager/app/FrameCounter.h"
 #include "taskmanager/app/TaskFileList.h"
 #include "tests/taskmanager/app/WindowTestSupport.h"
 
@@ -550,6 +552,40 @@ TEST_F(TaskManagerWindowTest, PropertiesPanelShowsTheVideoTheOrganiserSelected) 
     window->removeSelectedFile();
     EXPECT_EQ(label(tn::widthValue), "96");
     EXPECT_TRUE(messages.seen.empty());
+}
+
+// A header that lies about the frame count: the panel shows what the file
+// holds once the video has been decoded to its end, which happens off the
+// window's thread; the window answers meanwhile.
+TEST_F(TaskManagerWindowTest, PropertiesShowTheFramesAFileHoldsWhereItsHeaderLies) {
+    ScratchFolder folder("frames");
+    const QStringList whole = clipCopies(folder, {"whole.avi"});
+    const QStringList joined = clipCopies(folder, {"joined.avi"}, testing::Clip::Mpeg4Joined);
+    const QStringList cut = clipCopies(folder, {"cut.avi"}, testing::Clip::TruncatedHalf);
+    add({whole[0], joined[0], cut[0]});
+    clickRow(1);
+    EXPECT_TRUE(testing::waitFor([&] { return label(tn::framesValue) == "60 (header: 30)"; }))
+        << label(tn::framesValue).toStdString();
+    clickRow(2);
+    EXPECT_TRUE(testing::waitFor([&] { return label(tn::framesValue) == "8 (header: 30)"; }))
+        << label(tn::framesValue).toStdString();
+    // A file whose header is right keeps its one figure; one counted before
+    // shows its count at once.
+    clickRow(0);
+    EXPECT_EQ(label(tn::framesValue), QStringLiteral("30"));
+    clickRow(1);
+    EXPECT_EQ(label(tn::framesValue), QStringLiteral("60 (header: 30)"));
+    // The count of a video no longer selected never lands on another's panel.
+    const QStringList late = clipCopies(folder, {"late.avi"}, testing::Clip::Mpeg4Joined);
+    add({late[0]});
+    auto* counter = window->findChild<FrameCounter*>(QStringLiteral("frameCounter"));
+    ASSERT_NE(counter, nullptr);
+    QSignalSpy ended(counter, &FrameCounter::countEnded);
+    clickRow(3);
+    clickRow(0);
+    ASSERT_TRUE(testing::waitFor([&] { return !ended.isEmpty(); }));
+    EXPECT_EQ(ended.first().at(0).toString(), late[0]);
+    EXPECT_EQ(label(tn::framesValue), QStringLiteral("30"));
 }
 
 // A change of the list marks the task and disables "Count results" until
