@@ -398,6 +398,22 @@ AVPixelFormat plainFormat(int format) {
     }
 }
 
+// The same pixels in 24 and in 32 bits, and the same as FFmpeg's own RGB
+// decode. For YUV sources swscale writes 32-bit RGB with x86 vector code
+// that has no 24-bit counterpart and rounds coarser: every YUV format without
+// a special converter (packed 4:2:2, 10 bits, NV12, 4:1:1) came out up to a
+// few levels off in about two bytes of five. Bit-exact output takes the C
+// code for both. RGB sources keep swscale's special converters, which widen
+// 5- and 6-bit channels by repeating their top bits in 24 and 32 bits alike
+// (bit-exact output would shift them only, for 32 bits). Chroma is upsampled
+// with FFmpeg's default filter, as its own decode does: a bilinear one
+// differs from it wherever chroma is scaled vertically (10-bit 4:2:0).
+int swsFlagsFor(AVPixelFormat format) {
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
+    const bool rgb = d && (d->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL));
+    return SWS_BICUBIC | (rgb ? 0 : SWS_BITEXACT);
+}
+
 bool isFullRange(const AVFrame* frame) {
     return plainFormat(frame->format) != frame->format || frame->color_range == AVCOL_RANGE_JPEG;
 }
@@ -459,8 +475,8 @@ bool Decoder::convert(const AVFrame* frame, uint8_t* picture) {
         format_ == PixelFormat::Rgb32 ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_RGB24;
     // A context made afresh (another size or format) has default colours.
     if (w != swsWidth_ || h != swsHeight_ || format != swsFormat_) swsColourKey_ = -1;
-    sws_ = sws_getCachedContext(sws_, w, h, format, w, h, output, SWS_BILINEAR, nullptr, nullptr,
-                                nullptr);
+    sws_ = sws_getCachedContext(sws_, w, h, format, w, h, output, swsFlagsFor(format), nullptr,
+                                nullptr, nullptr);
     if (!sws_) {
         swsColourKey_ = -1;
         return false;

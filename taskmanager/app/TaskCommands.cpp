@@ -113,6 +113,7 @@ void TaskManagerWindow::showVideoProperties() {
     QLabel* const values[] = {widthValue_, heightValue_, fpsValue_, fourccValue_, framesValue_};
     if (fileList_->count() == 0) {
         for (QLabel* value : values) value->clear();
+        propertiesPath_.clear();
         return;
     }
     const int row = fileList_->selectedRow();
@@ -128,6 +129,8 @@ void TaskManagerWindow::showVideoProperties() {
     fpsValue_->setText(QString::asprintf("%.3f", video.framesPerSecond()));
     fourccValue_->setText(QString::fromLatin1(video.fourcc));
     framesValue_->setText(QString::number(video.frameCount));
+    propertiesPath_.clear();
+    if (video.propertiesKnown && video.path) showFrameCount(*video.path);
 }
 
 // ---- Saving ----

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QMetaObject>
 
+#include "desktop/DisplayCheck.h"
+
 namespace quovis {
 
 TaskManagerApp::TaskManagerApp(const QString& taskPath, TaskManagerParts parts)
@@ -22,7 +24,10 @@ void TaskManagerApp::start() {
 }
 
 int runTaskManager(int argc, char** argv) {
+    DisplayCheck display("ruxtaskmanager");
+    if (!display.displayNamed()) return kNoDisplayExitCode;
     QApplication application(argc, argv);
+    display.made();
     QApplication::setOrganizationName(QStringLiteral("KEV"));
     QApplication::setApplicationName(QStringLiteral("Quovis"));
     const QStringList arguments = QApplication::arguments();

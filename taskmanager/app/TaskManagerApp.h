@@ -27,7 +27,8 @@ private:
 };
 
 // The program without an option: the application, with argv[1] as the task
-// to open when there is one, until the window closes. Returns the exit code.
+// to open when there is one, until the window closes. Returns the exit code
+// (2 without a display, which it says).
 int runTaskManager(int argc, char** argv);
 
 }  // namespace quovis

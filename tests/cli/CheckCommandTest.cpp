@@ -153,8 +153,8 @@ TEST(CheckCommand, ReportsEachVideoWhoseFramesDifferFromItsHeader) {
         EXPECT_TRUE(has(run.out, text)) << text << "\n" << run.out;
     // Exactly two such lines: the whole clip has none.
     std::size_t lines = 0;
-    for (std::size_t at = run.out.find("header says"); at != std::string::npos;
-         at = run.out.find("header says", at + 1))
+    for (std::size_t at = run.out.find("  header says"); at != std::string::npos;
+         at = run.out.find("  header says", at + 1))
         ++lines;
     EXPECT_EQ(lines, 2u) << run.out;
 }

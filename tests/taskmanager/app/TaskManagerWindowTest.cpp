@@ -19,12 +19,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
-#include <QSignalSpy>
 #include <QSlider>
 #include <QUrl>
 
 #include "common/MethodFacts.h"
 #include "common/TaskFile.h"
+#include "desktop/QtText.h"
 #include "taskmanager/app/FrameCounter.h"
 #include "taskmanager/app/TaskFileList.h"
 #include "tests/taskmanager/app/WindowTestSupport.h"
@@ -575,17 +575,23 @@ TEST_F(TaskManagerWindowTest, PropertiesShowTheFramesAFileHoldsWhereItsHeaderLie
     EXPECT_EQ(label(tn::framesValue), QStringLiteral("30"));
     clickRow(1);
     EXPECT_EQ(label(tn::framesValue), QStringLiteral("60 (header: 30)"));
-    // The count of a video no longer selected never lands on another's panel.
-    const QStringList late = clipCopies(folder, {"late.avi"}, testing::Clip::Mpeg4Joined);
-    add({late[0]});
+    // The count of a video no longer selected never lands on another's panel:
+    // the whole clip counted, the joined copy's count runs on after the
+    // whole clip is selected again.
     auto* counter = window->findChild<FrameCounter*>(QStringLiteral("frameCounter"));
     ASSERT_NE(counter, nullptr);
-    QSignalSpy ended(counter, &FrameCounter::countEnded);
+    auto counted = [counter](const QString& path) {
+        return counter->known(pathFromQString(path)).has_value();
+    };
+    ASSERT_TRUE(testing::waitFor([&] { return counted(whole[0]); }));
+    const QStringList late = clipCopies(folder, {"late.avi"}, testing::Clip::Mpeg4Joined);
+    add({late[0]});
     clickRow(3);
     clickRow(0);
-    ASSERT_TRUE(testing::waitFor([&] { return !ended.isEmpty(); }));
-    EXPECT_EQ(ended.first().at(0).toString(), late[0]);
+    ASSERT_TRUE(testing::waitFor([&] { return counted(late[0]); }));
     EXPECT_EQ(label(tn::framesValue), QStringLiteral("30"));
+    clickRow(3);
+    EXPECT_EQ(label(tn::framesValue), QStringLiteral("60 (header: 30)"));
 }
 
 // A change of the list marks the task and disables "Count results" until
