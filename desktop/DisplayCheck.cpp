@@ -55,8 +55,8 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         std::abort();
     }
     heldMessages->push_back(HeldMessage{type, QByteArray(context.file), context.line,
-                                        QByteArray(context.function),
-                                        QByteArray(context.category), text});
+                                        QByteArray(context.function), QByteArray(context.category),
+                                        text});
 }
 
 bool nonEmpty(const char* variable) {

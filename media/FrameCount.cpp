@@ -40,14 +40,12 @@ Result<FrameCounts> countFrames(const std::string& path, const std::atomic<bool>
     Decoder decoder;
     const auto opened = openVideo(path, stream, decoder);
     if (!opened) {
-        return failure(opened.error().reason.empty() ? "cannot be opened"
-                                                     : opened.error().reason);
+        return failure(opened.error().reason.empty() ? "cannot be opened" : opened.error().reason);
     }
     FrameCounts counts;
     counts.declared = opened->info.declaredLength;
     counts.playable = opened->frameCount;
-    if (!stream.restartFileOrder() || !decoder.begin())
-        return failure("cannot start decoding");
+    if (!stream.restartFileOrder() || !decoder.begin()) return failure("cannot start decoding");
     FileOrderFeed feed(stream);
     int32_t n = stream.firstFrame();
     while (!cancelled(cancel)) {

@@ -31,8 +31,7 @@ struct FrameCounts {
 
 // Counts the frames of the video at path. cancel, when given, is looked at
 // between frames: set, the count ends with the reason "cancelled".
-Result<FrameCounts> countFrames(const std::string& path,
-                                const std::atomic<bool>* cancel = nullptr);
+Result<FrameCounts> countFrames(const std::string& path, const std::atomic<bool>* cancel = nullptr);
 
 // The reason countFrames gives when it was cancelled.
 inline constexpr char kCountCancelled[] = "cancelled";

@@ -41,7 +41,7 @@ struct StreamInfo {
     // another container's frame count); 0 when it names none. It differs
     // from length when the file lost frames its header still counts.
     int32_t declaredLength = 0;
-    FrameRect frame;     // never empty once open: filled from the format if the file leaves it so
+    FrameRect frame;  // never empty once open: filled from the format if the file leaves it so
     int32_t width() const {
         return frame.right >= frame.left ? frame.right - frame.left : frame.left - frame.right;
     }

@@ -232,14 +232,15 @@ int checkTask(const CommandArgs& args) {
                 std::string(methodFacts(task.method).name).c_str(), int(task.videoCount()));
     const std::optional<ScreenFit> fit = fitOnScreen(givenScreen);
     if (fit) {
-        std::printf("screen: %d x %d (%s); the videos have %d x %d pixels above the control "
-                    "panel\n",
-                    int(fit->screen.width), int(fit->screen.height),
-                    fit->given ? "given" : "this display", int(fit->area.width),
-                    int(fit->area.height));
+        std::printf(
+            "screen: %d x %d (%s); the videos have %d x %d pixels above the control "
+            "panel\n",
+            int(fit->screen.width), int(fit->screen.height), fit->given ? "given" : "this display",
+            int(fit->area.width), int(fit->area.height));
     } else {
-        std::printf("screen: unknown (no display); --screen WxH tells what a screen of that "
-                    "size crops\n");
+        std::printf(
+            "screen: unknown (no display); --screen WxH tells what a screen of that "
+            "size crops\n");
     }
     std::vector<Checked> videos;
     bool allOk = task.videoCount() > 0;

@@ -43,7 +43,9 @@ PlayerApp::PlayerApp(StartArguments arguments, PlayerAppParts parts)
         markDialogs_ = qtMarks_.get();
     }
     if (!screening_)
-        screening_ = [this] { return std::optional<std::vector<int>>(runScreening(window_.get())); };
+        screening_ = [this] {
+            return std::optional<std::vector<int>>(runScreening(window_.get()));
+        };
     queue_ = TaskQueue(std::deque<std::string>(arguments.queue.begin(), arguments.queue.end()));
 }
 

@@ -53,10 +53,11 @@ std::optional<ScreenFit> fitOnScreen(std::optional<Size> given) {
     QSize logical;
     if (given) {
         fit.screen = *given;
-        logical = QSize(int(std::lround(given->width / ratio)), int(std::lround(given->height / ratio)));
+        logical =
+            QSize(int(std::lround(given->width / ratio)), int(std::lround(given->height / ratio)));
     } else {
-        fit.screen = Size{toDevice(screen->size().width(), ratio),
-                          toDevice(screen->size().height(), ratio)};
+        fit.screen =
+            Size{toDevice(screen->size().width(), ratio), toDevice(screen->size().height(), ratio)};
         logical = screen->availableGeometry().size();
     }
     MainWindow window;

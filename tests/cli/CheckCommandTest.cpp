@@ -115,32 +115,40 @@ TEST(CheckCommand, SaysWhichVideosTheScreenCropsAndByHowMuch) {
           "on the 1920 x 1080 screen: shown whole", "1 of 2 videos cropped"},
          {"unknown"}},
         // One video at a time has the whole width.
-        {"one at a time", single, " --screen 1920x1080",
+        {"one at a time",
+         single,
+         " --screen 1920x1080",
          {"on the 1920 x 1080 screen: shown whole", "on the 1920 x 1080 screen: cropped "},
          {"left and right"}},
-        {"a large screen", pair, " --screen 3840x2160",
-         {"on the 3840 x 2160 screen: shown whole", "no video cropped"}, {"screen: cropped"}},
+        {"a large screen",
+         pair,
+         " --screen 3840x2160",
+         {"on the 3840 x 2160 screen: shown whole", "no video cropped"},
+         {"screen: cropped"}},
         // The tests run on Qt's offscreen platform: no real screen to measure.
         {"no screen", pair, "", {"screen: unknown"}, {"cropped", "shown whole"}},
     };
     for (const Case& c : cases) {
         const auto run = check(c.task, c.screen);
         EXPECT_EQ(run.exitCode, 0) << c.what << "\n" << run.out << run.err;
-        for (const std::string& text : c.says) EXPECT_TRUE(has(run.out, text)) << c.what << ": " << text << "\n" << run.out;
-        for (const std::string& text : c.never) EXPECT_FALSE(has(run.out, text)) << c.what << ": " << text << "\n" << run.out;
+        for (const std::string& text : c.says)
+            EXPECT_TRUE(has(run.out, text)) << c.what << ": " << text << "\n" << run.out;
+        for (const std::string& text : c.never)
+            EXPECT_FALSE(has(run.out, text)) << c.what << ": " << text << "\n" << run.out;
     }
-    for (const char* wrong : {" --screen", " --screen 1920", " --screen 0x1080", " --screen 1920x1080x",
-                              " --screen 1920x1080 --screen 800x600"}) {
+    for (const char* wrong : {" --screen", " --screen 1920", " --screen 0x1080",
+                              " --screen 1920x1080x", " --screen 1920x1080 --screen 800x600"}) {
         const auto run = check(pair, wrong);
         EXPECT_EQ(run.exitCode, 2) << wrong;
-        EXPECT_TRUE(has(run.err, "Usage: ruxplayer --check TASK.tsk [--screen WxH]")) << wrong << run.err;
+        EXPECT_TRUE(has(run.err, "Usage: ruxplayer --check TASK.tsk [--screen WxH]"))
+            << wrong << run.err;
     }
 }
 
 TEST(CheckCommand, ReportsEachVideoWhoseFramesDifferFromItsHeader) {
-    const std::string task =
-        writeTask("check-header", TaskMethod::Samviq,
-                  {clipPath(Clip::Mpeg4), clipPath(Clip::TruncatedHalf), clipPath(Clip::Mpeg4Joined)});
+    const std::string task = writeTask(
+        "check-header", TaskMethod::Samviq,
+        {clipPath(Clip::Mpeg4), clipPath(Clip::TruncatedHalf), clipPath(Clip::Mpeg4Joined)});
     const auto run = check(task);
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     // Cut short: the player ends it early. Joined: the player stops at the

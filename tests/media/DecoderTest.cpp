@@ -215,9 +215,9 @@ TEST_P(ThirtyTwoBit, PicturesAreTheTwentyFourBitOnesOpaque) {
 INSTANTIATE_TEST_SUITE_P(Clips, ThirtyTwoBit,
                          ::testing::Values(Clip::Mpeg4BFrames, Clip::H264BFrames, Clip::Mjpeg,
                                            Clip::Ffv1, Clip::RawOddWidth, Clip::Pal8, Clip::Pal4,
-                                           Clip::Pal1, Clip::Rle8, Clip::Bitfields,
-                                           Clip::RawAlpha, Clip::Uyvy, Clip::Yuy2, Clip::V210,
-                                           Clip::Yuv422p10, Clip::Yuv420p10));
+                                           Clip::Pal1, Clip::Rle8, Clip::Bitfields, Clip::RawAlpha,
+                                           Clip::Uyvy, Clip::Yuy2, Clip::V210, Clip::Yuv422p10,
+                                           Clip::Yuv420p10));
 
 // A sample that stores nothing, with no picture before it, shows black.
 TEST(Decoder, ARepeatWithNothingBeforeItIsBlackAndOpaque) {

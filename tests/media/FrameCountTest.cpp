@@ -16,9 +16,10 @@ using testing::clipPath;
 
 // ffprobe's count of the frames it decodes from the first video stream.
 int64_t ffprobeCount(const std::string& path) {
-    const std::string command = "ffprobe -v error -count_frames -select_streams v:0 "
-                                "-show_entries stream=nb_read_frames -of csv=p=0 \"" +
-                                path + "\"";
+    const std::string command =
+        "ffprobe -v error -count_frames -select_streams v:0 "
+        "-show_entries stream=nb_read_frames -of csv=p=0 \"" +
+        path + "\"";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     char line[64] = {};
@@ -51,17 +52,16 @@ TEST_P(FrameCount, IsWhatTheFileHoldsWhateverItsHeaderSays) {
     EXPECT_EQ(counted->headerWrong(), c.headerWrong);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clips, FrameCount,
-    ::testing::Values(Counted{Clip::Mpeg4, 30, 30, false},
-                      Counted{Clip::H264BFrames, 30, 30, false},
-                      // Two files joined end to end: the first one's header
-                      // and index, by which the player plays, say 30.
-                      Counted{Clip::Mpeg4Joined, 30, 30, true},
-                      // Cut in the middle: the player finds 7 whole packets;
-                      // FFmpeg decodes the cut one after them too.
-                      Counted{Clip::TruncatedHalf, 30, 7, true},
-                      Counted{Clip::MkvH264, 0, 30, false}));
+INSTANTIATE_TEST_SUITE_P(Clips, FrameCount,
+                         ::testing::Values(Counted{Clip::Mpeg4, 30, 30, false},
+                                           Counted{Clip::H264BFrames, 30, 30, false},
+                                           // Two files joined end to end: the first one's header
+                                           // and index, by which the player plays, say 30.
+                                           Counted{Clip::Mpeg4Joined, 30, 30, true},
+                                           // Cut in the middle: the player finds 7 whole packets;
+                                           // FFmpeg decodes the cut one after them too.
+                                           Counted{Clip::TruncatedHalf, 30, 7, true},
+                                           Counted{Clip::MkvH264, 0, 30, false}));
 
 TEST(FrameCountFailures, NameTheirCauseAndStopWhenCancelled) {
     const Result<FrameCounts> none = countFrames(clipPath(Clip::NoDecoder));

@@ -146,10 +146,9 @@ TEST_P(FullScreenLayout, NothingCoversAPictureAndTheFlashShowsOnScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Methods, FullScreenLayout,
-    ::testing::Values(
-        Method{"Kevcqe", {"99", "0", "0", "1", "1", "1", "0", "3", "10"}, true, 0},
-        Method{"Dsis", {"99", "2", "1", "1", "1", "1"}, false, 1},
-        Method{"DscqsTypeII", {"99", "5", "1", "1", "0", "1", "1"}, false, 2}),
+    ::testing::Values(Method{"Kevcqe", {"99", "0", "0", "1", "1", "1", "0", "3", "10"}, true, 0},
+                      Method{"Dsis", {"99", "2", "1", "1", "1", "1"}, false, 1},
+                      Method{"DscqsTypeII", {"99", "5", "1", "1", "0", "1", "1"}, false, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

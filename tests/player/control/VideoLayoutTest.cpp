@@ -117,8 +117,8 @@ struct MethodShape {
     int32_t captionHeight;
 };
 constexpr MethodShape kMethods[] = {
-    {"KEVCQE", 2, 2, true, true, 0},     {"SCACJ", 2, 2, true, false, 0},
-    {"DSIS", 1, 1, true, false, 38},     {"DSCQS I", 2, 1, true, false, 38},
+    {"KEVCQE", 2, 2, true, true, 0},      {"SCACJ", 2, 2, true, false, 0},
+    {"DSIS", 1, 1, true, false, 38},      {"DSCQS I", 2, 1, true, false, 38},
     {"DSCQS II", 2, 2, false, false, 38}, {"SAMVIQ", 1, 1, true, false, 38},
 };
 
@@ -149,7 +149,8 @@ TEST(VideoLayout, NothingCoversAPictureAndEverythingStaysOnScreen) {
                 r.video[0] = video;
                 // The second video of a pair a little smaller, as an impaired
                 // copy scaled down may be.
-                if (m.sourceCount == 2) r.video[1] = Size{video.width * 3 / 4, video.height * 3 / 4};
+                if (m.sourceCount == 2)
+                    r.video[1] = Size{video.width * 3 / 4, video.height * 3 / 4};
                 r.sourceCount = m.sourceCount;
                 r.visibleAtStart = m.visibleAtStart;
                 r.adjacent = m.adjacent;
@@ -160,7 +161,8 @@ TEST(VideoLayout, NothingCoversAPictureAndEverythingStaysOnScreen) {
                     const int count = m.sourceCount;
                     for (int i = 0; i < count; ++i) {
                         EXPECT_TRUE(inside(w.window[i], r.area)) << what;
-                        const int32_t share = m.visibleAtStart == 2 ? r.area.width / 2 : r.area.width;
+                        const int32_t share =
+                            m.visibleAtStart == 2 ? r.area.width / 2 : r.area.width;
                         EXPECT_EQ(w.window[i].width(), std::min(r.video[i].width, share)) << what;
                         EXPECT_EQ(w.window[i].height(),
                                   std::min(r.video[i].height, r.area.height - roomAbove(r)))
