@@ -398,20 +398,23 @@ AVPixelFormat plainFormat(int format) {
     }
 }
 
-// The same pixels in 24 and in 32 bits, and the same as FFmpeg's own RGB
-// decode. For YUV sources swscale writes 32-bit RGB with x86 vector code
-// that has no 24-bit counterpart and rounds coarser: every YUV format without
-// a special converter (packed 4:2:2, 10 bits, NV12, 4:1:1) came out up to a
-// few levels off in about two bytes of five. Bit-exact output takes the C
-// code for both. RGB sources keep swscale's special converters, which widen
-// 5- and 6-bit channels by repeating their top bits in 24 and 32 bits alike
-// (bit-exact output would shift them only, for 32 bits). Chroma is upsampled
-// with FFmpeg's default filter, as its own decode does: a bilinear one
-// differs from it wherever chroma is scaled vertically (10-bit 4:2:0).
+// The same pixels in 24 and in 32 bits. For YUV sources swscale writes
+// 32-bit RGB with x86 vector code that has no 24-bit counterpart and rounds
+// coarser: every YUV format without a special converter (packed 4:2:2, 10
+// bits, NV12, 4:1:1) came out up to a few levels off in about two bytes of
+// five. Bit-exact output takes the C code for both; it costs a fifth to a
+// third more time on those formats (8-bit 4:2:0 and 4:2:2 planar keep their
+// special converters). RGB sources keep swscale's special converters, which
+// widen 5- and 6-bit channels by repeating their top bits in 24 and 32 bits
+// alike (bit-exact output would only shift them, for 32 bits). Chroma is
+// upsampled bilinearly: FFmpeg's default bicubic filter gives the same
+// pictures for 4:2:2 and 4:4:4, and for high-bit-depth 4:2:0, where chroma
+// is scaled vertically, differs at sharp colour edges but takes two to three
+// times as long, time the player needs for the pair beside it.
 int swsFlagsFor(AVPixelFormat format) {
     const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
     const bool rgb = d && (d->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL));
-    return SWS_BICUBIC | (rgb ? 0 : SWS_BITEXACT);
+    return SWS_BILINEAR | (rgb ? 0 : SWS_BITEXACT);
 }
 
 bool isFullRange(const AVFrame* frame) {

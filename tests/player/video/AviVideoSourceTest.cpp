@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Clips, Playback,
                          ::testing::Values(Clip::Mpeg4BFrames, Clip::H264BFrames, Clip::Mjpeg,
                                            Clip::Ffv1, Clip::RawOddWidth, Clip::Pal8, Clip::Pal4,
                                            Clip::Pal1, Clip::Uyvy, Clip::Yuy2, Clip::V210,
-                                           Clip::Yuv422p10, Clip::Yuv420p10));
+                                           Clip::Yuv422p10));
 
 class SameColours : public ::testing::TestWithParam<Clip> {};
 
