@@ -398,6 +398,25 @@ AVPixelFormat plainFormat(int format) {
     }
 }
 
+// The same pixels in 24 and in 32 bits. For YUV sources swscale writes
+// 32-bit RGB with x86 vector code that has no 24-bit counterpart and rounds
+// coarser: every YUV format without a special converter (packed 4:2:2, 10
+// bits, NV12, 4:1:1) came out up to a few levels off in about two bytes of
+// five. Bit-exact output takes the C code for both; it costs a fifth to a
+// third more time on those formats (8-bit 4:2:0 and 4:2:2 planar keep their
+// special converters). RGB sources keep swscale's special converters, which
+// widen 5- and 6-bit channels by repeating their top bits in 24 and 32 bits
+// alike (bit-exact output would only shift them, for 32 bits). Chroma is
+// upsampled bilinearly: FFmpeg's default bicubic filter gives the same
+// pictures for 4:2:2 and 4:4:4, and for high-bit-depth 4:2:0, where chroma
+// is scaled vertically, differs at sharp colour edges but takes two to three
+// times as long, time the player needs for the pair beside it.
+int swsFlagsFor(AVPixelFormat format) {
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
+    const bool rgb = d && (d->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL));
+    return SWS_BILINEAR | (rgb ? 0 : SWS_BITEXACT);
+}
+
 bool isFullRange(const AVFrame* frame) {
     return plainFormat(frame->format) != frame->format || frame->color_range == AVCOL_RANGE_JPEG;
 }
@@ -459,8 +478,8 @@ bool Decoder::convert(const AVFrame* frame, uint8_t* picture) {
         format_ == PixelFormat::Rgb32 ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_RGB24;
     // A context made afresh (another size or format) has default colours.
     if (w != swsWidth_ || h != swsHeight_ || format != swsFormat_) swsColourKey_ = -1;
-    sws_ = sws_getCachedContext(sws_, w, h, format, w, h, output, SWS_BILINEAR, nullptr, nullptr,
-                                nullptr);
+    sws_ = sws_getCachedContext(sws_, w, h, format, w, h, output, swsFlagsFor(format), nullptr,
+                                nullptr, nullptr);
     if (!sws_) {
         swsColourKey_ = -1;
         return false;

@@ -172,6 +172,8 @@ Result<> VideoStream::open(const std::string& path) {
     // Other containers may index their key frames only (Matroska's cues): their
     // index is used only when the container says how many frames it holds.
     const int64_t declared = isAvi_ ? int64_t(avi.length) : st->nb_frames;
+    info_.declaredLength =
+        int32_t(std::clamp<int64_t>(declared, 0, std::numeric_limits<int32_t>::max()));
     const bool indexed =
         (isAvi_ || declared > 0) && buildTableFromIndex() && int64_t(samples_.size()) >= declared;
     if (!indexed && !buildTableByScanning())
@@ -403,6 +405,40 @@ int32_t VideoStream::readLocked(int32_t n, uint8_t* buffer, std::size_t room,
     held_ = false;
     nextRead_ = n + 1;
     return result;
+}
+
+bool VideoStream::restartFileOrder() {
+    std::lock_guard lock(mutex_);
+    if (!format_) return false;
+    if (held_) {
+        av_packet_unref(packet_);
+        held_ = false;
+    }
+    nextRead_ = -1;
+    avformat_close_input(&format_);
+    return bool(openFormat());
+}
+
+int32_t VideoStream::readInFileOrder(std::vector<uint8_t>& buffer) {
+    std::lock_guard lock(mutex_);
+    if (!format_) return -1;
+    nextRead_ = -1;  // the sample reads have lost their place
+    if (held_) {
+        av_packet_unref(packet_);
+        held_ = false;
+    }
+    while (av_read_frame(format_, packet_) >= 0) {
+        if (packet_->stream_index != streamIndex_) {
+            av_packet_unref(packet_);
+            continue;
+        }
+        const std::size_t size = std::size_t(packet_->size);
+        if (buffer.size() < size) buffer.resize(size);
+        if (size) std::memcpy(buffer.data(), packet_->data, size);
+        av_packet_unref(packet_);
+        return int32_t(size);
+    }
+    return -1;
 }
 
 }  // namespace quovis::media

@@ -37,7 +37,11 @@ struct StreamInfo {
     int32_t rate = 0;
     int32_t start = 0;   // sample number of the first frame
     int32_t length = 0;  // frames
-    FrameRect frame;     // never empty once open: filled from the format if the file leaves it so
+    // The frames the file's header claims (an AVI stream header's length,
+    // another container's frame count); 0 when it names none. It differs
+    // from length when the file lost frames its header still counts.
+    int32_t declaredLength = 0;
+    FrameRect frame;  // never empty once open: filled from the format if the file leaves it so
     int32_t width() const {
         return frame.right >= frame.left ? frame.right - frame.left : frame.left - frame.right;
     }
@@ -91,6 +95,16 @@ public:
     int32_t readSample(int32_t n, uint8_t* buffer, std::size_t room);
     // The same into a vector grown as needed.
     int32_t readSample(int32_t n, std::vector<uint8_t>& buffer);
+
+    // Every packet of the video stream in the order the file stores them,
+    // from its start to the end of the file, past whatever length the header
+    // and the index give (files joined end to end hold more): for counting
+    // what a file really holds. restartFileOrder opens the file afresh at its
+    // start; readInFileOrder then gives the next packet's byte count (0 for
+    // one that stores nothing), or -1 at the end of the file or at a read
+    // error. A readSample afterwards finds its sample again by seeking.
+    bool restartFileOrder();
+    int32_t readInFileOrder(std::vector<uint8_t>& buffer);
 
 private:
     struct Sample {

@@ -1,8 +1,10 @@
-// Decodes 1080p clips (MPEG-4, H.264, MJPEG, FFV1 at 25 and 60 frames per
-// second) through AviFrameReader and through two AviVideoSources advanced
-// together as the common clock does (in 24-bit and in the player's 32-bit
-// pictures), and prints the frames per second next to
-// `ffmpeg -i clip -pix_fmt rgb24 -f null -` on the same file in the same run.
+// Decodes 1080p clips (MPEG-4, H.264, MJPEG, FFV1, packed 4:2:2 UYVY, 10-bit
+// v210 and 10-bit H.264 at 25 and 60 frames per second) through
+// AviFrameReader and through two AviVideoSources advanced together as the
+// common clock does (in 24-bit and in the player's 32-bit pictures), and
+// prints the frames per second next to `ffmpeg -i clip -pix_fmt rgb24 -f
+// null -` on the same file in the same run; and how fast a clip's frames are
+// counted to the end of its file (the properties panel and --check do it).
 //
 // Usage: bench_video [seconds of video per clip, default 4]
 // The clips are made with the ffmpeg program on first use and kept in the
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "bench/BenchClips.h"
+#include "media/FrameCount.h"
 #include "player/video/AviVideoSource.h"
 #include "taskmanager/swap/AviFrameReader.h"
 
@@ -44,6 +47,9 @@ const Codec kCodecs[] = {
     {"h264", "-c:v libx264 -preset veryfast -bf 3 -g 50 -pix_fmt yuv420p"},
     {"mjpeg", "-c:v mjpeg -q:v 4 -pix_fmt yuvj420p"},
     {"ffv1", "-c:v ffv1 -pix_fmt yuv420p"},
+    {"uyvy", "-c:v rawvideo -pix_fmt uyvy422"},
+    {"v210", "-c:v v210"},
+    {"h264-10bit", "-c:v libx264 -preset veryfast -bf 3 -g 50 -pix_fmt yuv420p10le"},
 };
 
 // FFmpeg's own decoding to RGB24, timed by its -benchmark report (real time of
@@ -94,14 +100,23 @@ double twoSourcesFps(const std::string& path, quovis::PixelFormat format) {
     return ticks / elapsed;
 }
 
+// Frames counted to the end of the file per second (decoded, not
+// converted).
+double countFps(const std::string& path) {
+    const Clock::time_point begin = Clock::now();
+    const quovis::Result<quovis::media::FrameCounts> counted = quovis::media::countFrames(path);
+    if (!counted) return 0;
+    return double(counted->decodable) / seconds(Clock::now() - begin);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int secondsOfVideo = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4;
     std::printf("1080p clips of %d s, %u hardware threads\n", secondsOfVideo,
                 std::thread::hardware_concurrency());
-    std::printf("%-12s %6s | %9s %9s %6s | %9s %9s %8s\n", "clip", "frames", "ffmpeg", "reader",
-                "ratio", "2 src 24", "2 src 32", "x real");
+    std::printf("%-15s %6s | %9s %9s %6s | %9s %9s %8s | %9s\n", "clip", "frames", "ffmpeg",
+                "reader", "ratio", "2 src 24", "2 src 32", "x real", "count");
     for (const Codec& codec : kCodecs) {
         for (int fps : {25, 60}) {
             const std::string path = makeClip(codec, fps, secondsOfVideo);
@@ -112,17 +127,19 @@ int main(int argc, char** argv) {
             // Best of three, alternating, so that a passing load on the
             // machine hurts neither side more than the other.
             int frames = 0;
-            double reader = 0, ffmpeg = 0, two24 = 0, two32 = 0;
+            double reader = 0, ffmpeg = 0, two24 = 0, two32 = 0, count = 0;
             for (int run = 0; run < 3; ++run) {
                 reader = std::max(reader, readerFps(path, frames));
                 ffmpeg = std::max(ffmpeg, ffmpegFps(path, frames));
                 two24 = std::max(two24, twoSourcesFps(path, quovis::PixelFormat::Rgb24));
                 two32 = std::max(two32, twoSourcesFps(path, quovis::PixelFormat::Rgb32));
+                count = std::max(count, countFps(path));
             }
             char name[32];
             std::snprintf(name, sizeof name, "%s-%d", codec.name, fps);
-            std::printf("%-12s %6d | %9.1f %9.1f %6.2f | %9.1f %9.1f %8.2f\n", name, frames, ffmpeg,
-                        reader, ffmpeg > 0 ? reader / ffmpeg : 0.0, two24, two32, two32 / fps);
+            std::printf("%-15s %6d | %9.1f %9.1f %6.2f | %9.1f %9.1f %8.2f | %9.1f\n", name, frames,
+                        ffmpeg, reader, ffmpeg > 0 ? reader / ffmpeg : 0.0, two24, two32,
+                        two32 / fps, count);
             std::fflush(stdout);
         }
     }
@@ -131,6 +148,8 @@ int main(int argc, char** argv) {
         "2 src 24, 2 src 32: ticks per second with two AviVideoSources advanced together,\n"
         "decoding into 24-bit RGB and into the player's 32-bit pictures;\n"
         "x real = the 32-bit figure over the clip's frame rate (above 1: both play in real "
-        "time).\n");
+        "time);\n"
+        "count: frames per second counted to the end of the file (decoded, not converted):\n"
+        "a 10-minute clip at 25 frames per second takes 15000 / count seconds.\n");
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 
+#include "desktop/DisplayCheck.h"
 #include "desktop/FocusKeeper.h"
 #include "player/app/KeyRepeatGuard.h"
 #include "player/app/MainWindow.h"
@@ -178,11 +179,14 @@ void PlayerApp::handleUnhandledException() {
 
 int runPlayer(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    DisplayCheck display("ruxplayer");
+    if (!display.displayNamed()) return kNoDisplayExitCode;
     // Qt sees only the program's name: every argument is the player's, a
     // task file or the screening switch, whatever it looks like.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     PlayerApplication application(qtArgc, qtArgv);
+    display.made();
     PlayerApp app(classifyArguments(arguments));
     app.start();
     application.exec();

@@ -109,7 +109,8 @@ private:
 };
 
 // The program without an option: the application over argv's arguments,
-// until the main window closes. Returns 0 in every case.
+// until the main window closes. Returns 0 once the window has opened;
+// without a display it says so and returns 2.
 int runPlayer(int argc, char** argv);
 
 }  // namespace quovis

@@ -75,8 +75,8 @@ void QtPlayerView::setPanels(const PanelState& panels) {
     instructions.setVisible(panels.instructionsShown);
     window_.caption(0)->setCaption(toQString(panels.leftCaption));
     window_.caption(1)->setCaption(toQString(panels.rightCaption));
-    window_.caption(0)->setVisible(panels.captionsShown);
-    window_.caption(1)->setVisible(panels.captionsShown && panels.rightCaptionShown);
+    window_.caption(0)->setVisible(panels.leftCaptionShown);
+    window_.caption(1)->setVisible(panels.rightCaptionShown);
     placePanels();
 }
 
@@ -92,7 +92,7 @@ void QtPlayerView::placePanels() {
 void QtPlayerView::placeCaptions() {
     const qreal ratio = window_.videoArea()->devicePixelRatioF();
     const int width = window_.videoArea()->width();
-    const bool two = panels_.rightCaptionShown;
+    const bool two = panels_.captionPerWindow;
     const int sourceCount = windows_.window[1].width() > 0 ? 2 : 1;
     for (int side = 0; side < 2; ++side) {
         CaptionStrip* strip = window_.caption(side);
@@ -116,6 +116,13 @@ Size QtPlayerView::screenSize() const {
     if (!screen) return Size{};
     const qreal ratio = screen->devicePixelRatio();
     return Size{toPixels(screen->size().width(), ratio), toPixels(screen->size().height(), ratio)};
+}
+
+// One line of the large font whatever the caption says: the strips keep
+// their height.
+int32_t QtPlayerView::captionHeight() const {
+    const CaptionStrip* strip = window_.caption(0);
+    return toPixels(strip->sizeHint().height(), window_.videoArea()->devicePixelRatioF());
 }
 
 FrameSink* QtPlayerView::videoSink(int video) {

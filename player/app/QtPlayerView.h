@@ -22,6 +22,7 @@ public:
     void setPanels(const PanelState& panels) override;
     Size videoArea() const override;
     Size screenSize() const override;
+    int32_t captionHeight() const override;
     FrameSink* videoSink(int video) override;
     void showVideoWindows(const VideoWindows& windows) override;
     void setFlash(Side side, int level) override;

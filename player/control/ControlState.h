@@ -61,7 +61,6 @@ constexpr int progressOf(int64_t framesShown, int64_t frameCount) {
 struct PanelState {
     bool hintShown = false;
     bool instructionsShown = false;
-    bool captionsShown = false;
 
     // Instruction panel (filled whenever it is shown).
     std::string sequenceText;  // "Current video sequence:"
@@ -69,12 +68,15 @@ struct PanelState {
     std::string testCount;     // "Amount of sequences:"
     std::string instructions;
 
-    // Caption strips: the left one always when captions show; the right one
-    // too when the method has a caption per window. With one strip it is
-    // centred over the videos, with two each sits over its half.
+    // Caption strips, while a sequence plays. A method with a caption per
+    // window has a strip over each half; otherwise the left strip alone is
+    // centred over the videos. A strip shows only with a caption in it: an
+    // empty one would only hide what is under it.
     std::string leftCaption;
     std::string rightCaption;
+    bool leftCaptionShown = false;
     bool rightCaptionShown = false;
+    bool captionPerWindow = false;
 
     bool operator==(const PanelState&) const = default;
 };

@@ -71,6 +71,11 @@ void PlaybackLog::vote(const LoggedVote& vote) {
     records_.back().votes.push_back(vote);
 }
 
+void PlaybackLog::endedShort(const ShortVideo& video) {
+    if (!open_) return;
+    records_.back().shortVideos.push_back(video);
+}
+
 void PlaybackLog::endSequence(SequenceEnd end) {
     if (!open_) return;
     records_.back().end = end;
@@ -110,6 +115,11 @@ std::string formatSequenceRecord(const SequenceRecord& r) {
     line += " p99 " + milliseconds(percentile(r.intervals, 0.99));
     line += "; undecodable " + std::to_string(r.undecodableFrames);
     line += std::string("; ended ") + endName(r.end);
+    for (const ShortVideo& v : r.shortVideos) {
+        line += "; ended early: video " + std::to_string(v.video + 1) + " showed " +
+                std::to_string(v.shown) + " of " + std::to_string(v.declared) +
+                " frames in its header";
+    }
     line += "; votes";
     if (r.votes.empty()) line += " none";
     for (std::size_t i = 0; i < r.votes.size(); ++i) {

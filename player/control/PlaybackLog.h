@@ -7,7 +7,10 @@
 //   step 1; videos a.avi | b.avi; frames 250; late 0; worst late 3.2 ms;
 //   interval p50 40.0 ms p99 40.4 ms; undecodable 0; ended finished;
 //   votes left 120 (video 1), right 200 (video 2)
-// (on one line). Frames counts the ticks that showed or held a frame of the
+// (on one line). A sequence that ended because a video held fewer frames
+// than its header claims says so after "ended":
+//   ...; ended finished; ended early: video 2 showed 47 of 100 frames in its
+//   header; votes none Frames counts the ticks that showed or held a frame of the
 // first video; a late frame was painted more than half a period after its
 // due time; intervals are between the paints of consecutive frames of the
 // first video; each vote gives the key's side, the frame on screen of the
@@ -35,6 +38,14 @@ struct LoggedVote {
     int frame = 0;  // frames of that video shown at the key press
 };
 
+// A video that ran out before the frames its header claims: the file was
+// cut short, and the sequence ended early.
+struct ShortVideo {
+    int video = 0;         // 0 first, 1 second (written as 1 and 2)
+    int64_t shown = 0;     // frames of it shown
+    int32_t declared = 0;  // frames its header claims
+};
+
 struct SequenceRecord {
     int step = 0;
     std::vector<std::string> videos;  // one or two paths
@@ -45,6 +56,7 @@ struct SequenceRecord {
     std::vector<ClockTime> intervals;
     std::vector<LoggedVote> votes;
     SequenceEnd end = SequenceEnd::Finished;
+    std::vector<ShortVideo> shortVideos;
 };
 
 class PlaybackLog {
@@ -61,6 +73,9 @@ public:
     // paint starts a new interval instead of measuring the stop.
     void clockRestarted() { painted_ = false; }
     void vote(const LoggedVote& vote);
+    // Before the end of a sequence: this video ended before its header's
+    // frames.
+    void endedShort(const ShortVideo& video);
     void endSequence(SequenceEnd end);
 
     const std::vector<SequenceRecord>& records() const { return records_; }

@@ -30,6 +30,9 @@ public:
     virtual Size videoArea() const = 0;
     // The screen's size in pixels, for the result file.
     virtual Size screenSize() const = 0;
+    // The height of a caption strip in pixels, for the room the layout keeps
+    // above the videos.
+    virtual int32_t captionHeight() const = 0;
     // Where source `video` (0 first, 1 second) draws. Never null while the
     // view lives.
     virtual FrameSink* videoSink(int video) = 0;

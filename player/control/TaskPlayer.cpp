@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/Paths.h"
+#include "player/control/StepLayout.h"
 #include "player/methods/StringTable.h"
 #include "player/methods/TableText.h"
 
@@ -547,6 +548,14 @@ void TaskPlayer::abandonTask() {
 
 void TaskPlayer::closeSources(SequenceEnd end) {
     if (!sources_[0] && !sources_[1]) return;
+    if (end == SequenceEnd::Finished) {
+        // A file cut short ends the sequence before its header's frames.
+        for (int video = 0; video < 2; ++video) {
+            const VideoSource* s = sources_[video].get();
+            if (s && s->declaredFrameCount() > s->frameCount())
+                log_.endedShort(ShortVideo{video, framesShown(video), s->declaredFrameCount()});
+        }
+    }
     log_.endSequence(end);
     for (auto& source : sources_)
         if (source) source->stop();
@@ -749,14 +758,15 @@ void TaskPlayer::updatePanels() {
         case PlayerState::Playing:
         case PlayerState::Paused:
             if (!runner_) break;
-            p.captionsShown = true;
             if (runner_->captionCount() > 1) {
                 p.leftCaption = runner_->caption(step_, shown_[0], false).value_or("");
                 p.rightCaption = runner_->caption(step_, false, shown_[1]).value_or("");
-                p.rightCaptionShown = true;
+                p.captionPerWindow = true;
             } else {
                 p.leftCaption = runner_->caption(step_, shown_[0], shown_[1]).value_or("");
             }
+            p.leftCaptionShown = !p.leftCaption.empty();
+            p.rightCaptionShown = p.captionPerWindow && !p.rightCaption.empty();
             break;
         case PlayerState::GivingResults:
             break;
@@ -790,15 +800,14 @@ void TaskPlayer::mergeControls(const ControlState& row) {
 
 void TaskPlayer::layoutVideos() {
     if (!runner_ || !sources_[0]) return;
-    LayoutRequest request;
-    request.area = view_.videoArea();
+    Size sizes[2];
     for (int video = 0; video < 2; ++video) {
         if (!sources_[video]) continue;
-        request.video[video] = Size{sources_[video]->width(), sources_[video]->height()};
+        sizes[video] = Size{sources_[video]->width(), sources_[video]->height()};
     }
+    LayoutRequest request = stepLayoutRequest(*runner_, step_, view_.videoArea(),
+                                              view_.captionHeight(), sizes[0], sizes[1]);
     request.sourceCount = sources_[1] ? 2 : 1;
-    request.visibleAtStart = runner_->visibleAtStart();
-    request.adjacent = runner_->adjacentLayout();
     const VideoWindows placed =
         swapped_ ? layoutVideosSwapped(request) : quovis::layoutVideos(request);
     for (int video = 0; video < 2; ++video) {

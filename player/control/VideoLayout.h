@@ -4,6 +4,11 @@
 // client area above the control panel, origin at its top-left corner). A
 // video larger than its share is never scaled: its window gets the smaller
 // size and the source crops the frame.
+//
+// What shows above the videos (the vote flash of a method that votes, the
+// caption of a method that has one) never covers a picture and never leaves
+// the area: a video that would leave too little room above it is moved down,
+// and one too tall for the area less that room is cropped by as much more.
 
 #include <cstdint>
 
@@ -53,9 +58,30 @@ struct LayoutRequest {
     int sourceCount = 1;     // 1 or 2
     int visibleAtStart = 1;  // 1: one of the two at a time, each centred in the area
     bool adjacent = true;    // two side by side: touching at the centre line
+    // What shows above the videos: the flash strips when votes are given
+    // during playback; the caption strip when its height is not 0.
+    bool flashStrips = false;
+    int32_t captionHeight = 0;
 };
 
 constexpr int32_t kFlashStripHeight = 50;
+
+// The rows kept free above every video window: the tallest of what shows
+// there (the right flash strip is a pixel taller than the left one).
+int32_t roomAbove(const LayoutRequest& request);
+
+// What of a frame does not show in its window: the source centres a larger
+// frame and crops it equally on both sides (the odd pixel on the right or at
+// the bottom).
+struct Crop {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    bool any() const { return left > 0 || top > 0 || right > 0 || bottom > 0; }
+    bool operator==(const Crop&) const = default;
+};
+Crop cropOf(Size video, const Rect& window);
 
 // The rectangles of both windows and both strips for videos in their own
 // order (first on the left). shown flags are left false.

@@ -50,7 +50,8 @@ bool AviVideoSource::open(const std::string& path, FrameSink* sink) {
     windowCurrent_ = false;
     forgetPrepared();
     setOpened(StreamFigures{opened->firstFrame, opened->endFrame, opened->frameCount, opened->width,
-                            opened->height, opened->info.scale, opened->info.rate},
+                            opened->height, opened->info.scale, opened->info.rate,
+                            opened->info.declaredLength},
               sink);
     return true;
 }

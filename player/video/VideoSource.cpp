@@ -8,6 +8,7 @@ void VideoSource::setOpened(const StreamFigures& figures, FrameSink* window) {
     firstFrame_ = figures.firstFrame;
     endFrame_ = figures.endFrame;
     frameCount_ = figures.frameCount;
+    declaredFrameCount_ = figures.declaredFrameCount;
     width_ = figures.width;
     height_ = figures.height;
     rateScale_ = figures.rateScale;

@@ -44,6 +44,10 @@ public:
     int32_t firstFrame() const { return firstFrame_; }  // sample number of the stream's first frame
     int32_t endFrame() const { return endFrame_; }      // firstFrame + frameCount
     int32_t frameCount() const { return frameCount_; }
+    // The frames the file's header claims; 0 when it names none. More than
+    // frameCount when the file lost frames (it was cut short): the sequence
+    // then ends early.
+    int32_t declaredFrameCount() const { return declaredFrameCount_; }
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
     int32_t rateScale() const { return rateScale_; }  // frames per second = rate / rateScale
@@ -67,6 +71,7 @@ protected:
         int32_t height = 0;
         int32_t rateScale = 1;
         int32_t rate = 0;
+        int32_t declaredFrameCount = 0;
     };
     // Open's bookkeeping: the stream's figures, the window, and the position
     // at the stream's first frame.
@@ -82,6 +87,7 @@ private:
     int32_t firstFrame_ = 0;
     int32_t endFrame_ = 0;
     int32_t frameCount_ = 0;
+    int32_t declaredFrameCount_ = 0;
     int32_t position_ = 0;
     int32_t width_ = 0;
     int32_t height_ = 0;

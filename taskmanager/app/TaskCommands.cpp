@@ -127,6 +127,7 @@ void TaskManagerWindow::showSelectedProperties() {
     const int index = row < 0 ? -1 : task_.indexOf(fileList_->pathAt(row));
     if (index < 0) {
         for (QLabel* value : values) value->clear();
+        propertiesPath_.clear();
         return;
     }
     const TaskVideo& video = task_.video(index);
@@ -135,6 +136,8 @@ void TaskManagerWindow::showSelectedProperties() {
     fpsValue_->setText(QString::asprintf("%.3f", video.framesPerSecond()));
     fourccValue_->setText(QString::fromLatin1(video.fourcc));
     framesValue_->setText(QString::number(video.frameCount));
+    propertiesPath_.clear();
+    if (video.propertiesKnown && video.path) showFrameCount(*video.path);
 }
 
 // ---- Saving ----

@@ -7,6 +7,8 @@
 
 #include "desktop/FocusKeeper.h"
 
+#include "desktop/DisplayCheck.h"
+
 namespace quovis {
 
 TaskManagerApp::TaskManagerApp(const std::string& taskPath, TaskManagerParts parts)
@@ -34,7 +36,10 @@ std::string taskPathArgument(int argc, char** argv) {
 }
 
 int runTaskManager(int argc, char** argv) {
+    DisplayCheck display("ruxtaskmanager");
+    if (!display.displayNamed()) return kNoDisplayExitCode;
     QApplication application(argc, argv);
+    display.made();
     QApplication::setOrganizationName(QStringLiteral("KEV"));
     QApplication::setApplicationName(QStringLiteral("Quovis"));
     TaskManagerApp app(taskPathArgument(argc, argv));

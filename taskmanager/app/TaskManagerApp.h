@@ -32,7 +32,8 @@ private:
 std::string taskPathArgument(int argc, char** argv);
 
 // The program without an option: the application, with argv[1] as the task
-// to open when there is one, until the window closes. Returns the exit code.
+// to open when there is one, until the window closes. Returns the exit code
+// (2 without a display, which it says).
 int runTaskManager(int argc, char** argv);
 
 }  // namespace quovis

@@ -27,6 +27,7 @@
 #include "taskmanager/app/CountDialog.h"
 #include "taskmanager/app/EditorMessages.h"
 #include "taskmanager/app/FileChoosers.h"
+#include "taskmanager/app/FrameCounter.h"
 #include "taskmanager/app/HelpAbout.h"
 #include "taskmanager/app/TaskFileList.h"
 #include "taskmanager/app/TaskManagerObjectNames.h"
@@ -117,6 +118,9 @@ TaskManagerWindow::TaskManagerWindow(TaskManagerParts parts, QWidget* parent)
     setAcceptDrops(true);
     // Tooltips show also while another program has the focus.
     setAttribute(Qt::WA_AlwaysShowToolTips);
+
+    frameCounter_ = new FrameCounter(this);
+    connect(frameCounter_, &FrameCounter::countEnded, this, &TaskManagerWindow::frameCountEnded);
 
     ++settingControls_;
     buildControls();

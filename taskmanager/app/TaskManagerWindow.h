@@ -39,6 +39,7 @@ class QSlider;
 namespace quovis {
 
 class FileChooser;
+class FrameCounter;
 class TaskFileList;
 
 // What tests replace; a null or empty member is the real one.
@@ -105,6 +106,11 @@ private:
     void showVideoProperties();
     // The selected video's figures, or an empty panel when none is selected.
     void showSelectedProperties();
+    // The frames the file at path holds, where its header says another
+    // count: known at once, or counted off this thread and shown when the
+    // count ends, if the panel still shows that video.
+    void showFrameCount(const std::string& path);
+    void frameCountEnded(const QByteArray& path, bool counted);
     void selectMethod(TaskMethod method);
     TaskMethod selectedMethod() const;
     // A list change: title mark, "Count results" disabled.
@@ -129,6 +135,8 @@ private:
 
     AviPropertiesReader propertiesReader_;
     Task task_;
+    FrameCounter* frameCounter_ = nullptr;
+    std::string propertiesPath_;  // the video the properties panel shows; empty: none
     RememberedPaths paths_;
     AveragingChoice averagingChoice_;
     std::unique_ptr<FileChooser> ownChooser_;

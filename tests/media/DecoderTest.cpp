@@ -92,7 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Sequence{Clip::Ffv1, 3}, Sequence{Clip::RawOddWidth, 1},
                       Sequence{Clip::Mp4H264, 3}, Sequence{Clip::MkvH264, 3},
                       // The palette comes with the stream, not the frames.
-                      Sequence{Clip::Pal8, 1}, Sequence{Clip::Pal4, 1}, Sequence{Clip::Pal1, 1}));
+                      Sequence{Clip::Pal8, 1}, Sequence{Clip::Pal4, 1}, Sequence{Clip::Pal1, 1},
+                      // Packed 4:2:2 and 10 bits a sample. (10-bit 4:2:0 is
+                      // upsampled bilinearly, FFmpeg's own decode bicubically:
+                      // the two differ at the test pattern's colour edges.)
+                      Sequence{Clip::Uyvy, 1}, Sequence{Clip::Yuy2, 1}, Sequence{Clip::V210, 1},
+                      Sequence{Clip::Yuv422p10, 1}));
 
 struct Between {
     Clip clip;
@@ -196,11 +201,14 @@ TEST_P(ThirtyTwoBit, PicturesAreTheTwentyFourBitOnesOpaque) {
         ASSERT_TRUE(rgb32.decoder.decode(n, feed32, picture32.data())) << n;
         const auto shown =
             testing::rgb24FromRgb32(picture32.data(), width, height, std::size_t(width) * 4);
-        // Equal here; one level of rounding is left to other processors' swscale.
         int worst = 0;
-        for (std::size_t i = 0; i < shown.size(); ++i)
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
             worst = std::max(worst, std::abs(int(shown[i]) - int(picture24[i])));
-        EXPECT_LE(worst, 1) << n;
+            if (shown[i] != picture24[i]) ++differ;
+        }
+        EXPECT_EQ(worst, 0) << "frame " << n << ": " << differ << " of " << shown.size()
+                            << " bytes differ";
         EXPECT_TRUE(testing::rgb32Opaque(picture32.data(), width, height, std::size_t(width) * 4))
             << n;
     }
@@ -209,8 +217,9 @@ TEST_P(ThirtyTwoBit, PicturesAreTheTwentyFourBitOnesOpaque) {
 INSTANTIATE_TEST_SUITE_P(Clips, ThirtyTwoBit,
                          ::testing::Values(Clip::Mpeg4BFrames, Clip::H264BFrames, Clip::Mjpeg,
                                            Clip::Ffv1, Clip::RawOddWidth, Clip::Pal8, Clip::Pal4,
-                                           Clip::Pal1, Clip::Rle8, Clip::Bitfields,
-                                           Clip::RawAlpha));
+                                           Clip::Pal1, Clip::Rle8, Clip::Bitfields, Clip::RawAlpha,
+                                           Clip::Uyvy, Clip::Yuy2, Clip::V210, Clip::Yuv422p10,
+                                           Clip::Yuv420p10));
 
 // A sample that stores nothing, with no picture before it, shows black.
 TEST(Decoder, ARepeatWithNothingBeforeItIsBlackAndOpaque) {

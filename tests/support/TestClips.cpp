@@ -70,6 +70,20 @@ Recipe recipe(Clip clip) {
         case Clip::RawAlpha:
             return {"raw-alpha.avi", p + "24x16:rate=25 -frames:v 4 -vf format=bgra,"
                                          "colorchannelmixer=aa=0.5 -c:v rawvideo -pix_fmt bgra"};
+        case Clip::Uyvy:
+            return {"uyvy.avi", p + "64x48:rate=25 -frames:v 6 -c:v rawvideo -pix_fmt uyvy422"};
+        case Clip::Yuy2:
+            return {"yuy2.avi", p + "64x48:rate=25 -frames:v 6 -c:v rawvideo -pix_fmt yuyv422"};
+        case Clip::V210:
+            return {"v210.avi", p + "96x48:rate=25 -frames:v 6 -c:v v210"};
+        case Clip::Yuv422p10:
+            return {"ffv1-422p10.avi",
+                    p + "64x48:rate=25 -frames:v 6 -c:v ffv1 -pix_fmt yuv422p10le"};
+        case Clip::Yuv420p10:
+            return {"h264-420p10.avi", p + "64x48:rate=25 -frames:v 6 -c:v libx264 -qp 10 "
+                                           "-pix_fmt yuv420p10le -preset fast"};
+        case Clip::Mpeg4Joined:
+            return {"mpeg4-joined.avi", ""};
         case Clip::Pal4:
             return {"pal4.avi", ""};
         case Clip::Pal1:
@@ -358,6 +372,13 @@ bool makeDerived(Clip clip, const std::string& path) {
         case Clip::TruncatedHead: {
             std::vector<char> bytes = readAll(clipPath(Clip::Mpeg4));
             bytes.resize(std::min<std::size_t>(bytes.size(), 300));
+            return writeWhole(path, bytes);
+        }
+        case Clip::Mpeg4Joined: {
+            std::vector<char> bytes = readAll(clipPath(Clip::Mpeg4));
+            if (bytes.empty()) return false;
+            const std::vector<char> once = bytes;
+            bytes.insert(bytes.end(), once.begin(), once.end());
             return writeWhole(path, bytes);
         }
         case Clip::TruncatedHalf: {

@@ -41,6 +41,14 @@ enum class Clip {
     Mpeg4BFramesAllKeys,  // the same for the MPEG-4 clip with B-frames
     StartNear2To31,       // one uncompressed frame whose stream header starts at 2^31 - 1
     RawAlpha,             // uncompressed BGRA with alpha 128, 24x16, 4 frames
+    Mpeg4Joined,          // the MPEG-4 clip twice, end to end, as `cat a.avi b.avi` joins
+                          // files: the first one's header and index say 30 frames, the file
+                          // holds 60
+    Uyvy,                 // uncompressed packed 4:2:2 UYVY, BT.601, 64x48, 6 frames
+    Yuy2,                 // uncompressed packed 4:2:2 YUY2 (yuyv422), 64x48, 6 frames
+    V210,                 // 10-bit packed 4:2:2 v210, 96x48, 6 frames
+    Yuv422p10,            // 10-bit planar 4:2:2 (FFV1), 64x48, 6 frames
+    Yuv420p10,            // 10-bit planar 4:2:0 H.264, 64x48, 6 frames
 };
 
 // The clip's file name; tests print clips by it.

@@ -48,6 +48,7 @@ public:
     void setPanels(const PanelState& p) override { panels.push_back(p); }
     Size videoArea() const override { return area; }
     Size screenSize() const override { return Size{1920, 1080}; }
+    int32_t captionHeight() const override { return 38; }
     FrameSink* videoSink(int video) override { return &sinks[video]; }
     void showVideoWindows(const VideoWindows& w) override { windows.push_back(w); }
     void setFlash(Side side, int level) override { flashes.push_back({side, level}); }
@@ -64,6 +65,7 @@ public:
 // The figures and behaviour of one fake video.
 struct FakeClip {
     int32_t frames = 50;
+    int32_t declared = 0;  // what its header says; 0: nothing
     int32_t rate = 25;
     int32_t scale = 1;
     int32_t width = 96;
@@ -97,6 +99,7 @@ public:
         StreamFigures f;
         f.firstFrame = 0;
         f.frameCount = clip_.frames;
+        f.declaredFrameCount = clip_.declared;
         f.endFrame = clip_.frames;
         f.width = clip_.width;
         f.height = clip_.height;

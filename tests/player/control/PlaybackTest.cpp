@@ -304,5 +304,87 @@ TEST(OneVideo, RepaintRedrawsOnlyTheSourceThatExists) {
     EXPECT_EQ(player.videoWindows().shown[1], false);
 }
 
+// A file cut short holds fewer frames than its header claims: the sequence
+// ends when the first video runs out, and the log says which and how early.
+TEST_F(Pair, AVideoShorterThanItsHeaderIsMarkedInTheLog) {
+    FakeClip whole;
+    whole.frames = 30;
+    whole.declared = 30;
+    FakeClip cut;
+    cut.frames = 16;
+    cut.declared = 30;
+    PlayerHarness::KevcqeOptions options;
+    options.tests = 2;
+    TaskPlayer& player = load(whole, cut, options);
+    const int shortVideo = *player.runner()->pairVideoPath(0, 0) == h.folder.file("y.avi") ? 0 : 1;
+    ASSERT_TRUE(player.play());
+    h.playToEnd();
+    ASSERT_EQ(player.state(), PlayerState::Ready);
+    const auto& log = player.playbackLog().records();
+    ASSERT_EQ(log.size(), 1u);
+    ASSERT_EQ(log[0].shortVideos.size(), 1u);
+    EXPECT_EQ(log[0].shortVideos[0].video, shortVideo);
+    EXPECT_EQ(log[0].shortVideos[0].shown, 16);
+    EXPECT_EQ(log[0].shortVideos[0].declared, 30);
+    // A sequence restarted before the end is not short, nor one whose
+    // videos hold what their headers say.
+    ASSERT_TRUE(player.play());
+    player.restartSequence();
+    EXPECT_TRUE(player.playbackLog().records().back().shortVideos.empty());
+}
+
+// A 1080p test on a 1920x1080 screen fills the area above the panel: what
+// shows above the videos gets its room there, on screen, and covers no
+// picture; a caption strip with nothing to say stays hidden.
+TEST(FullHeight, StripsAndCaptionsGetRoomAboveThePictures) {
+    struct Case {
+        const char* method;
+        std::vector<std::string> head;  // the task's lines before its name
+        int32_t room;                   // the flash strips, or the caption strip
+        bool leftCaption;
+        bool rightCaption;
+    } cases[] = {
+        {"kevcqe", {"99", "0", "0", "1", "1", "1", "0", "3", "10"}, 51, false, false},
+        {"dsis", {"99", "2", "1", "1", "1", "1"}, 38, true, false},
+        {"dscqs2", {"99", "5", "1", "1", "0", "1", "1"}, 38, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        PlayerHarness h;
+        h.view.area = Size{1920, 950};
+        FakeClip clip;
+        clip.width = 1920;
+        clip.height = 1080;
+        const std::string ref = h.video("ref.avi", clip);
+        const std::string imp = h.video("imp.avi", clip);
+        std::vector<std::string> lines = c.head;
+        for (const char* line : {c.method, "2", "1"}) lines.push_back(line);
+        lines.push_back(ref);
+        lines.push_back(imp);
+        h.queue.push(h.writeLines(std::string(c.method) + ".tsk", lines));
+        TaskPlayer& player = h.start();
+        ASSERT_TRUE(player.play());
+        const PanelState& panels = h.view.panels.back();
+        EXPECT_EQ(panels.leftCaptionShown, c.leftCaption);
+        EXPECT_EQ(panels.rightCaptionShown, c.rightCaption);
+        if (c.leftCaption) {
+            EXPECT_NE(panels.leftCaption, "");
+        }
+        if (c.rightCaption) {
+            EXPECT_NE(panels.rightCaption, "");
+        }
+        const VideoWindows& w = h.view.windows.back();
+        const int count = player.runner()->sourceCount();
+        for (int i = 0; i < count; ++i) {
+            if (!w.shown[i]) continue;
+            EXPECT_EQ(w.window[i].top, c.room) << i;
+            EXPECT_EQ(w.window[i].bottom, 950) << i;
+        }
+        if (player.runner()->votingEnabled()) {
+            for (int side = 0; side < count; ++side) EXPECT_GE(w.strip[side].placement.top, 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quovis

@@ -174,5 +174,17 @@ TEST(PlaybackLogLine, LateFramesAndPercentiles) {
     EXPECT_EQ(playbackLogName("anna"), "anna.playback.log");
 }
 
+TEST(PlaybackLogLine, MarksAVideoThatEndedBeforeItsHeadersFrames) {
+    PlaybackLog log;
+    log.beginSequence(0, {"a.avi", "b.avi"});
+    log.framePainted(0ms, 0ms, 40ms);
+    log.endedShort(ShortVideo{1, 47, 100});
+    log.endSequence(SequenceEnd::Finished);
+    EXPECT_EQ(log.text(),
+              "step 1; videos a.avi | b.avi; frames 1; late 0; worst late 0.0 ms; interval p50 "
+              "0.0 ms p99 0.0 ms; undecodable 0; ended finished; ended early: video 2 showed 47 "
+              "of 100 frames in its header; votes none\n");
+}
+
 }  // namespace
 }  // namespace quovis

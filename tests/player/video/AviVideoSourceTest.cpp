@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 
+#include "media/Decoder.h"
 #include "player/video/AviVideoSource.h"
 #include "tests/player/video/CaptureSink.h"
 #include "tests/support/TestClips.h"
@@ -110,7 +113,48 @@ TEST_P(Playback, ShowsEveryFrameInOrder) {
 INSTANTIATE_TEST_SUITE_P(Clips, Playback,
                          ::testing::Values(Clip::Mpeg4BFrames, Clip::H264BFrames, Clip::Mjpeg,
                                            Clip::Ffv1, Clip::RawOddWidth, Clip::Pal8, Clip::Pal4,
-                                           Clip::Pal1));
+                                           Clip::Pal1, Clip::Uyvy, Clip::Yuy2, Clip::V210,
+                                           Clip::Yuv422p10));
+
+class SameColours : public ::testing::TestWithParam<Clip> {};
+
+// What the expert sees is what the task manager's frame reader analyses: the
+// same bytes, pixel for pixel, whatever the stream's pixel format.
+TEST_P(SameColours, AsTheFrameReadersPictures) {
+    const std::string path = clipPath(GetParam());
+    media::VideoStream stream;
+    media::Decoder reader;
+    ASSERT_TRUE(stream.open(path));
+    ASSERT_TRUE(reader.locate(stream));
+    ASSERT_TRUE(reader.begin());
+    media::StreamFeed feed(stream);
+    CaptureSink sink;
+    auto source = createVideoSource(path, &sink);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->start(0));
+    std::vector<uint8_t> expected(std::size_t(reader.pictureBytes()));
+    for (int32_t n = 0; source->nextFrame(true); ++n) {
+        ASSERT_TRUE(reader.decode(n, feed, expected.data())) << n;
+        const std::vector<uint8_t>& shown = sink.pictures.back();
+        ASSERT_EQ(shown.size(), expected.size());
+        std::size_t differ = 0;
+        int worst = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i] == expected[i]) continue;
+            ++differ;
+            worst = std::max(worst, std::abs(int(shown[i]) - int(expected[i])));
+        }
+        EXPECT_EQ(differ, 0u) << "frame " << n << ": up to " << worst << " levels off";
+    }
+    EXPECT_EQ(source->position(), source->endFrame());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, SameColours,
+                         ::testing::Values(Clip::Mpeg4BFrames, Clip::H264BFrames, Clip::Mjpeg,
+                                           Clip::Ffv1, Clip::RawOddWidth, Clip::Pal8, Clip::Pal4,
+                                           Clip::Pal1, Clip::Rle8, Clip::Bitfields, Clip::RawAlpha,
+                                           Clip::Uyvy, Clip::Yuy2, Clip::V210, Clip::Yuv422p10,
+                                           Clip::Yuv420p10));
 
 struct Between {
     Clip clip;

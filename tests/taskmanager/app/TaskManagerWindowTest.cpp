@@ -24,6 +24,8 @@
 
 #include "common/MethodFacts.h"
 #include "common/TaskFile.h"
+#include "desktop/QtText.h"
+#include "taskmanager/app/FrameCounter.h"
 #include "taskmanager/app/TaskFileList.h"
 #include "tests/taskmanager/app/WindowTestSupport.h"
 
@@ -576,6 +578,46 @@ TEST_F(TaskManagerWindowTest, PropertiesPanelShowsTheSelectedVideoOrNothing) {
     window->removeSelectedFile();
     EXPECT_EQ(panel(), QStringList(5, QString()));
     EXPECT_TRUE(messages.seen.empty());
+}
+
+// A header that lies about the frame count: the panel shows what the file
+// holds once the video has been decoded to its end, which happens off the
+// window's thread; the window answers meanwhile.
+TEST_F(TaskManagerWindowTest, PropertiesShowTheFramesAFileHoldsWhereItsHeaderLies) {
+    ScratchFolder folder("frames");
+    const QStringList whole = clipCopies(folder, {"whole.avi"});
+    const QStringList joined = clipCopies(folder, {"joined.avi"}, testing::Clip::Mpeg4Joined);
+    const QStringList cut = clipCopies(folder, {"cut.avi"}, testing::Clip::TruncatedHalf);
+    add({whole[0], joined[0], cut[0]});
+    clickRow(1);
+    EXPECT_TRUE(testing::waitFor([&] { return label(tn::framesValue) == "60 (header: 30)"; }))
+        << label(tn::framesValue).toStdString();
+    clickRow(2);
+    EXPECT_TRUE(testing::waitFor([&] { return label(tn::framesValue) == "8 (header: 30)"; }))
+        << label(tn::framesValue).toStdString();
+    // A file whose header is right keeps its one figure; one counted before
+    // shows its count at once.
+    clickRow(0);
+    EXPECT_EQ(label(tn::framesValue), QStringLiteral("30"));
+    clickRow(1);
+    EXPECT_EQ(label(tn::framesValue), QStringLiteral("60 (header: 30)"));
+    // The count of a video no longer selected never lands on another's panel:
+    // the whole clip counted, the joined copy's count runs on after the
+    // whole clip is selected again.
+    auto* counter = window->findChild<FrameCounter*>(QStringLiteral("frameCounter"));
+    ASSERT_NE(counter, nullptr);
+    auto counted = [counter](const QString& path) {
+        return counter->known(pathFromQString(path)).has_value();
+    };
+    ASSERT_TRUE(testing::waitFor([&] { return counted(whole[0]); }));
+    const QStringList late = clipCopies(folder, {"late.avi"}, testing::Clip::Mpeg4Joined);
+    add({late[0]});
+    clickRow(3);
+    clickRow(0);
+    ASSERT_TRUE(testing::waitFor([&] { return counted(late[0]); }));
+    EXPECT_EQ(label(tn::framesValue), QStringLiteral("30"));
+    clickRow(3);
+    EXPECT_EQ(label(tn::framesValue), QStringLiteral("60 (header: 30)"));
 }
 
 // A change of the list marks the task and disables "Count results" until

@@ -1,0 +1,155 @@
+// 1080p videos in a 1920x1080 player window, read back from the window's
+// own picture: every pixel of a video window is the frame's, so no strip or
+// caption covers a picture; the vote flash shows red inside the video area;
+// a method without a caption shows no caption strip.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "player/app/MainWindow.h"
+#include "player/app/Panels.h"
+#include "player/app/QtPlayerView.h"
+#include "player/app/VideoWindow.h"
+#include "player/control/TaskPlayer.h"
+#include "player/methods/Random.h"
+#include "player/video/AviVideoSource.h"
+#include "tests/player/app/AppTestSupport.h"
+#include "tests/player/methods/ScriptedMarkDialogs.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestClips.h"
+
+namespace quovis {
+namespace {
+
+std::string fullHdClip() {
+    const std::string path = testing::clipFolderFile("pattern-1920x1080.avi");
+    EXPECT_TRUE(testing::makeWithFfmpeg(
+        "-f lavfi -i testsrc=size=1920x1080:rate=25 -frames:v 3 -c:v mpeg4 -q:v 20", path));
+    return path;
+}
+
+// The rectangle of a child widget in the main window's picture.
+QRect inWindow(const QWidget* widget, const QWidget* window) {
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+// Pixels of the window's picture inside r that differ from the source's
+// picture drawn at its origin.
+int differingPixels(const QImage& shot, const QRect& r, const AviVideoSource& source) {
+    const Picture p = source.picture();
+    int differ = 0;
+    for (int y = 0; y < r.height(); ++y) {
+        const uint8_t* row = p.pixels + std::size_t(y - source.drawY()) * std::size_t(p.stride);
+        for (int x = 0; x < r.width(); ++x) {
+            uint32_t word;
+            std::memcpy(&word, row + std::size_t(x - source.drawX()) * 4, 4);
+            if (shot.pixel(r.left() + x, r.top() + y) != (word | 0xFF000000u)) ++differ;
+        }
+    }
+    return differ;
+}
+
+struct Method {
+    const char* name;
+    std::vector<std::string> head;  // the task's lines before its name
+    bool votes;
+    int captions;  // caption strips that show
+};
+
+void PrintTo(const Method& m, std::ostream* os) {
+    *os << m.name;
+}
+
+class FullScreenLayout : public ::testing::TestWithParam<Method> {};
+
+TEST_P(FullScreenLayout, NothingCoversAPictureAndTheFlashShowsOnScreen) {
+    const Method& m = GetParam();
+    const std::string clip = fullHdClip();
+    testing::ScratchFolder folder("fullscreen");
+    const std::string task = folder.file("full.tsk");
+    std::vector<std::string> lines = m.head;
+    for (const std::string& line : {std::string("full"), std::string("2"), std::string("1")})
+        lines.push_back(line);
+    lines.push_back(clip);
+    lines.push_back(clip);
+    testing::writeTaskLines(task, lines);
+
+    MainWindow window;
+    QtPlayerView view(window);
+    testing::ScriptedQuestions questions;
+    testing::ManualClock clock;
+    testing::ScriptedMarkDialogs marks;
+    TaskQueue queue(std::deque<std::string>{task});
+    SeededRandom random(1);
+    TaskPlayerParts parts{view, questions, clock, marks, queue};
+    parts.random = &random;
+    TaskPlayer player(parts);
+    ASSERT_EQ(player.state(), PlayerState::Ready);
+    window.resize(1920, 1080);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(player.play());
+    if (m.votes) {
+        player.vote(Side::Left);
+        player.vote(Side::Right);
+        // The strips' first tick: full red (the next frame shows too).
+        clock.runUntil(clock.now() + std::chrono::milliseconds(40));
+        ASSERT_EQ(player.state(), PlayerState::Playing);
+    }
+    QCoreApplication::processEvents();
+    const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect area = inWindow(window.videoArea(), &window);
+    ASSERT_EQ(area.width(), 1920);
+
+    std::vector<QRect> pictures;
+    for (int video = 0; video < 2; ++video) {
+        const VideoWindow* w = window.videoWindow(video);
+        if (!w->isVisible()) continue;
+        const QRect r = inWindow(w, &window);
+        EXPECT_TRUE(area.contains(r)) << video;
+        const auto* source = dynamic_cast<const AviVideoSource*>(player.source(video));
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(differingPixels(shot, r, *source), 0) << "video " << video;
+        pictures.push_back(r);
+    }
+    ASSERT_FALSE(pictures.empty());
+    int captions = 0;
+    for (int side = 0; side < 2; ++side) {
+        const CaptionStrip* caption = window.caption(side);
+        if (!caption->isVisible()) continue;
+        ++captions;
+        EXPECT_FALSE(caption->caption().trimmed().isEmpty()) << side;
+        const QRect r = inWindow(caption, &window);
+        EXPECT_TRUE(area.contains(r)) << side;
+        for (const QRect& picture : pictures) EXPECT_FALSE(r.intersects(picture)) << side;
+    }
+    EXPECT_EQ(captions, m.captions);
+    if (m.votes) {
+        for (int side = 0; side < 2; ++side) {
+            const VoteFlashStrip* strip = window.flashStrip(side);
+            ASSERT_TRUE(strip->isVisible()) << side;
+            const QRect r = inWindow(strip, &window);
+            EXPECT_TRUE(area.contains(r)) << side;
+            for (const QRect& picture : pictures) EXPECT_FALSE(r.intersects(picture)) << side;
+            // Full red where the flash fills it, as the window shows it.
+            const QPoint middle = r.center();
+            EXPECT_EQ(shot.pixel(middle), qRgb(255, 0, 0)) << side;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, FullScreenLayout,
+    ::testing::Values(Method{"Kevcqe", {"99", "0", "0", "1", "1", "1", "0", "3", "10"}, true, 0},
+                      Method{"Dsis", {"99", "2", "1", "1", "1", "1"}, false, 1},
+                      Method{"DscqsTypeII", {"99", "5", "1", "1", "0", "1", "1"}, false, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quovis
