@@ -20,6 +20,7 @@
 #include "player/methods/Random.h"
 #include "player/video/AviVideoSource.h"
 #include "tests/player/app/AppTestSupport.h"
+#include "tests/player/app/FullScreenSupport.h"
 #include "tests/player/methods/ScriptedMarkDialogs.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestClips.h"
@@ -27,33 +28,9 @@
 namespace quovis {
 namespace {
 
-std::string fullHdClip() {
-    const std::string path = testing::clipFolderFile("pattern-1920x1080.avi");
-    EXPECT_TRUE(testing::makeWithFfmpeg(
-        "-f lavfi -i testsrc=size=1920x1080:rate=25 -frames:v 3 -c:v mpeg4 -q:v 20", path));
-    return path;
-}
-
-// The rectangle of a child widget in the main window's picture.
-QRect inWindow(const QWidget* widget, const QWidget* window) {
-    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
-}
-
-// Pixels of the window's picture inside r that differ from the source's
-// picture drawn at its origin.
-int differingPixels(const QImage& shot, const QRect& r, const AviVideoSource& source) {
-    const Picture p = source.picture();
-    int differ = 0;
-    for (int y = 0; y < r.height(); ++y) {
-        const uint8_t* row = p.pixels + std::size_t(y - source.drawY()) * std::size_t(p.stride);
-        for (int x = 0; x < r.width(); ++x) {
-            uint32_t word;
-            std::memcpy(&word, row + std::size_t(x - source.drawX()) * 4, 4);
-            if (shot.pixel(r.left() + x, r.top() + y) != (word | 0xFF000000u)) ++differ;
-        }
-    }
-    return differ;
-}
+using testing::differingPixels;
+using testing::fullHdClip;
+using testing::inWindow;
 
 struct Method {
     const char* name;

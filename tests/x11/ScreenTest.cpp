@@ -1,0 +1,148 @@
+// 1080p videos on a 1920x1080 X screen, read back from the screen itself:
+// every pixel of a video window on screen is the frame's, so no strip or
+// caption covers a picture, whatever a window manager does to the window;
+// the vote flash is on screen and shows red.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "player/app/MainWindow.h"
+#include "player/app/Panels.h"
+#include "player/app/QtPlayerView.h"
+#include "player/app/VideoWindow.h"
+#include "player/control/TaskPlayer.h"
+#include "player/methods/Random.h"
+#include "tests/player/app/AppTestSupport.h"
+#include "tests/player/app/FullScreenSupport.h"
+#include "tests/player/methods/ScriptedMarkDialogs.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/x11/PrivateDisplay.h"
+
+namespace quovis {
+namespace {
+
+using testing::differingPixels;
+using testing::waitFor;
+
+QRect onScreen(const QWidget* widget) {
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+struct Method {
+    const char* name;
+    std::vector<std::string> head;  // the task's lines before its name
+    bool votes;
+    int captions;  // caption strips that show
+};
+
+void PrintTo(const Method& m, std::ostream* os) {
+    *os << m.name;
+}
+
+class FullHeightOnScreen : public ::testing::TestWithParam<Method> {};
+
+TEST_P(FullHeightOnScreen, NothingCoversAPictureAndTheFlashShows) {
+    const Method& m = GetParam();
+    const std::string clip = testing::fullHdClip();
+    testing::ScratchFolder folder("x11-fullscreen");
+    const std::string task = folder.file("full.tsk");
+    std::vector<std::string> lines = m.head;
+    for (const char* line : {"full", "2", "1"}) lines.push_back(line);
+    lines.push_back(clip);
+    lines.push_back(clip);
+    testing::writeTaskLines(task, lines);
+
+    MainWindow window;
+    QtPlayerView view(window);
+    testing::ScriptedQuestions questions;
+    testing::ManualClock clock;
+    testing::ScriptedMarkDialogs marks;
+    TaskQueue queue(std::deque<std::string>{task});
+    SeededRandom random(1);
+    TaskPlayerParts parts{view, questions, clock, marks, queue};
+    parts.random = &random;
+    TaskPlayer player(parts);
+    ASSERT_EQ(player.state(), PlayerState::Ready);
+    window.showOnWholeScreen();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    view.placePanels();
+    ASSERT_TRUE(player.play());
+    if (m.votes) {
+        player.vote(Side::Left);
+        player.vote(Side::Right);
+        // The strips' first tick: full red (the next frame shows too).
+        clock.runUntil(clock.now() + std::chrono::milliseconds(40));
+        ASSERT_EQ(player.state(), PlayerState::Playing);
+    }
+
+    testing::XInput input;
+    const QRect screen(QPoint(0, 0), input.grabScreen().size());
+    ASSERT_EQ(screen.size(), QSize(1920, 1080));
+    const QRect area = onScreen(window.videoArea());
+
+    std::vector<QRect> pictures;
+    std::vector<const AviVideoSource*> sources;
+    for (int video = 0; video < 2; ++video) {
+        const VideoWindow* w = window.videoWindow(video);
+        if (!w->isVisible()) continue;
+        const QRect r = onScreen(w);
+        EXPECT_TRUE(area.contains(r)) << video;
+        const auto* source = dynamic_cast<const AviVideoSource*>(player.source(video));
+        ASSERT_NE(source, nullptr);
+        pictures.push_back(r);
+        sources.push_back(source);
+    }
+    ASSERT_FALSE(pictures.empty());
+
+    // What the screen shows once the window has been drawn there.
+    auto flashRed = [&](const QImage& shot) {
+        for (int side = 0; side < 2 && m.votes; ++side)
+            if (shot.pixel(onScreen(window.flashStrip(side)).center()) != qRgb(255, 0, 0))
+                return false;
+        return true;
+    };
+    QImage shot;
+    const bool drawn = waitFor([&] {
+        shot = input.grabScreen();
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            if (differingPixels(shot, pictures[i], *sources[i]) != 0) return false;
+        return flashRed(shot);
+    });
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_EQ(differingPixels(shot, pictures[i], *sources[i]), 0) << "video " << i;
+    EXPECT_TRUE(drawn);
+
+    int captions = 0;
+    for (int side = 0; side < 2; ++side) {
+        const CaptionStrip* caption = window.caption(side);
+        if (!caption->isVisible()) continue;
+        ++captions;
+        const QRect r = onScreen(caption);
+        EXPECT_TRUE(area.contains(r) && screen.contains(r)) << side;
+        for (const QRect& picture : pictures) EXPECT_FALSE(r.intersects(picture)) << side;
+    }
+    EXPECT_EQ(captions, m.captions);
+    if (m.votes) {
+        for (int side = 0; side < 2; ++side) {
+            const VoteFlashStrip* strip = window.flashStrip(side);
+            ASSERT_TRUE(strip->isVisible()) << side;
+            const QRect r = onScreen(strip);
+            EXPECT_TRUE(area.contains(r) && screen.contains(r)) << side;
+            for (const QRect& picture : pictures) EXPECT_FALSE(r.intersects(picture)) << side;
+            EXPECT_EQ(shot.pixel(r.center()), qRgb(255, 0, 0)) << side;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, FullHeightOnScreen,
+    ::testing::Values(Method{"Kevcqe", {"99", "0", "0", "1", "1", "1", "0", "3", "10"}, true, 0},
+                      Method{"DscqsTypeII", {"99", "5", "1", "1", "0", "1", "1"}, false, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quovis
