@@ -132,6 +132,9 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
+    // Repeats the platform flags are ignored here too, for a window used
+    // without the application's guard.
+    if (event->isAutoRepeat()) return;
     switch (key) {
         case Qt::Key_Space:
             emit togglePlayRequested();

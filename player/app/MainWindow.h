@@ -6,8 +6,9 @@
 //
 // Keys: Space (and a left click in the window or a video window) plays or
 // pauses, the arrows vote, Backspace goes 3 seconds back, Tab switches the
-// visible video. Auto-repeated presses never reach the window (see
-// KeyRepeatGuard), so holding a key down never votes or toggles twice.
+// visible video. Auto-repeated presses, flagged or not, never reach the
+// window in the player (see KeyRepeatGuard); flagged ones are ignored here
+// too, so holding a key down never votes or toggles twice.
 
 #include <QMainWindow>
 #include <functional>
