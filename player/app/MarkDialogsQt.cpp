@@ -31,6 +31,9 @@ constexpr int kGradeMax = 5;
 constexpr int kGradeMarkBase = 6;
 constexpr std::array kGradeIds{IdGrade5, IdGrade4, IdGrade3, IdGrade2, IdGrade1};
 
+// The longest text a SAMVIQ cell shows.
+const QString kWidestCellText = QStringLiteral("old mark 100\nnew mark 100");
+
 // Room either side of the SCACJ controls for the circles painted there.
 constexpr int kCircleMargin = 80;
 
@@ -331,6 +334,11 @@ SamviqMarkDialog::SamviqMarkDialog(SamviqMarkModel& model, QWidget* owner)
         parts.button->setAutoDefault(false);
         parts.text = makeLabel({}, indexedName(on::samviqCellText, k), cell);
         parts.text->setAlignment(Qt::AlignCenter);
+        // Room for the longest state from the start, so that a cell turning
+        // to "old mark" over "new mark" does not resize the dialog.
+        parts.text->setMinimumSize(parts.text->fontMetrics()
+                                       .boundingRect(QRect(), Qt::AlignCenter, kWidestCellText)
+                                       .size());
         auto* cellLayout = new QVBoxLayout(cell);
         cellLayout->addWidget(parts.button);
         cellLayout->addWidget(parts.text);
@@ -353,6 +361,9 @@ SamviqMarkDialog::SamviqMarkDialog(SamviqMarkModel& model, QWidget* owner)
     connect(change_, &QPushButton::clicked, this, [this] {
         model_.changeMark();
         mirror();
+        // The button has just been disabled; the keys go on to the trackbar
+        // the expert is now to move.
+        if (trackbar_->isEnabled()) trackbar_->setFocus(Qt::OtherFocusReason);
     });
     connect(watch_, &QPushButton::clicked, this, [this] {
         model_.watchVideo();

@@ -341,6 +341,47 @@ TEST_F(MarkDialogsTest, SamviqChangesAnEarlierMarkThroughChangeMark) {
     EXPECT_EQ(model.markOf(2), 50);
 }
 
+// After "Change mark" the keys move the trackbar at once, and a cell that
+// comes to show two lines ("old mark" over "new mark") does not make the
+// dialog jump in size.
+TEST_F(MarkDialogsTest, SamviqChangeMarkHandsTheKeysToTheTrackbarAndKeepsTheSize) {
+    SamviqMarkModel model(samviqMarks(3, {{1, 70}}), 2);
+    whenModal([&](QWidget* dialog) {
+        const QSize opened = dialog->size();
+        auto* trackbar = child<QSlider>(dialog, on::markTrackbar);
+        ASSERT_NE(trackbar, nullptr);
+        click(dialog, indexed(on::samviqCellButton, 1));
+        click(dialog, on::changeMarkButton);
+        EXPECT_EQ(text(dialog, indexed(on::samviqCellText, 1)), "old mark 70\nnew mark 70");
+        EXPECT_EQ(dialog->focusWidget(), trackbar);
+        // The layout has taken the new text in.
+        auto* changed = child<QLabel>(dialog, indexed(on::samviqCellText, 1));
+        ASSERT_NE(changed, nullptr);
+        EXPECT_TRUE(waitFor([&] { return changed->height() >= changed->sizeHint().height(); }));
+        EXPECT_EQ(dialog->size(), opened);
+
+        struct KeyCase {
+            Qt::Key key;
+            int position;  // the trackbar's position after the key
+        };
+        // The mark is 100 - position: PgUp and Up raise it.
+        const KeyCase keys[] = {
+            {Qt::Key_PageUp, 20}, {Qt::Key_Down, 21}, {Qt::Key_PageDown, 31}, {Qt::Key_Up, 30}};
+        for (const KeyCase& k : keys) {
+            QWidget* focus = dialog->focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus, k.key);
+            EXPECT_EQ(trackbar->value(), k.position)
+                << QKeySequence(k.key).toString().toStdString();
+        }
+        EXPECT_EQ(text(dialog, indexed(on::samviqCellText, 1)), "old mark 70\nnew mark 70");
+        EXPECT_EQ(dialog->size(), opened);
+        click(dialog, on::watchVideoButton);
+    });
+    dialogs.askSamviq(model);
+    EXPECT_EQ(model.markOf(1), 70);
+}
+
 TEST_F(MarkDialogsTest, SamviqCellsStandFourToARow) {
     SamviqMarkModel model(samviqMarks(9, {}), 0);
     whenModal([&](QWidget* dialog) {
