@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QMetaObject>
 
+#include "desktop/DialogFit.h"
+
 namespace quovis {
 
 TaskManagerApp::TaskManagerApp(const QString& taskPath, TaskManagerParts parts)
@@ -21,10 +23,15 @@ void TaskManagerApp::start() {
         Qt::QueuedConnection);
 }
 
-int runTaskManager(int argc, char** argv) {
-    QApplication application(argc, argv);
+void prepareTaskManagerApplication(QApplication& application) {
     QApplication::setOrganizationName(QStringLiteral("KEV"));
     QApplication::setApplicationName(QStringLiteral("Quovis"));
+    fitDialogsToTheirTitles(application);
+}
+
+int runTaskManager(int argc, char** argv) {
+    QApplication application(argc, argv);
+    prepareTaskManagerApplication(application);
     const QStringList arguments = QApplication::arguments();
     TaskManagerApp app(arguments.size() > 1 ? arguments.at(1) : QString());
     app.start();
