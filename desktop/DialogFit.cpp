@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QObject>
@@ -14,11 +15,48 @@ namespace quovis {
 
 namespace {
 
-// The frame, the icon and three buttons of a title bar take about this many
-// title-font heights beside the title.
-constexpr int kTitleBarExtraHeights = 6;
+// The frame, the icon, three buttons and their padding take about this many
+// title-font heights beside the title (openbox's default theme about nine).
+constexpr int kTitleBarExtraHeights = 10;
 
 constexpr char kFitterName[] = "quovisDialogFitter";
+
+// A break of no width: the text reads the same, and may wrap there.
+constexpr QChar kBreak(0x200B);
+
+// A message box wraps its text at words only, so a word wider than the box
+// can ever be (a path with no break in it) ran past its edge. Such words are
+// given a break of no width between their letters.
+void breakOverlongWords(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label || label->width() <= 0 || label->minimumSizeHint().width() <= label->width()) return;
+    const QString text = box.text();
+    if (box.textFormat() == Qt::RichText ||
+        (box.textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+        return;
+    const QFontMetrics metrics = label->fontMetrics();
+    QString broken;
+    broken.reserve(text.size() * 2);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !text.at(end).isSpace()) ++end;
+        const QString word = text.mid(start, end - start);
+        if (metrics.horizontalAdvance(word) > label->width()) {
+            for (qsizetype i = 0; i < word.size(); ++i) {
+                broken += word.at(i);
+                // Never between the halves of a surrogate pair.
+                if (i + 1 < word.size() && !word.at(i).isHighSurrogate()) broken += kBreak;
+            }
+        } else {
+            broken += word;
+        }
+        while (end < text.size() && text.at(end).isSpace()) broken += text.at(end++);
+        start = end;
+    }
+    // Sized afresh by the box itself, as it is showing.
+    box.setText(broken);
+}
 
 // Watches the application's events for dialogs being shown.
 class DialogFitter : public QObject {
@@ -32,10 +70,11 @@ protected:
         if (event->type() != QEvent::Show || event->spontaneous()) return false;
         auto* dialog = qobject_cast<QDialog*>(watched);
         if (!dialog) return false;
-        if (qobject_cast<QMessageBox*>(dialog)) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
             // A message box fixes its own size while it handles being shown,
             // so it handles it first here and is widened after.
-            static_cast<QObject*>(dialog)->event(event);
+            static_cast<QObject*>(box)->event(event);
+            breakOverlongWords(*box);
             const int before = dialog->width();
             fitToTitle(*dialog);
             // Still centred where the box placed itself.

@@ -102,25 +102,31 @@ TEST_F(DialogFitTest, AWideDialogKeepsItsWidth) {
     });
 }
 
+// A path longer than a task can hold, as the refusal names it: one with
+// many short folders breaks at its slashes; one file name of 250 letters
+// has no place to break at all, and is broken anywhere.
 TEST_F(DialogFitTest, AMessageWithAPathLongerThanTheTaskAllowsShowsItWhole) {
-    std::string path = "/srv/lab/sessions/2026";
-    while (path.size() < 330) path += "/impaired-sequence-" + std::to_string(path.size());
-    path += ".avi";
-    const QString text =
-        QStringLiteral(
-            "File \"%1\" can't be used in a task: the path is longer than 319 bytes. "
-            "File skipped.")
-            .arg(QString::fromStdString(path));
-    QMessageBox box(QMessageBox::Information, QStringLiteral("KEV Quovis tool 1.0 - task manager"),
-                    text);
-    whileShown(box, [&] {
-        auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->text(), text);
-        expectWhole(*label);
-        EXPECT_LE(label->geometry().right(), box.width());
-        EXPECT_LE(box.width(), box.screen()->availableGeometry().width());
-    });
+    std::string folders = "/srv/lab/sessions/2026";
+    while (folders.size() < 330) folders += "/impairedsequence" + std::to_string(folders.size());
+    const std::string longName = "/srv/lab/sessions/2026/" + std::string(250, 'c') + ".avi";
+    for (const std::string& path : {folders + ".avi", longName}) {
+        SCOPED_TRACE(path);
+        const QString text = QStringLiteral(
+                                 "File \"%1\" can't be used in a task: the path is longer than 319 "
+                                 "bytes. File skipped.")
+                                 .arg(QString::fromStdString(path));
+        QMessageBox box(QMessageBox::Information,
+                        QStringLiteral("KEV Quovis tool 1.0 - task manager"), text);
+        whileShown(box, [&] {
+            auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            expectWhole(*label);
+            // Every character is still there, only breaks of no width added.
+            EXPECT_EQ(QString(label->text()).remove(QChar(0x200B)), text);
+            EXPECT_LE(label->geometry().right(), box.width());
+            EXPECT_LE(box.width(), box.screen()->availableGeometry().width());
+        });
+    }
 }
 
 }  // namespace
