@@ -67,21 +67,23 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show || event->spontaneous()) return false;
-        auto* dialog = qobject_cast<QDialog*>(watched);
-        if (!dialog) return false;
-        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-            // A message box fixes its own size while it handles being shown,
-            // so it handles it first here and is widened after.
+        const QEvent::Type type = event->type();
+        if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+            // A message box fixes its own size, narrow, while it handles
+            // being shown and every later request to lay it out: it handles
+            // those first here and is widened after.
+            const bool shown = type == QEvent::Show && !event->spontaneous();
+            if (!shown && !(type == QEvent::LayoutRequest && box->isVisible())) return false;
             static_cast<QObject*>(box)->event(event);
-            breakOverlongWords(*box);
-            const int before = dialog->width();
-            fitToTitle(*dialog);
+            if (shown) breakOverlongWords(*box);
+            const int before = box->width();
+            fitToTitle(*box);
             // Still centred where the box placed itself.
-            dialog->move(dialog->x() - (dialog->width() - before) / 2, dialog->y());
+            box->move(box->x() - (box->width() - before) / 2, box->y());
             return true;
         }
-        fitToTitle(*dialog);
+        if (type != QEvent::Show || event->spontaneous()) return false;
+        if (auto* dialog = qobject_cast<QDialog*>(watched)) fitToTitle(*dialog);
         return false;
     }
 };

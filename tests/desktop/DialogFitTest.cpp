@@ -86,6 +86,11 @@ TEST_F(DialogFitTest, DialogsAndMessageBoxesAreAtLeastAsWideAsTheirTitles) {
             for (const QLabel* label : dialog->findChildren<QLabel*>()) {
                 if (label->isVisible() && !label->text().isEmpty()) expectWhole(*label);
             }
+            // Laid out again while it shows (a message box sizes itself
+            // anew then), it stays as wide.
+            QCoreApplication::postEvent(dialog.get(), new QEvent(QEvent::LayoutRequest));
+            QCoreApplication::sendPostedEvents(dialog.get(), QEvent::LayoutRequest);
+            EXPECT_GE(dialog->width(), titleBarWidth(dialog->windowTitle()));
         });
     }
 }

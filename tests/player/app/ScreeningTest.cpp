@@ -170,13 +170,13 @@ TEST_F(ScreeningDialogTest, PlateSquareOnOpeningAndAfterASizeChange) {
     EXPECT_EQ(shown.pixelColor(234, 65), background);
 
     // Smaller, though still as wide as its title.
-    d.resize(340, 200);
-    EXPECT_EQ(d.plateSquare(), QRect(QPoint(130, 60), QSize(80, 80)));
+    d.resize(400, 200);
+    EXPECT_EQ(d.plateSquare(), QRect(QPoint(160, 60), QSize(80, 80)));
     shown = d.grab().toImage();
-    EXPECT_TRUE(near(shown.pixelColor(132, 100), Qt::red));
-    EXPECT_TRUE(near(shown.pixelColor(207, 100), Qt::blue));
-    EXPECT_EQ(shown.pixelColor(128, 100), background);
-    EXPECT_EQ(shown.pixelColor(211, 100), background);
+    EXPECT_TRUE(near(shown.pixelColor(162, 100), Qt::red));
+    EXPECT_TRUE(near(shown.pixelColor(237, 100), Qt::blue));
+    EXPECT_EQ(shown.pixelColor(158, 100), background);
+    EXPECT_EQ(shown.pixelColor(241, 100), background);
     EXPECT_TRUE(warnings.empty());
 }
 
