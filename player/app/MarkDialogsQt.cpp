@@ -89,6 +89,8 @@ public:
         trackbar_->installEventFilter(this);
     }
 
+    int widestText() const { return widest_; }
+
     // Room for every text whole, side by side, with a gap between them.
     QSize minimumSizeHint() const override {
         const int gap = fontMetrics().averageCharWidth() * 2;
@@ -247,11 +249,19 @@ ScacjMarkDialog::ScacjMarkDialog(const ScacjMarkRequest& request, QWidget* owner
         numbers.push_back(
             makeLabel(QString::number(p - kSame), indexedName(on::scaleNumber, p), this));
     }
+    // The trackbar stands in from the rows of texts by half the widest
+    // text, so that the texts of its end positions are whole.
+    auto* wordRow = new TickScale(trackbar_, words, this);
+    auto* numberRow = new TickScale(trackbar_, numbers, this);
+    const int inset = std::max(wordRow->widestText(), numberRow->widestText()) / 2;
+    auto* trackbarRow = new QHBoxLayout;
+    trackbarRow->setContentsMargins(inset, 0, inset, 0);
+    trackbarRow->addWidget(trackbar_);
     auto* scale = new QVBoxLayout;
     scale->setSpacing(0);
-    scale->addWidget(new TickScale(trackbar_, words, this));
-    scale->addWidget(trackbar_);
-    scale->addWidget(new TickScale(trackbar_, numbers, this));
+    scale->addWidget(wordRow);
+    scale->addLayout(trackbarRow);
+    scale->addWidget(numberRow);
 
     auto* choiceRow = new QHBoxLayout;
     choiceRow->addStretch();

@@ -211,8 +211,12 @@ TEST_F(MarkDialogsTest, ScacjNumbersAndWordsSitOnTheirTicks) {
             EXPECT_GE(numberAt.top(), bar.bottom() - 2) << "below the trackbar";
             EXPECT_NEAR(wordAt.center().x(), tick, 3) << "word over its tick";
             EXPECT_LE(wordAt.bottom(), bar.top() + 2) << "above the trackbar";
-            // The text fits its label whole.
-            EXPECT_GE(word->width(), word->sizeHint().width());
+            // The text fits its label whole, and the label its row.
+            for (const QLabel* label : {number, word}) {
+                EXPECT_GE(label->width(), label->sizeHint().width());
+                EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()))
+                    << label->text().toStdString() << " is cut by the row it stands in";
+            }
         }
         click(dialog, on::markOkButton);
     });
