@@ -67,7 +67,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Every event of the program passes here; only two kinds matter.
         const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::LayoutRequest) return false;
         if (auto* box = qobject_cast<QMessageBox*>(watched)) {
             // A message box fixes its own size, narrow, while it handles
             // being shown and every later request to lay it out: it handles
