@@ -1,11 +1,8 @@
 #include "desktop/HelpDocument.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace quovis {
 
@@ -41,15 +38,6 @@ QString helpDocumentPath() {
         if (QFileInfo(path).isFile()) return path;
     }
     return {};
-}
-
-bool openHelpDocument() {
-    const QString path = helpDocumentPath();
-    QFile document(path);
-    if (path.isEmpty() || !document.open(QIODevice::ReadOnly)) return false;
-    document.close();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    return true;
 }
 
 }  // namespace quovis

@@ -1,6 +1,7 @@
 #pragma once
-// The help document both programs open with F1: one HTML file shipped beside
-// the programs (in the build tree) or in the installed share folder.
+// The help document both programs show with F1: one HTML file shipped beside
+// the programs (in the build tree) or in the installed share folder, with
+// its pictures beside it.
 
 #include <QString>
 
@@ -8,10 +9,6 @@ namespace quovis {
 
 // The document's path, empty when it is not there.
 QString helpDocumentPath();
-
-// Hands the document's local file address to the desktop's handler without
-// waiting for it; false when there is no document to open.
-bool openHelpDocument();
 
 // Tests place the program's folder where their own help document is (or is
 // not); an empty folder goes back to the program's real one.

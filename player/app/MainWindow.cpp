@@ -11,7 +11,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "desktop/HelpDocument.h"
+#include "desktop/HelpWindow.h"
 #include "player/app/ControlPanel.h"
 #include "player/app/ObjectNames.h"
 #include "player/app/Panels.h"
@@ -102,14 +102,15 @@ void MainWindow::buildMenu() {
     addAction(restartSequence);
     connect(restartSequence, &QAction::triggered, this, &MainWindow::restartSequenceRequested);
 
-    // F1 opens the help document; like Restart sequence it has no menu item.
+    // F1 shows the help document in a window of the player; like Restart
+    // sequence it has no menu item.
     auto* help = new QAction(this);
     help->setObjectName(on::helpAction);
     help->setShortcut(QKeySequence(Qt::Key_F1));
     help->setShortcutContext(Qt::WindowShortcut);
     addAction(help);
     connect(help, &QAction::triggered, this, [this] {
-        if (!openHelpDocument())
+        if (!showHelpWindow(this))
             QMessageBox::critical(this, windowTitle(), QStringLiteral("Help file not found!"));
     });
 }

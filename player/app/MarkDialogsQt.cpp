@@ -1,5 +1,6 @@
 #include "player/app/MarkDialogsQt.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,6 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -30,6 +33,9 @@ constexpr int kGradeMin = 1;
 constexpr int kGradeMax = 5;
 constexpr int kGradeMarkBase = 6;
 constexpr std::array kGradeIds{IdGrade5, IdGrade4, IdGrade3, IdGrade2, IdGrade1};
+
+// The longest text a SAMVIQ cell shows.
+const QString kWidestCellText = QStringLiteral("old mark 100\nnew mark 100");
 
 // Room either side of the SCACJ controls for the circles painted there.
 constexpr int kCircleMargin = 80;
@@ -66,6 +72,92 @@ QSlider* makeTrackbar(Qt::Orientation orientation, int min, int max, int positio
     }
     return slider;
 }
+
+// A row of texts above or below a horizontal trackbar, each centred on the
+// tick of its position, wherever the style draws the ticks.
+class TickScale : public QWidget {
+public:
+    TickScale(QSlider* trackbar, const std::vector<QLabel*>& labels, QWidget* parent)
+        : QWidget(parent), trackbar_(trackbar), labels_(labels) {
+        int height = 0;
+        for (QLabel* label : labels_) {
+            label->setParent(this);
+            widest_ = std::max(widest_, label->sizeHint().width());
+            height = std::max(height, label->sizeHint().height());
+        }
+        setFixedHeight(height);
+        trackbar_->installEventFilter(this);
+    }
+
+    int widestText() const { return widest_; }
+
+    // Room for every text whole, side by side, with a gap between them.
+    QSize minimumSizeHint() const override {
+        const int gap = fontMetrics().averageCharWidth() * 2;
+        const int count = static_cast<int>(labels_.size());
+        return QSize(count * (widest_ + gap), height());
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == trackbar_ &&
+            (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+            placeLabels();
+        return QWidget::eventFilter(watched, event);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        placeLabels();
+    }
+    void moveEvent(QMoveEvent* event) override {
+        QWidget::moveEvent(event);
+        placeLabels();
+    }
+
+private:
+    // The tick of a position: the groove less the handle's length, the
+    // handle's middle at each end.
+    int tickX(int value) const {
+        QStyleOptionSlider option;
+        option.initFrom(trackbar_);
+        option.orientation = trackbar_->orientation();
+        option.minimum = trackbar_->minimum();
+        option.maximum = trackbar_->maximum();
+        option.sliderPosition = value;
+        option.sliderValue = value;
+        option.tickPosition = trackbar_->tickPosition();
+        option.tickInterval = trackbar_->tickInterval();
+        option.upsideDown =
+            trackbar_->invertedAppearance() != (trackbar_->layoutDirection() == Qt::RightToLeft);
+        option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+        const QStyle* style = trackbar_->style();
+        const QRect groove =
+            style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, trackbar_);
+        const QRect handle =
+            style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, trackbar_);
+        const int length = handle.width();
+        return groove.left() + length / 2 +
+               QStyle::sliderPositionFromValue(option.minimum, option.maximum, value,
+                                               groove.width() - length, option.upsideDown);
+    }
+
+    void placeLabels() {
+        for (int i = 0; i < static_cast<int>(labels_.size()); ++i) {
+            QLabel* label = labels_[i];
+            const int tick =
+                mapFrom(window(),
+                        trackbar_->mapTo(window(), QPoint(tickX(trackbar_->minimum() + i), 0)))
+                    .x();
+            const int width = label->sizeHint().width();
+            label->setGeometry(tick - width / 2, 0, width, height());
+        }
+    }
+
+    QSlider* trackbar_;
+    std::vector<QLabel*> labels_;
+    int widest_ = 0;
+};
 
 // A five-grade trackbar beside its grade texts, from "5" at the top to "1".
 QWidget* makeGradeScale(QSlider* trackbar, QWidget* parent) {
@@ -150,17 +242,26 @@ ScacjMarkDialog::ScacjMarkDialog(const ScacjMarkRequest& request, QWidget* owner
     trackbar_->setPageStep(1);
     choice_ = makeLabel(QString::number(trackbar_->value() - kSame), on::choiceText, this);
 
-    auto* scale = new QGridLayout;
+    std::vector<QLabel*> words;
+    std::vector<QLabel*> numbers;
     for (int p = 0; p < static_cast<int>(kScaleIds.size()); ++p) {
-        QLabel* label = makeLabel(qtTableText(kScaleIds[p]), indexedName(on::scaleLabel, p), this);
-        QLabel* number =
-            makeLabel(QString::number(p - kSame), indexedName(on::scaleNumber, p), this);
-        label->setAlignment(Qt::AlignCenter);
-        number->setAlignment(Qt::AlignCenter);
-        scale->addWidget(label, 0, p);
-        scale->addWidget(number, 2, p);
+        words.push_back(makeLabel(qtTableText(kScaleIds[p]), indexedName(on::scaleLabel, p), this));
+        numbers.push_back(
+            makeLabel(QString::number(p - kSame), indexedName(on::scaleNumber, p), this));
     }
-    scale->addWidget(trackbar_, 1, 0, 1, static_cast<int>(kScaleIds.size()));
+    // The trackbar stands in from the rows of texts by half the widest
+    // text, so that the texts of its end positions are whole.
+    auto* wordRow = new TickScale(trackbar_, words, this);
+    auto* numberRow = new TickScale(trackbar_, numbers, this);
+    const int inset = std::max(wordRow->widestText(), numberRow->widestText()) / 2;
+    auto* trackbarRow = new QHBoxLayout;
+    trackbarRow->setContentsMargins(inset, 0, inset, 0);
+    trackbarRow->addWidget(trackbar_);
+    auto* scale = new QVBoxLayout;
+    scale->setSpacing(0);
+    scale->addWidget(wordRow);
+    scale->addLayout(trackbarRow);
+    scale->addWidget(numberRow);
 
     auto* choiceRow = new QHBoxLayout;
     choiceRow->addStretch();
@@ -242,25 +343,45 @@ DscqsMarkDialog::DscqsMarkDialog(const DscqsMarkRequest& request, QWidget* owner
     connect(trackbarB_, &QSlider::valueChanged, choiceB,
             [choiceB](int position) { choiceB->setText(gradeText(position)); });
 
+    // Each trackbar in a column of its own: its name above it, "A:" or
+    // "B:" with its value under it; the grades beside both.
     auto* scale = new QGridLayout;
     const int grades = static_cast<int>(kGradeIds.size());
-    scale->addWidget(trackbarA_, 0, 0, grades, 1);
-    scale->addWidget(trackbarB_, 0, 1, grades, 1);
+    const int valueRow = grades + 1;
+    struct Column {
+        QSlider* trackbar;
+        int nameId;
+        const char* name;
+        int labelId;
+        const char* label;
+        QLabel* value;
+    };
+    const Column columns[] = {
+        {trackbarA_, IdDscqsCaptionA, on::trackbarLabelA, IdDscqsLabelA, on::choiceLabelA, choiceA},
+        {trackbarB_, IdDscqsCaptionB, on::trackbarLabelB, IdDscqsLabelB, on::choiceLabelB, choiceB},
+    };
+    for (int c = 0; c < 2; ++c) {
+        const Column& column = columns[c];
+        scale->addWidget(makeLabel(qtTableText(column.nameId), column.name, this), 0, c,
+                         Qt::AlignHCenter);
+        scale->addWidget(column.trackbar, 1, c, grades, 1, Qt::AlignHCenter);
+        auto* valueBox = new QWidget(this);
+        auto* value = new QHBoxLayout(valueBox);
+        value->setContentsMargins(0, 0, 0, 0);
+        value->addWidget(makeLabel(qtTableText(column.labelId), column.label, valueBox));
+        column.value->setParent(valueBox);
+        value->addWidget(column.value);
+        scale->addWidget(valueBox, valueRow, c, Qt::AlignHCenter);
+    }
     for (int row = 0; row < grades; ++row) {
         scale->addWidget(
-            makeLabel(qtTableText(kGradeIds[row]), indexedName(on::scaleLabel, row), this), row, 2);
+            makeLabel(qtTableText(kGradeIds[row]), indexedName(on::scaleLabel, row), this), row + 1,
+            2);
     }
-    auto* choices = new QHBoxLayout;
-    choices->addWidget(makeLabel(qtTableText(IdDscqsLabelA), on::choiceLabelA, this));
-    choices->addWidget(choiceA);
-    choices->addSpacing(choiceA->fontMetrics().averageCharWidth() * 4);
-    choices->addWidget(makeLabel(qtTableText(IdDscqsLabelB), on::choiceLabelB, this));
-    choices->addWidget(choiceB);
-    choices->addStretch();
+    scale->setColumnStretch(3, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(makeQuestion(IdDscqsQuestion, this));
     layout->addLayout(scale);
-    layout->addLayout(choices);
     layout->addWidget(makeOkWatchAgain());
 }
 
@@ -331,6 +452,11 @@ SamviqMarkDialog::SamviqMarkDialog(SamviqMarkModel& model, QWidget* owner)
         parts.button->setAutoDefault(false);
         parts.text = makeLabel({}, indexedName(on::samviqCellText, k), cell);
         parts.text->setAlignment(Qt::AlignCenter);
+        // Room for the longest state from the start, so that a cell turning
+        // to "old mark" over "new mark" does not resize the dialog.
+        parts.text->setMinimumSize(parts.text->fontMetrics()
+                                       .boundingRect(QRect(), Qt::AlignCenter, kWidestCellText)
+                                       .size());
         auto* cellLayout = new QVBoxLayout(cell);
         cellLayout->addWidget(parts.button);
         cellLayout->addWidget(parts.text);
@@ -353,6 +479,9 @@ SamviqMarkDialog::SamviqMarkDialog(SamviqMarkModel& model, QWidget* owner)
     connect(change_, &QPushButton::clicked, this, [this] {
         model_.changeMark();
         mirror();
+        // The button has just been disabled; the keys go on to the trackbar
+        // the expert is now to move.
+        if (trackbar_->isEnabled()) trackbar_->setFocus(Qt::OtherFocusReason);
     });
     connect(watch_, &QPushButton::clicked, this, [this] {
         model_.watchVideo();

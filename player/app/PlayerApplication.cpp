@@ -3,9 +3,13 @@
 #include <cstdio>
 #include <exception>
 
+#include "desktop/DialogFit.h"
+
 namespace quovis {
 
-PlayerApplication::PlayerApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+PlayerApplication::PlayerApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    fitDialogsToTheirTitles(*this);
+}
 
 bool PlayerApplication::notify(QObject* receiver, QEvent* event) {
     try {

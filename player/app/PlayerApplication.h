@@ -1,7 +1,7 @@
 #pragma once
 // The player's QApplication: it catches every exception that reaches the
 // event loop, so that one failing operation abandons the task instead of
-// ending the program.
+// ending the program, and shows every dialog at least as wide as its title.
 
 #include <QApplication>
 #include <functional>

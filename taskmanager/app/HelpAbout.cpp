@@ -14,7 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "desktop/HelpDocument.h"
+#include "desktop/HelpWindow.h"
 #include "taskmanager/app/EditorMessages.h"
 
 #if !defined(QUOVIS_HOMEPAGE_URL) || !defined(QUOVIS_METHODS_URL) || \
@@ -33,9 +33,8 @@ void openAddress(const QString& address) {
 }  // namespace
 
 void showHelp(QWidget* owner) {
-    if (!openHelpDocument()) {
-        showEditorMessage(owner, QStringLiteral("Help file not found!"), {},
-                          QMessageBox::Critical);
+    if (!showHelpWindow(owner)) {
+        showEditorMessage(owner, QStringLiteral("Help file not found!"), {}, QMessageBox::Critical);
     }
 }
 

@@ -11,8 +11,8 @@ class QWidget;
 
 namespace quovis {
 
-// F1: opens the help document with the desktop's handler, or says "Help
-// file not found!".
+// F1: shows the help document in the program's own help window, or says
+// "Help file not found!".
 void showHelp(QWidget* owner);
 // F2: the modal about box.
 void showAbout(QWidget* owner);

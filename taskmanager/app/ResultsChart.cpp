@@ -9,6 +9,7 @@
 #include <QChartView>
 #include <QColor>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QImage>
@@ -16,7 +17,9 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QPen>
+#include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
 #include <QSvgGenerator>
 #include <QValueAxis>
 #include <algorithm>
@@ -36,6 +39,9 @@ constexpr double kHighestMark = 10.0;
 constexpr int kPictureWidth = 1000;
 constexpr int kMarksHeight = 560;
 constexpr int kVotesHeight = 440;
+// What an axis label takes beside its text: padding and the text item's
+// margins either side, and a pixel for rounding.
+constexpr int kLabelMargins = 2 * 4 + 2 * 4 + 4;
 // Each bin is this share of its film's length, in per cent.
 constexpr double kBinPercent = 100.0 / kClickBinCount;
 
@@ -72,6 +78,57 @@ QBoxPlotSeries* markSeries(const CountSummary& summary, const QString& name, con
         series->append(intervalBox(m.leftBorder, m.mean, m.rightBorder, filmLabel(summary, f)));
     }
     return series;
+}
+
+// A film's name in lines no wider than `width`, broken at blanks, and in a
+// word wider than a line after a dot, dash or underscore, or anywhere (the
+// axis would cut it short).
+QString wrappedName(const QString& name, const QFontMetrics& metrics, int width) {
+    QStringList lines;
+    QString line;
+    const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= width; };
+    for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty()) lines << line;
+        line.clear();
+        for (const QChar c : word) {
+            if (!line.isEmpty() && !fits(line + c)) {
+                // After a dot, dash or underscore where there is one.
+                const qsizetype cut = line.lastIndexOf(QRegularExpression(QStringLiteral("[._-]")));
+                const qsizetype keep = cut > 0 ? cut + 1 : line.size();
+                lines << line.left(keep);
+                line = line.mid(keep);
+            }
+            line += c;
+        }
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines.join(QStringLiteral("<br>"));
+}
+
+// Keeps every film's name on the axis whole (the axis cuts a name short
+// with an ellipsis): whenever the plot area changes, each name is wrapped to
+// the width the axis gives it.
+void wrapFilmNames(QChart* chart, QBarCategoryAxis* films, const QStringList& names) {
+    const auto wrap = [chart, films, names] {
+        // The axis gives each name the width of one category less a padding
+        // either side, counting one category more than there are films.
+        const qreal share = chart->plotArea().width() / static_cast<qreal>(names.size() + 1);
+        const QFontMetrics metrics(films->labelsFont());
+        // Less the label's padding either side and its text frame's margins.
+        const int width = static_cast<int>(share) - kLabelMargins;
+        if (width <= 0) return;
+        for (qsizetype f = 0; f < names.size(); ++f) {
+            const QString shown = films->at(static_cast<int>(f));
+            const QString wrapped = wrappedName(names.at(f), metrics, width);
+            if (wrapped != shown) films->replace(shown, wrapped);
+        }
+    };
+    QObject::connect(chart, &QChart::plotAreaChanged, films, wrap);
 }
 
 // The chart's own size, its layout settled, ready to be painted.
@@ -209,11 +266,13 @@ std::unique_ptr<QChart> makeMarksChart(const CountSummary& summary) {
     }
 
     auto* films = new QBarCategoryAxis;
+    QStringList names;
     for (std::size_t f = 0; f < summary.films.size(); ++f) {
-        films->append(isUnratedReference(summary, f)
-                          ? QStringLiteral("%1 (reference, not rated)").arg(filmLabel(summary, f))
-                          : filmLabel(summary, f));
+        names << (isUnratedReference(summary, f)
+                      ? QStringLiteral("%1 (reference, not rated)").arg(filmLabel(summary, f))
+                      : filmLabel(summary, f));
     }
+    films->append(names);
     films->setTitleText(QStringLiteral("Film"));
     auto* marks = new QValueAxis;
     marks->setRange(std::floor(lowest), std::ceil(highest));
@@ -227,6 +286,7 @@ std::unique_ptr<QChart> makeMarksChart(const CountSummary& summary) {
     marks->setTitleText(QStringLiteral("Mark"));
     chart->addAxis(films, Qt::AlignBottom);
     chart->addAxis(marks, Qt::AlignLeft);
+    wrapFilmNames(chart.get(), films, names);
     for (QBoxPlotSeries* s : series) {
         chart->addSeries(s);
         s->attachAxis(films);
@@ -276,7 +336,9 @@ std::unique_ptr<QChart> makeVotesChart(const CountSummary& summary) {
         line->attachAxis(position);
         line->attachAxis(clicks);
     }
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    // One film a line beside the chart: in a row below it, the longest
+    // names were cut short to share the chart's width.
+    chart->legend()->setAlignment(Qt::AlignRight);
     return chart;
 }
 

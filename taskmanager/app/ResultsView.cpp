@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 #include "desktop/QtText.h"
@@ -78,11 +79,20 @@ QTableWidget* averagingTable(const CountSummary& summary, const QString& objectN
     return table;
 }
 
-QChartView* chartView(std::unique_ptr<QChart> chart, const QString& objectName) {
+// Room on the marks axis for a film's name in lines of about this many
+// letters, but never a chart wider than a lab's smaller screens; high
+// enough for the marks' scale and a name on up to four lines.
+constexpr int kFilmNameLetters = 12;
+constexpr int kWidestSmallestChart = 1100;
+constexpr int kSmallestChartHeight = 440;
+
+QChartView* chartView(std::unique_ptr<QChart> chart, const QString& objectName, std::size_t films) {
     auto* view = new QChartView(chart.release());
     view->setObjectName(objectName);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(480, 300);
+    const int perFilm = view->fontMetrics().averageCharWidth() * (kFilmNameLetters + 4);
+    const int width = static_cast<int>(films + 2) * perFilm;
+    view->setMinimumSize(std::clamp(width, 480, kWidestSmallestChart), kSmallestChartHeight);
     return view;
 }
 
@@ -131,11 +141,13 @@ ResultsView::ResultsView(const CountSummary& summary, QWidget* parent)
 
     auto* charts = new QTabWidget;
     charts->setObjectName(QStringLiteral("chartTabs"));
-    charts->addTab(chartView(makeMarksChart(summary_), QStringLiteral("marksChart")),
-                   QStringLiteral("Average marks"));
+    charts->addTab(
+        chartView(makeMarksChart(summary_), QStringLiteral("marksChart"), summary_.films.size()),
+        QStringLiteral("Average marks"));
     if (std::unique_ptr<QChart> votes = makeVotesChart(summary_)) {
-        charts->addTab(chartView(std::move(votes), QStringLiteral("votesChart")),
-                       QStringLiteral("Votes over time"));
+        charts->addTab(
+            chartView(std::move(votes), QStringLiteral("votesChart"), summary_.films.size()),
+            QStringLiteral("Votes over time"));
     }
 
     auto* buttons = new QDialogButtonBox;

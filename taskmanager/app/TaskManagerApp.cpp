@@ -9,6 +9,8 @@
 
 #include "desktop/DisplayCheck.h"
 
+#include "desktop/DialogFit.h"
+
 namespace quovis {
 
 TaskManagerApp::TaskManagerApp(const std::string& taskPath, TaskManagerParts parts)
@@ -35,13 +37,18 @@ std::string taskPathArgument(int argc, char** argv) {
     return argc > 1 ? std::string(argv[1]) : std::string();
 }
 
+void prepareTaskManagerApplication(QApplication& application) {
+    QApplication::setOrganizationName(QStringLiteral("KEV"));
+    QApplication::setApplicationName(QStringLiteral("Quovis"));
+    fitDialogsToTheirTitles(application);
+}
+
 int runTaskManager(int argc, char** argv) {
     DisplayCheck display("ruxtaskmanager");
     if (!display.displayNamed()) return kNoDisplayExitCode;
     QApplication application(argc, argv);
     display.made();
-    QApplication::setOrganizationName(QStringLiteral("KEV"));
-    QApplication::setApplicationName(QStringLiteral("Quovis"));
+    prepareTaskManagerApplication(application);
     TaskManagerApp app(taskPathArgument(argc, argv));
     app.start();
     return QApplication::exec();

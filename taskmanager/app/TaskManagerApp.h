@@ -3,6 +3,8 @@
 // settings live under "KEV"/"Quovis"), the one window, and a task file given
 // on the command line, opened as Open Task opens it once the window is up.
 
+#include <QApplication>
+#include <QString>
 #include <memory>
 #include <string>
 
@@ -30,6 +32,10 @@ private:
 // The task file of the window's command line: argv[1] as the shell passed
 // it, empty when there is none.
 std::string taskPathArgument(int argc, char** argv);
+// What the program sets on its application before any window: its identity
+// and dialogs at least as wide as their titles. The window tests set up
+// their application the same way.
+void prepareTaskManagerApplication(QApplication& application);
 
 // The program without an option: the application, with argv[1] as the task
 // to open when there is one, until the window closes. Returns the exit code

@@ -11,8 +11,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -165,6 +168,110 @@ TEST_F(MarkDialogsTest, ScacjCirclesAreRedToGreenAsTheTrackbarMoves) {
         click(dialog, on::markOkButton);
     });
     dialogs.askScacj(ScacjMarkRequest{0, 3});
+}
+
+// Where the style draws a trackbar's tick for `value`: the middle of the
+// handle standing at that value, in the dialog's coordinates.
+class TickFinder : public QSlider {
+public:
+    static int tickX(const QSlider* trackbar, int value, const QWidget* dialog) {
+        QStyleOptionSlider option;
+        // initStyleOption is protected; a pointer to it through this class
+        // may call it on any trackbar.
+        const auto init = &TickFinder::initStyleOption;
+        (trackbar->*init)(&option);
+        option.sliderPosition = value;
+        option.sliderValue = value;
+        const QRect handle = trackbar->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                               QStyle::SC_SliderHandle, trackbar);
+        return trackbar->mapTo(dialog, handle.center()).x();
+    }
+};
+
+// A widget's place in the dialog.
+QRect inDialog(const QWidget* widget, const QWidget* dialog) {
+    return QRect(widget->mapTo(dialog, QPoint(0, 0)), widget->size());
+}
+
+TEST_F(MarkDialogsTest, ScacjNumbersAndWordsSitOnTheirTicks) {
+    whenModal([&](QWidget* dialog) {
+        auto* trackbar = child<QSlider>(dialog, on::markTrackbar);
+        ASSERT_NE(trackbar, nullptr);
+        const QRect bar = inDialog(trackbar, dialog);
+        for (int p = 0; p <= 6; ++p) {
+            SCOPED_TRACE(p);
+            const int tick = TickFinder::tickX(trackbar, p, dialog);
+            auto* number = child<QLabel>(dialog, indexed(on::scaleNumber, p));
+            auto* word = child<QLabel>(dialog, indexed(on::scaleLabel, p));
+            ASSERT_TRUE(number && word);
+            EXPECT_EQ(number->text(), QString::number(p - 3));
+            const QRect numberAt = inDialog(number, dialog);
+            const QRect wordAt = inDialog(word, dialog);
+            EXPECT_NEAR(numberAt.center().x(), tick, 3) << "number under its tick";
+            EXPECT_GE(numberAt.top(), bar.bottom() - 2) << "below the trackbar";
+            EXPECT_NEAR(wordAt.center().x(), tick, 3) << "word over its tick";
+            EXPECT_LE(wordAt.bottom(), bar.top() + 2) << "above the trackbar";
+            // The text fits its label whole, and the label its row.
+            for (const QLabel* label : {number, word}) {
+                EXPECT_GE(label->width(), label->sizeHint().width());
+                EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()))
+                    << label->text().toStdString() << " is cut by the row it stands in";
+            }
+        }
+        click(dialog, on::markOkButton);
+    });
+    dialogs.askScacj(ScacjMarkRequest{0, 3});
+}
+
+TEST_F(MarkDialogsTest, DscqsTextsOfEachTrackbarStandOverAndUnderIt) {
+    whenModal([&](QWidget* dialog) {
+        struct Side {
+            const char* trackbar;
+            const char* name;
+            const char* label;
+            const char* value;
+            QString nameText;
+        };
+        const Side sides[] = {
+            {on::markTrackbarA, on::trackbarLabelA, on::choiceLabelA, on::choiceTextA,
+             "Sequence A"},
+            {on::markTrackbarB, on::trackbarLabelB, on::choiceLabelB, on::choiceTextB,
+             "Sequence B"},
+        };
+        std::vector<QRect> bars;
+        for (const Side& side : sides) {
+            auto* trackbar = child<QSlider>(dialog, side.trackbar);
+            ASSERT_NE(trackbar, nullptr);
+            bars.push_back(inDialog(trackbar, dialog));
+        }
+        for (int s = 0; s < 2; ++s) {
+            SCOPED_TRACE(sides[s].trackbar);
+            const QRect& bar = bars[s];
+            const QRect& other = bars[1 - s];
+            auto* name = child<QLabel>(dialog, sides[s].name);
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->text(), sides[s].nameText);
+            const QRect nameAt = inDialog(name, dialog);
+            EXPECT_LE(nameAt.bottom(), bar.top() + 2) << "the name above its trackbar";
+            EXPECT_TRUE(bar.left() <= nameAt.center().x() && nameAt.center().x() <= bar.right());
+            for (const char* text : {sides[s].label, sides[s].value}) {
+                SCOPED_TRACE(text);
+                auto* label = child<QLabel>(dialog, text);
+                ASSERT_NE(label, nullptr);
+                const QRect at = inDialog(label, dialog);
+                EXPECT_GE(at.top(), bar.bottom() - 2) << "under its trackbar";
+                EXPECT_LE(std::abs(at.center().x() - bar.center().x()),
+                          std::abs(at.center().x() - other.center().x()))
+                    << "nearer its own trackbar than the other";
+            }
+            // "A:" and its value together stand under the trackbar.
+            const QRect pair = inDialog(child<QLabel>(dialog, sides[s].label), dialog)
+                                   .united(inDialog(child<QLabel>(dialog, sides[s].value), dialog));
+            EXPECT_TRUE(bar.left() <= pair.center().x() && pair.center().x() <= bar.right());
+        }
+        click(dialog, on::markOkButton);
+    });
+    dialogs.askDscqs(DscqsMarkRequest{TaskMethod::DscqsI, 0, 1, 1});
 }
 
 TEST_F(MarkDialogsTest, MovingADialogRepaintsTheMainWindow) {
@@ -339,6 +446,47 @@ TEST_F(MarkDialogsTest, SamviqChangesAnEarlierMarkThroughChangeMark) {
     EXPECT_EQ(model.result(), 1);
     EXPECT_EQ(model.markOf(1), 90);
     EXPECT_EQ(model.markOf(2), 50);
+}
+
+// After "Change mark" the keys move the trackbar at once, and a cell that
+// comes to show two lines ("old mark" over "new mark") does not make the
+// dialog jump in size.
+TEST_F(MarkDialogsTest, SamviqChangeMarkHandsTheKeysToTheTrackbarAndKeepsTheSize) {
+    SamviqMarkModel model(samviqMarks(3, {{1, 70}}), 2);
+    whenModal([&](QWidget* dialog) {
+        const QSize opened = dialog->size();
+        auto* trackbar = child<QSlider>(dialog, on::markTrackbar);
+        ASSERT_NE(trackbar, nullptr);
+        click(dialog, indexed(on::samviqCellButton, 1));
+        click(dialog, on::changeMarkButton);
+        EXPECT_EQ(text(dialog, indexed(on::samviqCellText, 1)), "old mark 70\nnew mark 70");
+        EXPECT_EQ(dialog->focusWidget(), trackbar);
+        // The layout has taken the new text in.
+        auto* changed = child<QLabel>(dialog, indexed(on::samviqCellText, 1));
+        ASSERT_NE(changed, nullptr);
+        EXPECT_TRUE(waitFor([&] { return changed->height() >= changed->sizeHint().height(); }));
+        EXPECT_EQ(dialog->size(), opened);
+
+        struct KeyCase {
+            Qt::Key key;
+            int position;  // the trackbar's position after the key
+        };
+        // The mark is 100 - position: PgUp and Up raise it.
+        const KeyCase keys[] = {
+            {Qt::Key_PageUp, 20}, {Qt::Key_Down, 21}, {Qt::Key_PageDown, 31}, {Qt::Key_Up, 30}};
+        for (const KeyCase& k : keys) {
+            QWidget* focus = dialog->focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus, k.key);
+            EXPECT_EQ(trackbar->value(), k.position)
+                << QKeySequence(k.key).toString().toStdString();
+        }
+        EXPECT_EQ(text(dialog, indexed(on::samviqCellText, 1)), "old mark 70\nnew mark 70");
+        EXPECT_EQ(dialog->size(), opened);
+        click(dialog, on::watchVideoButton);
+    });
+    dialogs.askSamviq(model);
+    EXPECT_EQ(model.markOf(1), 70);
 }
 
 TEST_F(MarkDialogsTest, SamviqCellsStandFourToARow) {

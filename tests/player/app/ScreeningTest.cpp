@@ -169,13 +169,14 @@ TEST_F(ScreeningDialogTest, PlateSquareOnOpeningAndAfterASizeChange) {
     EXPECT_EQ(shown.pixelColor(368, 200), background);
     EXPECT_EQ(shown.pixelColor(234, 65), background);
 
-    d.resize(300, 200);
-    EXPECT_EQ(d.plateSquare(), QRect(QPoint(110, 60), QSize(80, 80)));
+    // Smaller, though still as wide as its title.
+    d.resize(400, 200);
+    EXPECT_EQ(d.plateSquare(), QRect(QPoint(160, 60), QSize(80, 80)));
     shown = d.grab().toImage();
-    EXPECT_TRUE(near(shown.pixelColor(112, 100), Qt::red));
-    EXPECT_TRUE(near(shown.pixelColor(187, 100), Qt::blue));
-    EXPECT_EQ(shown.pixelColor(108, 100), background);
-    EXPECT_EQ(shown.pixelColor(191, 100), background);
+    EXPECT_TRUE(near(shown.pixelColor(162, 100), Qt::red));
+    EXPECT_TRUE(near(shown.pixelColor(237, 100), Qt::blue));
+    EXPECT_EQ(shown.pixelColor(158, 100), background);
+    EXPECT_EQ(shown.pixelColor(241, 100), background);
     EXPECT_TRUE(warnings.empty());
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include "player/app/PlayerApplication.h"
+#include "tests/support/DialogWidths.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -13,5 +14,7 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     quovis::PlayerApplication application(qtArgc, qtArgv);
+    quovis::testing::DialogWidthWatch dialogWidths;
+    application.installEventFilter(&dialogWidths);
     return RUN_ALL_TESTS();
 }

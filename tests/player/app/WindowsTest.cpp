@@ -8,16 +8,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFile>
-#include <QMessageBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QUrl>
 #include <memory>
@@ -156,27 +158,44 @@ TEST_F(Windows, KeysBecomeCommandsAndAutoRepeatIsIgnored) {
     EXPECT_EQ(switches.count(), 1);
 }
 
-// Stands in for the desktop: the address F1 hands over lands here.
+// A picture of the document as the browser holds it: the file's bytes until
+// it is drawn, a pixmap after.
+QImage pictureOf(const QVariant& resource) {
+    if (resource.canConvert<QPixmap>() && resource.typeId() == QMetaType::QPixmap)
+        return resource.value<QPixmap>().toImage();
+    if (resource.typeId() == QMetaType::QImage) return resource.value<QImage>();
+    return QImage::fromData(resource.toByteArray());
+}
+
+// Stands in for the desktop: any address handed to it fails the test, as
+// the player never starts another program.
 class DesktopCatcher : public QObject {
     Q_OBJECT
 public:
-    std::vector<QUrl> urls;
+    DesktopCatcher() {
+        for (const char* scheme : kSchemes)
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~DesktopCatcher() override {
+        for (const char* scheme : kSchemes)
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
 public slots:
-    void open(const QUrl& url) { urls.push_back(url); }
+    void open(const QUrl& url) {
+        ADD_FAILURE() << "handed to the desktop: " << url.toString().toStdString();
+    }
+
+private:
+    static constexpr const char* kSchemes[] = {"file", "http", "https", "mailto"};
 };
 
-TEST_F(Windows, F1HandsTheHelpDocumentToTheDesktopOrSaysItIsMissing) {
+TEST_F(Windows, F1ShowsTheHelpInAWindowOfThePlayerOrSaysItIsMissing) {
     DesktopCatcher desktop;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
-    const std::shared_ptr<void> restore(nullptr, [](void*) {
-        setHelpProgramFolderForTesting({});
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    });
+    const std::shared_ptr<void> restore(nullptr, [](void*) { setHelpProgramFolderForTesting({}); });
     testing::ScratchFolder folder("player-help");
-    const QString programFolder = QString::fromStdString(folder.file("bin"));
-    setHelpProgramFolderForTesting(programFolder);
+    setHelpProgramFolderForTesting(QString::fromStdString(folder.file("bin")));
 
-    // No document: a message, nothing handed over.
+    // No document: a message, no window.
     QString message;
     testing::whenModal([&message](QWidget* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
@@ -187,20 +206,34 @@ TEST_F(Windows, F1HandsTheHelpDocumentToTheDesktopOrSaysItIsMissing) {
     QTest::keyClick(&window, Qt::Key_F1);
     EXPECT_TRUE(testing::waitFor([&] { return !message.isEmpty(); }));
     EXPECT_EQ(message, QStringLiteral("Help file not found!"));
-    EXPECT_TRUE(desktop.urls.empty());
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("helpWindow")), nullptr);
 
-    const QString document = programFolder + QStringLiteral("/help/quovis-help.html");
-    ASSERT_TRUE(QDir().mkpath(programFolder + QStringLiteral("/help")));
-    QFile file(document);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<html></html>");
-    file.close();
+    // The shipped document, as the build puts it beside the program.
+    setHelpProgramFolderForTesting(QStringLiteral(QUOVIS_SOURCE_DIR "/docs"));
     // The message box took the activation with it; keys go to the active window.
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_F1);
-    ASSERT_EQ(desktop.urls.size(), 1u);
-    EXPECT_EQ(desktop.urls[0], QUrl::fromLocalFile(document));
+    auto* help = window.findChild<QWidget*>(QStringLiteral("helpWindow"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isWindow());
+    EXPECT_TRUE(testing::waitFor([help] { return help->isVisible(); }));
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("KEV Quovis tool 1.0 - help"));
+    auto* browser = help->findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    const QVariant picture = browser->document()->resource(
+        QTextDocument::ImageResource, QUrl(QStringLiteral("pictures/player.png")));
+    EXPECT_FALSE(pictureOf(picture).isNull());
+
+    // Escape closes it; the next F1 shows the same window again.
+    QTest::keyClick(browser, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F1);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(window.findChildren<QWidget*>(QStringLiteral("helpWindow")).size(), 1);
+    help->close();
 }
 
 TEST_F(Windows, PanelButtonsNeverTakeTheFocusSoSpaceStillPlays) {

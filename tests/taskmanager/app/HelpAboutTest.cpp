@@ -1,26 +1,33 @@
-// The Help menu: F1 hands the help document beside the program to the
-// desktop or says that it is missing; the about box; the web addresses.
+// The Help menu: F1 shows the help document beside the program in a window
+// of the program (never handing it to the desktop) or says that it is
+// missing; the about box; the web addresses.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QObject>
+#include <QPixmap>
 #include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <vector>
 
 #include "taskmanager/app/HelpAbout.h"
 #include "tests/support/QtWaiting.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/taskmanager/app/WindowTestSupport.h"
 
 namespace quovis {
 namespace {
@@ -46,6 +53,31 @@ void writeFile(const QString& path) {
     file.write("<html></html>");
 }
 
+// A picture of the document as the browser holds it: the file's bytes until
+// it is drawn, a pixmap after.
+QImage pictureOf(const QVariant& resource) {
+    if (resource.canConvert<QPixmap>() && resource.typeId() == QMetaType::QPixmap)
+        return resource.value<QPixmap>().toImage();
+    if (resource.typeId() == QMetaType::QImage) return resource.value<QImage>();
+    return QImage::fromData(resource.toByteArray());
+}
+
+// The program's help window, when F1 made one.
+QWidget* helpWindow(QWidget* owner) {
+    if (owner) return owner->findChild<QWidget*>(QStringLiteral("helpWindow"));
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QStringLiteral("helpWindow")) return window;
+    }
+    return nullptr;
+}
+
+// The document the help window shows.
+QUrl shownDocument(QWidget* owner) {
+    QWidget* window = helpWindow(owner);
+    auto* browser = window ? window->findChild<QTextBrowser*>() : nullptr;
+    return browser && window->isVisible() ? browser->source() : QUrl();
+}
+
 class HelpAboutTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -56,6 +88,7 @@ protected:
         for (const char* scheme : kSchemes)
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         setHelpProgramFolderForTesting({});
+        if (QWidget* help = helpWindow(nullptr)) help->close();
     }
 
     // Runs F1 and returns the text of the message it showed, empty when it
@@ -84,7 +117,7 @@ protected:
     DesktopCatcher desktop_;
 };
 
-TEST_F(HelpAboutTest, HelpDocumentBesideTheProgramGoesToTheDesktop) {
+TEST_F(HelpAboutTest, HelpDocumentBesideTheProgramIsShownInAWindowOfTheProgram) {
     const QString document = folder("bin/help/quovis-help.html");
     writeFile(document);
     writeFile(folder("share/doc/quovis/help/quovis-help.html"));
@@ -92,9 +125,8 @@ TEST_F(HelpAboutTest, HelpDocumentBesideTheProgramGoesToTheDesktop) {
 
     EXPECT_EQ(helpDocumentPath(), document);
     EXPECT_EQ(pressF1(), QString());
-    ASSERT_EQ(desktop_.urls.size(), 1u);
-    EXPECT_EQ(desktop_.urls[0], QUrl::fromLocalFile(document));
-    EXPECT_TRUE(desktop_.urls[0].isLocalFile());
+    EXPECT_EQ(shownDocument(nullptr), QUrl::fromLocalFile(document));
+    EXPECT_TRUE(desktop_.urls.empty());
 }
 
 TEST_F(HelpAboutTest, InstalledHelpDocumentIsFoundInTheShareFolder) {
@@ -105,8 +137,8 @@ TEST_F(HelpAboutTest, InstalledHelpDocumentIsFoundInTheShareFolder) {
 
     EXPECT_EQ(helpDocumentPath(), document);  // clean, no ".." left in it
     EXPECT_EQ(pressF1(), QString());
-    ASSERT_EQ(desktop_.urls.size(), 1u);
-    EXPECT_EQ(desktop_.urls[0], QUrl::fromLocalFile(document));
+    EXPECT_EQ(shownDocument(nullptr), QUrl::fromLocalFile(document));
+    EXPECT_TRUE(desktop_.urls.empty());
 }
 
 TEST_F(HelpAboutTest, MissingHelpDocumentIsReported) {
@@ -117,7 +149,50 @@ TEST_F(HelpAboutTest, MissingHelpDocumentIsReported) {
 
     EXPECT_EQ(helpDocumentPath(), QString());
     EXPECT_EQ(pressF1(), QStringLiteral("Help file not found!"));
+    EXPECT_EQ(shownDocument(nullptr), QUrl());
     EXPECT_TRUE(desktop_.urls.empty());
+}
+
+// F1 in the editor's window: the shipped document with its pictures, in a
+// window of the task manager, reused by the next F1.
+class HelpKeyTest : public testing::EditorWindowTest {
+protected:
+    void TearDown() override {
+        for (const char* scheme : kSchemes)
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        setHelpProgramFolderForTesting({});
+        testing::EditorWindowTest::TearDown();
+    }
+    DesktopCatcher desktop_;
+};
+
+TEST_F(HelpKeyTest, F1ShowsTheShippedDocumentWithItsPictures) {
+    for (const char* scheme : kSchemes)
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &desktop_, "open");
+    setHelpProgramFolderForTesting(QStringLiteral(QUOVIS_SOURCE_DIR "/docs"));
+
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    QWidget* help = helpWindow(window.get());
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isWindow());
+    EXPECT_TRUE(testing::waitFor([help] { return help->isVisible(); }));
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("KEV Quovis tool 1.0 - help"));
+    auto* browser = help->findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    for (const char* picture : {"pictures/task-manager.png", "pictures/plate-170.jpg"}) {
+        const QVariant bytes = browser->document()->resource(QTextDocument::ImageResource,
+                                                             QUrl(QString::fromLatin1(picture)));
+        EXPECT_FALSE(pictureOf(bytes).isNull()) << picture;
+    }
+
+    help->close();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("helpWindow")).size(), 1);
+    EXPECT_TRUE(desktop_.urls.empty());
+    EXPECT_TRUE(messages.seen.empty());
 }
 
 TEST_F(HelpAboutTest, AboutBoxShowsItsTextsAndOpensTheHomepageWithoutClosing) {
@@ -126,7 +201,8 @@ TEST_F(HelpAboutTest, AboutBoxShowsItsTextsAndOpensTheHomepageWithoutClosing) {
         [&](QWidget* dialog) {
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("KEV Quovis ver. 1.0 - About"));
             std::vector<QString> texts;
-            for (const QLabel* label : dialog->findChildren<QLabel*>()) texts.push_back(label->text());
+            for (const QLabel* label : dialog->findChildren<QLabel*>())
+                texts.push_back(label->text());
             EXPECT_NE(std::find(texts.begin(), texts.end(),
                                 QStringLiteral("KEV Quovis Tool - task manager")),
                       texts.end());

@@ -6,13 +6,17 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include "taskmanager/app/TaskManagerApp.h"
+#include "tests/support/DialogWidths.h"
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
-    QApplication::setOrganizationName(QStringLiteral("KEV"));
-    QApplication::setApplicationName(QStringLiteral("Quovis"));
+    quovis::testing::DialogWidthWatch dialogWidths;
+    application.installEventFilter(&dialogWidths);
+    quovis::prepareTaskManagerApplication(application);
     return RUN_ALL_TESTS();
 }
