@@ -11,7 +11,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "desktop/FocusKeeper.h"
@@ -250,6 +253,43 @@ TEST_F(Keyboard, TheKeyboardReachesEachWindowWithoutAClick) {
     EXPECT_TRUE(waitFor([&] { return steps.done() || steps.gaveUp(); }));
     EXPECT_TRUE(steps.done()) << "waiting on: " << steps.waitingOn();
     EXPECT_EQ(app->player().expertName(), "booth");
+}
+
+// The processes this one has started (the X server and window manager
+// among them), from the kernel's list of each thread's children.
+std::set<std::string> childProcesses() {
+    std::set<std::string> children;
+    for (const auto& thread : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream list(thread.path() / "children");
+        std::string pid;
+        while (list >> pid) children.insert(pid);
+    }
+    return children;
+}
+
+// F1 shows the help in a window of the player, which takes the keyboard, and
+// starts no program; Escape closes it and the keyboard is the player's again.
+TEST_F(Keyboard, F1ShowsTheHelpInAWindowOfTheProgram) {
+    ASSERT_NO_FATAL_FAILURE(startPlayer());
+    const std::set<std::string> before = childProcesses();
+    QWidget* help = nullptr;
+    auto mainWindowActive = [&] { return QApplication::activeWindow() == &app->mainWindow(); };
+    testing::Steps steps({
+        {"the main window has the keyboard", mainWindowActive, [&] { input.tap("F1"); }},
+        {"the help window has it",
+         [&] {
+             help = app->mainWindow().findChild<QWidget*>(QStringLiteral("helpWindow"));
+             return help && help->isVisible() && QApplication::activeWindow() == help;
+         },
+         [&] { input.tap("Escape"); }},
+        {"the main window has it again", [&] { return !help->isVisible() && mainWindowActive(); },
+         [&] { input.tap("space"); }},
+        {"playing", [&] { return app->player().state() == PlayerState::Playing; }, {}},
+    });
+    steps.start();
+    EXPECT_TRUE(waitFor([&] { return steps.done() || steps.gaveUp(); }));
+    EXPECT_TRUE(steps.done()) << "waiting on: " << steps.waitingOn();
+    EXPECT_EQ(childProcesses(), before);
 }
 
 }  // namespace
