@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 #include <string>
 
@@ -46,6 +47,15 @@ void roundTripOfThisProcess() {
 
 class Drop : public testing::EditorWindowTest {
 protected:
+    // The editor window's fixture without its wait for the keyboard: a drop
+    // needs the window on the screen, not active, and a window manager on a
+    // busy machine may take its time to activate it.
+    void SetUp() override {
+        QApplication::setQuitOnLastWindowClosed(false);
+        ASSERT_NO_FATAL_FAILURE(testing::useScratchSettings());
+        makeWindow();
+        ASSERT_TRUE(waitFor([&] { return window->windowHandle()->isExposed(); }));
+    }
     void TearDown() override {
         // A failed case lets the button go, so that the next test's pointer is free.
         if (buttonHeld) input.buttonUp();
@@ -63,7 +73,6 @@ TEST_F(Drop, AFileNameThatIsNotUtf8ArrivesByteForByte) {
     auto* list = find<TaskFileList>(taskManagerNames::fileList);
     ASSERT_NE(list, nullptr);
     QWidget* viewport = list->viewport();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     DragWatch watch(viewport);
 
     testing::ChildProgram source({QUOVIS_DRAG_SOURCE, latin});
