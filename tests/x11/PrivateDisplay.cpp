@@ -76,6 +76,31 @@ bool managerRunning(Display* display) {
     return running;
 }
 
+// Whether the window manager takes a new window into a frame of its own.
+// Openbox announces itself before it has finished starting and drops a map
+// request that comes in between, leaving that window unmapped for good; so a
+// probe window is mapped again each time this is asked until it is framed,
+// and then goes.
+bool managesWindows(Display* display, Window& probe) {
+    if (probe == None)
+        probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(display, probe, &root, &parent, &children, &count);
+    if (children) XFree(children);
+    const bool framed = parent != root;
+    if (framed) {
+        XDestroyWindow(display, probe);
+        probe = None;
+    } else {
+        XMapWindow(display, probe);
+    }
+    XSync(display, False);
+    return framed;
+}
+
 }  // namespace
 
 std::string startPrivateDisplay(int width, int height, bool windowManager) {
@@ -101,7 +126,9 @@ std::string startPrivateDisplay(int width, int height, bool windowManager) {
     managerPid = spawn({"openbox", "--sm-disable"});
     Display* display = XOpenDisplay(name.c_str());
     if (!display) return "cannot open " + name;
-    const bool running = pollFor([&] { return managerRunning(display); });
+    Window probe = None;
+    const bool running = pollFor([&] { return managerRunning(display); }) &&
+                         pollFor([&] { return managesWindows(display, probe); });
     XCloseDisplay(display);
     return running ? std::string() : "openbox did not start";
 }
