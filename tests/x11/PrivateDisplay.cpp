@@ -25,6 +25,11 @@ pid_t serverPid = -1;
 pid_t managerPid = -1;
 
 pid_t spawn(const std::vector<std::string>& arguments, int keepFd = -1) {
+    // Made before the fork: the test's other threads may hold the allocator's
+    // lock when it happens, and the child must not wait on it.
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid != 0) return pid;
     // The child: quiet, and only the descriptor it is meant to write to.
@@ -34,9 +39,6 @@ pid_t spawn(const std::vector<std::string>& arguments, int keepFd = -1) {
     dup2(null, 2);
     for (int fd = 3; fd < 256; ++fd)
         if (fd != keepFd) close(fd);
-    std::vector<char*> argv;
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
     execvp(argv[0], argv.data());
     _exit(127);
 }
@@ -74,6 +76,31 @@ bool managerRunning(Display* display) {
     return running;
 }
 
+// Whether the window manager takes a new window into a frame of its own.
+// Openbox announces itself before it has finished starting and drops a map
+// request that comes in between, leaving that window unmapped for good; so a
+// probe window is mapped again each time this is asked until it is framed,
+// and then goes.
+bool managesWindows(Display* display, Window& probe) {
+    if (probe == None)
+        probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(display, probe, &root, &parent, &children, &count);
+    if (children) XFree(children);
+    const bool framed = parent != root;
+    if (framed) {
+        XDestroyWindow(display, probe);
+        probe = None;
+    } else {
+        XMapWindow(display, probe);
+    }
+    XSync(display, False);
+    return framed;
+}
+
 }  // namespace
 
 std::string startPrivateDisplay(int width, int height, bool windowManager) {
@@ -99,7 +126,9 @@ std::string startPrivateDisplay(int width, int height, bool windowManager) {
     managerPid = spawn({"openbox", "--sm-disable"});
     Display* display = XOpenDisplay(name.c_str());
     if (!display) return "cannot open " + name;
-    const bool running = pollFor([&] { return managerRunning(display); });
+    Window probe = None;
+    const bool running = pollFor([&] { return managerRunning(display); }) &&
+                         pollFor([&] { return managesWindows(display, probe); });
     XCloseDisplay(display);
     return running ? std::string() : "openbox did not start";
 }
@@ -175,6 +204,96 @@ void XInput::setAutoRepeat(int delayMs, int intervalMs) {
     XAutoRepeatOn(x_->display);
     XkbSetAutoRepeatRate(x_->display, XkbUseCoreKbd, unsigned(delayMs), unsigned(intervalMs));
     XSync(x_->display, False);
+}
+
+void XInput::moveTo(QPoint global) {
+    XTestFakeMotionEvent(x_->display, -1, global.x(), global.y(), CurrentTime);
+    XSync(x_->display, False);
+}
+
+void XInput::buttonDown() {
+    XTestFakeButtonEvent(x_->display, 1, True, CurrentTime);
+    XSync(x_->display, False);
+}
+
+void XInput::buttonUp() {
+    XTestFakeButtonEvent(x_->display, 1, False, CurrentTime);
+    XSync(x_->display, False);
+}
+
+namespace {
+
+// Windows come and go while the tree is walked; an error about one that has
+// gone is an answer ("not there"), not a reason to end the test program.
+int ignoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+Window findViewable(Display* display, Window window, const std::string& title) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return None;
+    char* name = nullptr;
+    const bool named = XFetchName(display, window, &name) && name && title == name;
+    if (name) XFree(name);
+    if (named) return window;
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return None;
+    Window found = None;
+    for (unsigned int i = 0; i < count && found == None; ++i)
+        found = findViewable(display, children[i], title);
+    if (children) XFree(children);
+    return found;
+}
+
+}  // namespace
+
+unsigned long XInput::findWindow(const std::string& title) {
+    const auto previous = XSetErrorHandler(ignoreError);
+    const Window found = findViewable(x_->display, DefaultRootWindow(x_->display), title);
+    XSync(x_->display, False);
+    XSetErrorHandler(previous);
+    return found;
+}
+
+QRect XInput::placeOnScreen(unsigned long window) {
+    const auto previous = XSetErrorHandler(ignoreError);
+    XWindowAttributes attributes{};
+    int x = 0;
+    int y = 0;
+    Window child = None;
+    QRect place;
+    if (XGetWindowAttributes(x_->display, window, &attributes) &&
+        XTranslateCoordinates(x_->display, window, DefaultRootWindow(x_->display), 0, 0, &x, &y,
+                              &child))
+        place = QRect(x, y, attributes.width, attributes.height);
+    XSync(x_->display, False);
+    XSetErrorHandler(previous);
+    return place;
+}
+
+bool XInput::selectionOwned(const char* name) {
+    return XGetSelectionOwner(x_->display, XInternAtom(x_->display, name, False)) != None;
+}
+
+ChildProgram::ChildProgram(const std::vector<std::string>& arguments) : pid_(spawn(arguments)) {}
+
+ChildProgram::~ChildProgram() {
+    if (!ended()) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool ChildProgram::ended() {
+    if (pid_ <= 0 || exitCode_ != -2) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
 }
 
 QImage XInput::grabScreen() {
