@@ -82,8 +82,14 @@ bool managerRunning(Display* display) {
 // probe window is mapped again each time this is asked until it is framed,
 // and then goes.
 bool managesWindows(Display* display, Window& probe) {
-    if (probe == None)
+    if (probe == None) {
         probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+        // Never given the keyboard, so that its going moves no focus.
+        XWMHints hints{};
+        hints.flags = InputHint;
+        hints.input = False;
+        XSetWMHints(display, probe, &hints);
+    }
     Window root = None;
     Window parent = None;
     Window* children = nullptr;
