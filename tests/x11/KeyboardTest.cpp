@@ -241,8 +241,8 @@ TEST_F(Keyboard, TheKeyboardReachesEachWindowWithoutAClick) {
              input.tap("Return");
          }},
         {"started up", [&] { return startedUp; }, {}},
-        {"the main window has the keyboard", mainWindowActive,
-         [&] { input.tap("t", "Control_L"); }},
+        {"the main window has the keyboard", mainWindowActive, [&] { input.tap("t", "Control_L"); },
+         true},
         {"the restart question has the keyboard", activeModal(nullptr),
          [&] { input.tap("Escape"); }},
         {"the main window has it again", mainWindowActive, [&] { input.tap("space"); }},
@@ -275,7 +275,7 @@ TEST_F(Keyboard, F1ShowsTheHelpInAWindowOfTheProgram) {
     QWidget* help = nullptr;
     auto mainWindowActive = [&] { return QApplication::activeWindow() == &app->mainWindow(); };
     testing::Steps steps({
-        {"the main window has the keyboard", mainWindowActive, [&] { input.tap("F1"); }},
+        {"the main window has the keyboard", mainWindowActive, [&] { input.tap("F1"); }, true},
         {"the help window has it",
          [&] {
              help = app->mainWindow().findChild<QWidget*>(QStringLiteral("helpWindow"));

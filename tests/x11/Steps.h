@@ -21,6 +21,12 @@ public:
         std::string name;
         std::function<bool()> ready;
         std::function<void()> act;
+        // The action may be taken again when the next step's state does not
+        // come: a key sent while a window manager is still moving the focus
+        // between its own windows can go astray, as a person's would, and a
+        // person presses it again. A window that never gets the keyboard
+        // still fails.
+        bool mayRepeat = false;
     };
 
     explicit Steps(std::vector<Step> steps) : steps_(std::move(steps)) {
@@ -50,12 +56,24 @@ private:
             return;
         }
         Step& step = steps_[next_];
-        if (!step.ready()) return;
+        if (!step.ready()) {
+            if (next_ > 0 && steps_[next_ - 1].mayRepeat &&
+                ++looksSinceAction_ >= kLooksBeforeRepeat) {
+                looksSinceAction_ = 0;
+                steps_[next_ - 1].act();
+            }
+            return;
+        }
         ++next_;
+        looksSinceAction_ = 0;
         if (step.act) step.act();
     }
 
+    // About a second of looks at an idle machine; far more under load.
+    static constexpr int kLooksBeforeRepeat = 200;
+
     std::vector<Step> steps_;
+    int looksSinceAction_ = 0;
     std::size_t next_ = 0;
     QTimer timer_;
     QDeadlineTimer giveUp_;

@@ -31,8 +31,9 @@ TEST(TaskManagerOnX, ATaskNamedInLatin1OpensAndTheKeyboardIsTheWindows) {
     testing::ScratchFolder folder("x11-taskmanager");
     const std::string video = testing::clipCopy(folder, "lat\xe9in1.avi");
     const std::string other = testing::clipCopy(folder, "plain.avi");
-    const std::string taskPath = folder.file("t\xe2"
-                                             "che.tsk");
+    const std::string taskPath = folder.file(
+        "t\xe2"
+        "che.tsk");
     Task task;
     task.addVideo(video, false);
     task.addVideo(other, false);
@@ -63,7 +64,7 @@ TEST(TaskManagerOnX, ATaskNamedInLatin1OpensAndTheKeyboardIsTheWindows) {
     };
     bool back = false;
     testing::Steps steps({
-        {"the window has the keyboard", windowActive, [&] { input.tap("o", "Control_L"); }},
+        {"the window has the keyboard", windowActive, [&] { input.tap("o", "Control_L"); }, true},
         {"the Open Task dialog has it",
          [] {
              QWidget* modal = QApplication::activeModalWidget();
