@@ -86,7 +86,8 @@ LocalFileDialog::LocalFileDialog(QWidget* parent, Mode mode, const QString& titl
                                                     : QAbstractItemView::SingleSelection);
     list_->setUniformItemSizes(true);
 
-    nameEdit_ = new QLineEdit;
+    // Owned by the dialog even where no row shows it.
+    nameEdit_ = new QLineEdit(this);
     nameEdit_->setObjectName(QStringLiteral("fileNameEdit"));
     filterBox_ = new QComboBox;
     filterBox_->setObjectName(QStringLiteral("fileTypeCombo"));
