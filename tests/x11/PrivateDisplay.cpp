@@ -7,6 +7,7 @@
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,9 @@ pid_t spawn(const std::vector<std::string>& arguments, int keepFd = -1) {
     argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid != 0) return pid;
+    // The child ends with the test, even one killed for running too long,
+    // so no server outlives its test.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     // The child: quiet, and only the descriptor it is meant to write to.
     const int null = open("/dev/null", O_RDWR);
     dup2(null, 0);
