@@ -249,7 +249,7 @@ bool TaskManagerWindow::loadTaskFile(const std::string& path) {
     // Read into a record of its own: a failed read leaves the window as it was.
     Task opened(&propertiesReader_);
     if (const Result<void> read = TaskFile::read(path, opened); !read) {
-        // The specification's lines, then what the reader found.
+        // The message's own lines, then what the reader found.
         showEditorMessage(this, text(texts::loadFailed) + QLatin1Char('\n') +
                                     QString::fromStdString(read.error()));
         return false;

@@ -209,7 +209,7 @@ TEST(VideoLayout, FullHeightPairMakesRoomForTheFlashStrips) {
     EXPECT_EQ(w.strip[1].placement, (Rect{960, 0, 1920, 51}));
     // Cropped by 480 columns on either side and 90 + 91 rows.
     EXPECT_EQ(cropOf(r.video[0], w.window[0]), (Crop{480, 90, 480, 91}));
-    // Without votes nothing needs the room: the spec's own figures stand.
+    // Without votes nothing needs the room: the plain centred figures stand.
     r.flashStrips = false;
     EXPECT_EQ(roomAbove(r), 0);
     EXPECT_EQ(layoutVideos(r).window[0], (Rect{0, 0, 960, 950}));
