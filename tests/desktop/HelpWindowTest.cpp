@@ -18,6 +18,7 @@
 
 #include "desktop/HelpDocument.h"
 #include "desktop/HelpWindow.h"
+#include "tests/support/DesktopCatcher.h"
 #include "tests/support/QtWaiting.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -30,27 +31,6 @@ namespace quovis {
 namespace {
 
 using testing::ScratchFolder;
-
-// Any address handed to the desktop fails the test.
-class DesktopCatcher : public QObject {
-    Q_OBJECT
-public:
-    DesktopCatcher() {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~DesktopCatcher() override {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-public slots:
-    void open(const QUrl& url) {
-        ADD_FAILURE() << "handed to the desktop: " << url.toString().toStdString();
-    }
-
-private:
-    static constexpr const char* kSchemes[] = {"file", "http", "https", "mailto"};
-};
 
 // A document with one link of each kind at its top and the place the first
 // one leads to far below, and another local file beside it.
@@ -77,7 +57,11 @@ protected:
         setHelpProgramFolderForTesting(QString::fromStdString(folder_.file("bin")));
         owner_.show();
     }
-    void TearDown() override { setHelpProgramFolderForTesting({}); }
+    void TearDown() override {
+        setHelpProgramFolderForTesting({});
+        // Nothing is ever handed to the desktop.
+        EXPECT_TRUE(desktop_.urls.empty());
+    }
 
     HelpWindow* help() const {
         return owner_.findChild<HelpWindow*>(QString::fromLatin1(kHelpWindowName));
@@ -97,7 +81,7 @@ protected:
     }
 
     ScratchFolder folder_{"help-window"};
-    DesktopCatcher desktop_;
+    testing::DesktopCatcher desktop_;
     QWidget owner_;
 };
 
@@ -148,5 +132,3 @@ TEST_F(HelpWindowTest, NoDocumentNoWindow) {
 
 }  // namespace
 }  // namespace quovis
-
-#include "HelpWindowTest.moc"

@@ -31,6 +31,7 @@
 #include "player/app/ObjectNames.h"
 #include "player/app/VideoWindow.h"
 #include "tests/player/app/AppTestSupport.h"
+#include "tests/support/DesktopCatcher.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace quovis {
@@ -158,39 +159,8 @@ TEST_F(Windows, KeysBecomeCommandsAndAutoRepeatIsIgnored) {
     EXPECT_EQ(switches.count(), 1);
 }
 
-// A picture of the document as the browser holds it: the file's bytes until
-// it is drawn, a pixmap after.
-QImage pictureOf(const QVariant& resource) {
-    if (resource.canConvert<QPixmap>() && resource.typeId() == QMetaType::QPixmap)
-        return resource.value<QPixmap>().toImage();
-    if (resource.typeId() == QMetaType::QImage) return resource.value<QImage>();
-    return QImage::fromData(resource.toByteArray());
-}
-
-// Stands in for the desktop: any address handed to it fails the test, as
-// the player never starts another program.
-class DesktopCatcher : public QObject {
-    Q_OBJECT
-public:
-    DesktopCatcher() {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~DesktopCatcher() override {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-public slots:
-    void open(const QUrl& url) {
-        ADD_FAILURE() << "handed to the desktop: " << url.toString().toStdString();
-    }
-
-private:
-    static constexpr const char* kSchemes[] = {"file", "http", "https", "mailto"};
-};
-
 TEST_F(Windows, F1ShowsTheHelpInAWindowOfThePlayerOrSaysItIsMissing) {
-    DesktopCatcher desktop;
+    testing::DesktopCatcher desktop;
     const std::shared_ptr<void> restore(nullptr, [](void*) { setHelpProgramFolderForTesting({}); });
     testing::ScratchFolder folder("player-help");
     setHelpProgramFolderForTesting(QString::fromStdString(folder.file("bin")));
@@ -223,7 +193,7 @@ TEST_F(Windows, F1ShowsTheHelpInAWindowOfThePlayerOrSaysItIsMissing) {
     ASSERT_NE(browser, nullptr);
     const QVariant picture = browser->document()->resource(
         QTextDocument::ImageResource, QUrl(QStringLiteral("pictures/player.png")));
-    EXPECT_FALSE(pictureOf(picture).isNull());
+    EXPECT_FALSE(testing::pictureOf(picture).isNull());
 
     // Escape closes it; the next F1 shows the same window again.
     QTest::keyClick(browser, Qt::Key_Escape);
@@ -234,6 +204,8 @@ TEST_F(Windows, F1ShowsTheHelpInAWindowOfThePlayerOrSaysItIsMissing) {
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(window.findChildren<QWidget*>(QStringLiteral("helpWindow")).size(), 1);
     help->close();
+    // The player never starts another program.
+    EXPECT_TRUE(desktop.urls.empty());
 }
 
 TEST_F(Windows, PanelButtonsNeverTakeTheFocusSoSpaceStillPlays) {
@@ -327,5 +299,3 @@ TEST(VideoWindowTest, DrawsThePictureOnePixelToOneDevicePixelCroppedAtItsOrigin)
 
 }  // namespace
 }  // namespace quovis
-
-#include "WindowsTest.moc"

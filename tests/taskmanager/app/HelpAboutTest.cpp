@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "taskmanager/app/HelpAbout.h"
+#include "tests/support/DesktopCatcher.h"
 #include "tests/support/QtWaiting.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/taskmanager/app/WindowTestSupport.h"
@@ -35,31 +36,11 @@ namespace {
 using quovis::testing::ScratchFolder;
 using quovis::testing::whenModal;
 
-// Stands in for the desktop: every URL the program hands over lands here.
-class DesktopCatcher : public QObject {
-    Q_OBJECT
-public:
-    std::vector<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.push_back(url); }
-};
-
-const char* const kSchemes[] = {"file", "http", "https", "mailto"};
-
 void writeFile(const QString& path) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<html></html>");
-}
-
-// A picture of the document as the browser holds it: the file's bytes until
-// it is drawn, a pixmap after.
-QImage pictureOf(const QVariant& resource) {
-    if (resource.canConvert<QPixmap>() && resource.typeId() == QMetaType::QPixmap)
-        return resource.value<QPixmap>().toImage();
-    if (resource.typeId() == QMetaType::QImage) return resource.value<QImage>();
-    return QImage::fromData(resource.toByteArray());
 }
 
 // The program's help window, when F1 made one.
@@ -80,13 +61,7 @@ QUrl shownDocument(QWidget* owner) {
 
 class HelpAboutTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &desktop_, "open");
-    }
     void TearDown() override {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         setHelpProgramFolderForTesting({});
         if (QWidget* help = helpWindow(nullptr)) help->close();
     }
@@ -114,7 +89,7 @@ protected:
     }
 
     ScratchFolder scratch_{"help"};
-    DesktopCatcher desktop_;
+    testing::DesktopCatcher desktop_;
 };
 
 TEST_F(HelpAboutTest, HelpDocumentBesideTheProgramIsShownInAWindowOfTheProgram) {
@@ -158,17 +133,13 @@ TEST_F(HelpAboutTest, MissingHelpDocumentIsReported) {
 class HelpKeyTest : public testing::EditorWindowTest {
 protected:
     void TearDown() override {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         setHelpProgramFolderForTesting({});
         testing::EditorWindowTest::TearDown();
     }
-    DesktopCatcher desktop_;
+    testing::DesktopCatcher desktop_;
 };
 
 TEST_F(HelpKeyTest, F1ShowsTheShippedDocumentWithItsPictures) {
-    for (const char* scheme : kSchemes)
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &desktop_, "open");
     setHelpProgramFolderForTesting(QStringLiteral(QUOVIS_SOURCE_DIR "/docs"));
 
     QTest::keyClick(window.get(), Qt::Key_F1);
@@ -182,7 +153,7 @@ TEST_F(HelpKeyTest, F1ShowsTheShippedDocumentWithItsPictures) {
     for (const char* picture : {"pictures/task-manager.png", "pictures/plate-170.jpg"}) {
         const QVariant bytes = browser->document()->resource(QTextDocument::ImageResource,
                                                              QUrl(QString::fromLatin1(picture)));
-        EXPECT_FALSE(pictureOf(bytes).isNull()) << picture;
+        EXPECT_FALSE(testing::pictureOf(bytes).isNull()) << picture;
     }
 
     help->close();
@@ -246,5 +217,3 @@ TEST_F(HelpAboutTest, WebCommandsHandTheirAddressesToTheDesktop) {
 
 }  // namespace
 }  // namespace quovis
-
-#include "HelpAboutTest.moc"
