@@ -32,29 +32,14 @@ QRect onScreen(const QWidget* widget) {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
-struct Method {
-    const char* name;
-    std::vector<std::string> head;  // the task's lines before its name
-    bool votes;
-    int captions;  // caption strips that show
-};
-
-void PrintTo(const Method& m, std::ostream* os) {
-    *os << m.name;
-}
+using Method = testing::FullHdMethod;
 
 class FullHeightOnScreen : public ::testing::TestWithParam<Method> {};
 
 TEST_P(FullHeightOnScreen, NothingCoversAPictureAndTheFlashShows) {
     const Method& m = GetParam();
-    const std::string clip = testing::fullHdClip();
     testing::ScratchFolder folder("x11-fullscreen");
-    const std::string task = folder.file("full.tsk");
-    std::vector<std::string> lines = m.head;
-    for (const char* line : {"full", "2", "1"}) lines.push_back(line);
-    lines.push_back(clip);
-    lines.push_back(clip);
-    testing::writeTaskLines(task, lines);
+    const std::string task = testing::writeFullHdTask(folder, m);
 
     MainWindow window;
     QtPlayerView view(window);
@@ -138,11 +123,9 @@ TEST_P(FullHeightOnScreen, NothingCoversAPictureAndTheFlashShows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Methods, FullHeightOnScreen,
-    ::testing::Values(Method{"Kevcqe", {"99", "0", "0", "1", "1", "1", "0", "3", "10"}, true, 0},
-                      Method{"DscqsTypeII", {"99", "5", "1", "1", "0", "1", "1"}, false, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Methods, FullHeightOnScreen,
+                         ::testing::Values(testing::kFullHdKevcqe, testing::kFullHdDscqsTypeII),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quovis

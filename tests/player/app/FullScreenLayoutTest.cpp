@@ -29,33 +29,16 @@ namespace quovis {
 namespace {
 
 using testing::differingPixels;
-using testing::fullHdClip;
 using testing::inWindow;
 
-struct Method {
-    const char* name;
-    std::vector<std::string> head;  // the task's lines before its name
-    bool votes;
-    int captions;  // caption strips that show
-};
-
-void PrintTo(const Method& m, std::ostream* os) {
-    *os << m.name;
-}
+using Method = testing::FullHdMethod;
 
 class FullScreenLayout : public ::testing::TestWithParam<Method> {};
 
 TEST_P(FullScreenLayout, NothingCoversAPictureAndTheFlashShowsOnScreen) {
     const Method& m = GetParam();
-    const std::string clip = fullHdClip();
     testing::ScratchFolder folder("fullscreen");
-    const std::string task = folder.file("full.tsk");
-    std::vector<std::string> lines = m.head;
-    for (const std::string& line : {std::string("full"), std::string("2"), std::string("1")})
-        lines.push_back(line);
-    lines.push_back(clip);
-    lines.push_back(clip);
-    testing::writeTaskLines(task, lines);
+    const std::string task = testing::writeFullHdTask(folder, m);
 
     MainWindow window;
     QtPlayerView view(window);
@@ -121,12 +104,10 @@ TEST_P(FullScreenLayout, NothingCoversAPictureAndTheFlashShowsOnScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Methods, FullScreenLayout,
-    ::testing::Values(Method{"Kevcqe", {"99", "0", "0", "1", "1", "1", "0", "3", "10"}, true, 0},
-                      Method{"Dsis", {"99", "2", "1", "1", "1", "1"}, false, 1},
-                      Method{"DscqsTypeII", {"99", "5", "1", "1", "0", "1", "1"}, false, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Methods, FullScreenLayout,
+                         ::testing::Values(testing::kFullHdKevcqe, testing::kFullHdDsis,
+                                           testing::kFullHdDscqsTypeII),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quovis

@@ -9,9 +9,13 @@
 #include <QRect>
 #include <QWidget>
 #include <cstring>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "player/video/AviVideoSource.h"
+#include "tests/player/app/AppTestSupport.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestClips.h"
 
 namespace quovis::testing {
@@ -42,6 +46,37 @@ inline int differingPixels(const QImage& shot, const QRect& r, const AviVideoSou
         }
     }
     return differ;
+}
+
+// A method as the full-screen cases play it: the task's lines before its
+// name, and what should show above the pictures.
+struct FullHdMethod {
+    const char* name;
+    std::vector<std::string> head;
+    bool votes;
+    int captions;  // caption strips that show
+};
+
+inline void PrintTo(const FullHdMethod& m, std::ostream* os) {
+    *os << m.name;
+}
+
+inline const FullHdMethod kFullHdKevcqe{
+    "Kevcqe", {"99", "0", "0", "1", "1", "1", "0", "3", "10"}, true, 0};
+inline const FullHdMethod kFullHdDsis{"Dsis", {"99", "2", "1", "1", "1", "1"}, false, 1};
+inline const FullHdMethod kFullHdDscqsTypeII{
+    "DscqsTypeII", {"99", "5", "1", "1", "0", "1", "1"}, false, 2};
+
+// A task of the method with the 1080p clip as both videos, one test; its path.
+inline std::string writeFullHdTask(const ScratchFolder& folder, const FullHdMethod& m) {
+    const std::string clip = fullHdClip();
+    const std::string task = folder.file("full.tsk");
+    std::vector<std::string> lines = m.head;
+    for (const char* line : {"full", "2", "1"}) lines.push_back(line);
+    lines.push_back(clip);
+    lines.push_back(clip);
+    writeTaskLines(task, lines);
+    return task;
 }
 
 }  // namespace quovis::testing
