@@ -12,7 +12,7 @@
 #include "common/Task.h"
 #include "common/TaskFile.h"
 #include "media/FrameCount.h"
-#include "player/Cli.h"
+#include "player/PlayerCli.h"
 #include "player/app/ScreenFit.h"
 #include "player/control/StepLayout.h"
 #include "player/methods/MarkDialogs.h"

@@ -1,7 +1,7 @@
 #include <string_view>
 
 #include "common/CommandLine.h"
-#include "player/Cli.h"
+#include "player/PlayerCli.h"
 #include "player/app/PlayerApp.h"
 
 namespace {

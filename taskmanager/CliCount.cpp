@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "taskmanager/Cli.h"
+#include "taskmanager/TaskManagerCli.h"
 #include "taskmanager/app/ResultsChart.h"
 #include "taskmanager/results/CountResults.h"
 #include "taskmanager/swap/AviPropertiesReader.h"

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "taskmanager/Cli.h"
+#include "taskmanager/TaskManagerCli.h"
 #include "taskmanager/swap/AviFrameReader.h"
 #include "taskmanager/swap/AviPropertiesReader.h"
 

@@ -6,7 +6,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/TaskFile.h"
-#include "taskmanager/Cli.h"
+#include "taskmanager/TaskManagerCli.h"
 
 namespace quovis::cli {
 

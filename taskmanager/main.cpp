@@ -1,7 +1,7 @@
 #include <string_view>
 
 #include "common/CommandLine.h"
-#include "taskmanager/Cli.h"
+#include "taskmanager/TaskManagerCli.h"
 #include "taskmanager/app/TaskManagerApp.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "player/app/ControlPanel.h"
 #include "player/app/ObjectNames.h"
 #include "player/app/Panels.h"
-#include "player/app/QtText.h"
+#include "player/app/TableTextQt.h"
 #include "player/app/VideoWindow.h"
 #include "player/methods/StringTable.h"
 

@@ -15,7 +15,7 @@
 #include <array>
 
 #include "player/app/ObjectNames.h"
-#include "player/app/QtText.h"
+#include "player/app/TableTextQt.h"
 #include "player/methods/SamviqMarkModel.h"
 #include "player/methods/ScacjRunner.h"
 #include "player/methods/StringTable.h"

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "player/app/ObjectNames.h"
-#include "player/app/QtText.h"
+#include "player/app/TableTextQt.h"
 #include "player/methods/StringTable.h"
 
 namespace quovis {

@@ -12,7 +12,7 @@
 #include "player/app/ControlPanel.h"
 #include "player/app/MainWindow.h"
 #include "player/app/Panels.h"
-#include "player/app/QtText.h"
+#include "player/app/TableTextQt.h"
 #include "player/app/VideoWindow.h"
 
 namespace quovis {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "player/app/IshiharaTest.h"
+#include "player/methods/IshiharaTest.h"
 
 class QLineEdit;
 class QPushButton;

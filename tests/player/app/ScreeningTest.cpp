@@ -1,8 +1,7 @@
-// The colour-vision screening: the answers as the expert types them, plate
-// by plate in showing order; no way out but answering; the plate square and
-// its resize rule; plates drawn stretched into the square, and a plate that
-// cannot be decoded leaving an empty square, its answer still taken and its
-// identifier logged.
+// The colour-vision screening dialog: no way out but answering; the plate
+// square and its resize rule; plates drawn stretched into the square, and a
+// plate that cannot be decoded leaving an empty square, its answer still
+// taken and its identifier logged.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "player/app/IshiharaTest.h"
+#include "player/methods/IshiharaTest.h"
 #include "player/app/ObjectNames.h"
 #include "player/app/ScreeningDialog.h"
 #include "tests/support/ScratchFolder.h"
@@ -23,29 +22,6 @@ namespace quovis {
 namespace {
 
 namespace on = objectNames;
-
-TEST(IshiharaTestTest, PlatesInShowingOrderAndTypedTextAsNumbers) {
-    struct Case {
-        const char* typed;
-        int recorded;
-    };
-    const std::vector<Case> cases{
-        {"12", 12}, {"", 0}, {"007", 7}, {"999999999", 999999999}, {"99999999999", 0}, {"1x", 0}};
-    IshiharaTest test;
-    std::vector<int> shown;
-    std::vector<int> expected;
-    for (const Case& c : cases) {
-        shown.push_back(test.currentPlate());
-        test.answer(c.typed);
-        expected.push_back(c.recorded);
-    }
-    EXPECT_EQ(shown, (std::vector<int>{172, 170, 173, 171, 174, 175}));
-    EXPECT_EQ(test.answers(), expected);
-    EXPECT_TRUE(test.finished());
-    EXPECT_EQ(test.currentPlate(), -1);
-    test.answer("5");  // nothing after the sixth plate
-    EXPECT_EQ(test.answers().size(), 6u);
-}
 
 // The plate warnings the dialog logs while a test runs.
 std::vector<std::string>* loggedWarnings = nullptr;

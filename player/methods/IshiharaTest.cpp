@@ -1,4 +1,4 @@
-#include "player/app/IshiharaTest.h"
+#include "player/methods/IshiharaTest.h"
 
 #include <charconv>
 
