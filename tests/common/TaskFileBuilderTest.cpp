@@ -59,8 +59,9 @@ TEST(TaskFileBuilder, FieldsLandOnTheirLines) {
          lines({"99", "1", "1", "0", "1", "1", "cmp", "3", "2", "clips/a.avi", "clips/b.avi",
                 "clips/c.avi"})},
         {"the coverage set after the videos still keeps the first first",
-         TaskFileBuilder(TaskMethod::Scacj).videos({"b.avi", "a.avi"}).coverage(
-             TaskCoverage::ReferenceToAll),
+         TaskFileBuilder(TaskMethod::Scacj)
+             .videos({"b.avi", "a.avi"})
+             .coverage(TaskCoverage::ReferenceToAll),
          lines({"99", "1", "1", "1", "1", "1", "t", "2", "1", "b.avi", "a.avi"})},
         {"swap frames sorted by the writer",
          TaskFileBuilder(TaskMethod::Kevcqe).swapFrames({250, 100}).swapLimits(3, 10),
@@ -85,7 +86,8 @@ TEST(TaskFileBuilder, FieldsLandOnTheirLines) {
              .videos({"ref.avi", "b.avi"})
              .testCount(3),
          lines({"99", "2", "0", "0", "0", "1", "grades", "2", "3", "ref.avi", "b.avi"})},
-        {"the same path twice, no tests", TaskFileBuilder(TaskMethod::Samviq).videos({"a", "a"}).testCount(0),
+        {"the same path twice, no tests",
+         TaskFileBuilder(TaskMethod::Samviq).videos({"a", "a"}).testCount(0),
          lines({"99", "4", "1", "1", "1", "1", "t", "2", "0", "a", "a"})},
     };
     for (const Case& c : cases) EXPECT_EQ(c.builder.text(), c.text) << c.what;

@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
         if (breach.header.empty())
             std::cerr << breach.file << ": core folder missing or without sources\n";
         else
-            std::cerr << breach.file << ":" << breach.line << ": a core includes "
-                      << breach.header << "\n";
+            std::cerr << breach.file << ":" << breach.line << ": a core includes " << breach.header
+                      << "\n";
     }
     if (!breaches.empty()) return 1;
     std::cout << "no core folder includes Qt or a program's windows\n";

@@ -7,8 +7,12 @@ namespace quovis::layering {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
 
 // The line with its comments taken out; the state carries an open block
 // comment to the next line. Quotes are not tracked: an include's name holds

@@ -13,8 +13,9 @@ namespace quovis::layering {
 
 // The folders below the programs' windows, relative to the source root.
 inline const std::vector<std::string> kCoreFolders{
-    "common",         "media",          "player/methods",
-    "player/video",   "player/control", "taskmanager/results",
+    "common",           "media",
+    "player/methods",   "player/video",
+    "player/control",   "taskmanager/results",
     "taskmanager/swap", "taskmanager/editor",
 };
 

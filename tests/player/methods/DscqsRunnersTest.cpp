@@ -5,12 +5,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/TaskFile.h"
 #include "player/methods/DscqsRunner.h"
 #include "tests/player/methods/MethodTestSupport.h"
 #include "tests/player/methods/ScriptedMarkDialogs.h"
 #include "tests/player/methods/ScriptedRun.h"
+#include "tests/support/TaskFileBuilder.h"
 
 namespace quovis {
 namespace {
@@ -21,12 +23,14 @@ using testing::ScriptedRandom;
 
 // A DSCQS task (method 3 or 5) named night, pause allowed, rewind not.
 std::string dscqsTaskText(int method, int repetitions, int videoCount, int testCount) {
-    const char* paths[] = {"ref.avi", "low.avi", "mid.avi", "high.avi"};
-    std::string text = "99\n" + std::to_string(method) + "\n1\n1\n1\n0\n" +
-                       std::to_string(repetitions) + "\nnight\n" + std::to_string(videoCount) +
-                       "\n" + std::to_string(testCount) + "\n";
-    for (int i = 0; i < videoCount; ++i) text += std::string(paths[i]) + "\n";
-    return text;
+    const std::vector<std::string> paths{"ref.avi", "low.avi", "mid.avi", "high.avi"};
+    return testing::TaskFileBuilder(static_cast<TaskMethod>(method))
+        .rewindAllowed(false)
+        .repetitions(repetitions)
+        .name("night")
+        .videos({paths.begin(), paths.begin() + videoCount})
+        .testCount(testCount)
+        .text();
 }
 
 DscqsRunner& asDscqs(MethodRunner& runner) {

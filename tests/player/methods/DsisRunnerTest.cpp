@@ -8,6 +8,7 @@
 #include "tests/player/methods/MethodTestSupport.h"
 #include "tests/player/methods/ScriptedMarkDialogs.h"
 #include "tests/player/methods/ScriptedRun.h"
+#include "tests/support/TaskFileBuilder.h"
 
 namespace quovis {
 namespace {
@@ -23,8 +24,14 @@ protected:
         // Coverage and average framerate lines 0: read and ignored. Pause
         // not allowed. Four videos, three tests.
         runner = testing::runnerFor(
-            testing::taskText({"99", "2", "0", "0", "0", "1", "grades", "4", "3", "clips/ref.avi",
-                               "clips/b.avi", "clips/c.avi", "clips/d.avi"}),
+            testing::TaskFileBuilder(TaskMethod::Dsis)
+                .coverageLine(0)
+                .averageFramerate(false)
+                .pauseAllowed(false)
+                .name("grades")
+                .videos({"clips/ref.avi", "clips/b.avi", "clips/c.avi", "clips/d.avi"})
+                .testCount(3)
+                .text(),
             dialogs, random);
         ASSERT_TRUE(runner);
     }

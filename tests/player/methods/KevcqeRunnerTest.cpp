@@ -8,6 +8,7 @@
 #include "tests/player/methods/MethodTestSupport.h"
 #include "tests/player/methods/ScriptedMarkDialogs.h"
 #include "tests/player/methods/ScriptedRun.h"
+#include "tests/support/TaskFileBuilder.h"
 
 namespace quovis {
 namespace {
@@ -16,12 +17,18 @@ using testing::PlayedStep;
 using testing::ScratchFolder;
 using testing::ScriptedMarkDialogs;
 using testing::ScriptedRandom;
+using testing::TaskFileBuilder;
 
 // All pairs of three videos in four tests, swaps at 400, 100, 250 (unsorted
 // on purpose), rewind not allowed.
-std::string demoTask() {
-    return testing::taskText({"99", "0", "0", "1", "1", "0", "1", "3", "10", "400,100,250,", "demo",
-                              "3", "4", "clips/a.avi", "clips/b.avi", "clips/c.avi"});
+TaskFileBuilder demoTask() {
+    return TaskFileBuilder(TaskMethod::Kevcqe)
+        .rewindAllowed(false)
+        .swapLimits(3, 10)
+        .swapListLine("400,100,250,")
+        .name("demo")
+        .videos({"clips/a.avi", "clips/b.avi", "clips/c.avi"})
+        .testCount(4);
 }
 
 // Candidates (0,1) (0,2) (1,2) + (2,1); permutation [3,1,0,2]; the second
@@ -34,7 +41,7 @@ class KevcqeRun : public ::testing::Test {
 protected:
     void SetUp() override {
         taskPath = folder.file("demo.tsk");
-        testing::writeTaskFile(taskPath, demoTask());
+        demoTask().write(taskPath);
         auto created = createMethodRunner(taskPath, dialogs, random);
         ASSERT_TRUE(created) << created.error();
         runner = std::move(*created);
@@ -179,8 +186,12 @@ TEST(KevcqeSwaps, DisabledSwapsNeverSwap) {
 TEST(KevcqeSwaps, EmptySwapListReadsAsNoFrames) {
     ScratchFolder folder;
     const std::string path = folder.file("t.tsk");
-    testing::writeTaskFile(path, testing::taskText({"99", "0", "1", "0", "1", "1", "1", "0", "0",
-                                                    "", "t", "2", "1", "a", "b"}));
+    TaskFileBuilder(TaskMethod::Kevcqe)
+        .coverage(TaskCoverage::ReferenceToAll)
+        .averageFramerate(false)
+        .swapFrames({})
+        .videos({"a", "b"})
+        .write(path);
     ScriptedMarkDialogs dialogs;
     SeededRandom random(1);
     auto runner = createMethodRunner(path, dialogs, random);

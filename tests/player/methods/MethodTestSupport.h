@@ -1,11 +1,11 @@
 #pragma once
 // Helpers shared by the method tests: draws given by the test, task files
-// written from plain text lines, and the fixed footer.
+// written from plain text (the factory's refusals of broken lines), and the
+// fixed footer.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -34,14 +34,8 @@ private:
     std::size_t next_ = 0;
 };
 
-// The plain lines of a task file, each ending in a line feed.
-inline std::string taskText(std::initializer_list<std::string> lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\n";
-    return text;
-}
-
-// Writes the text as a scrambled task file.
+// Writes the text as a scrambled task file; tests/support/TaskFileBuilder.h
+// makes a valid one from named fields.
 inline void writeTaskFile(const std::string& path, const std::string& text) {
     const std::vector<uint8_t> bytes = TaskFile::scrambleText(text);
     std::ofstream out(path, std::ios::binary);

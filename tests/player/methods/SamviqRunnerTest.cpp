@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "player/methods/SamviqMarkModel.h"
 #include "player/methods/SamviqRunner.h"
 #include "tests/player/methods/MethodTestSupport.h"
 #include "tests/player/methods/ScriptedMarkDialogs.h"
 #include "tests/player/methods/ScriptedRun.h"
+#include "tests/support/TaskFileBuilder.h"
 
 namespace quovis {
 namespace {
@@ -22,10 +24,15 @@ using testing::ScriptedRandom;
 // A SAMVIQ task with pause allowed and rewind not; the test count line says
 // testCountLine, which the runner does not use.
 std::string samviqTask(int videoCount, int testCountLine = 0) {
-    std::string text = "99\n4\n1\n1\n1\n0\nnight\n" + std::to_string(videoCount) + "\n" +
-                       std::to_string(testCountLine) + "\nref.avi\n";
-    for (int i = 1; i < videoCount; ++i) text += std::string(1, char('a' + i - 1)) + ".avi\n";
-    return text;
+    std::vector<std::string> videos;
+    for (int i = 0; i < videoCount; ++i)
+        videos.push_back(i == 0 ? "ref.avi" : std::string(1, char('a' + i - 1)) + ".avi");
+    return testing::TaskFileBuilder(TaskMethod::Samviq)
+        .rewindAllowed(false)
+        .name("night")
+        .videos(videos)
+        .testCount(testCountLine)
+        .text();
 }
 
 TEST(SamviqRunner, WholeRunWithCellChangesChangeMarkAndRestarts) {

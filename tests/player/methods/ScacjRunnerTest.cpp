@@ -7,6 +7,7 @@
 #include "player/methods/StringTable.h"
 #include "tests/player/methods/MethodTestSupport.h"
 #include "tests/player/methods/ScriptedMarkDialogs.h"
+#include "tests/support/TaskFileBuilder.h"
 
 namespace quovis {
 namespace {
@@ -19,9 +20,13 @@ TEST(ScacjRun, WholeRunWritesTheExpectedFile) {
     ScratchFolder folder;
     const std::string taskPath = folder.file("cmp.tsk");
     // Reference to all, average framerate 0, three videos, two tests.
-    testing::writeTaskFile(
-        taskPath, testing::taskText({"99", "1", "1", "0", "1", "1", "cmp", "3", "2", "clips/a.avi",
-                                     "clips/b.avi", "clips/c.avi"}));
+    testing::TaskFileBuilder(TaskMethod::Scacj)
+        .coverage(TaskCoverage::ReferenceToAll)
+        .averageFramerate(false)
+        .name("cmp")
+        .videos({"clips/a.avi", "clips/b.avi", "clips/c.avi"})
+        .testCount(2)
+        .write(taskPath);
     // Candidates (0,1) (0,2); permutation [1,0]; the first test exchanged:
     // tests (2,0) and (0,1).
     ScriptedRandom random({1, 0, 2, 1});
