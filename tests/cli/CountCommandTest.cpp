@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "common/TaskFile.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TaskFileBuilder.h"
 
 namespace quovis {
 namespace {
@@ -32,11 +32,11 @@ protected:
 
     // A DSIS task "demo" over three videos that need not exist.
     void writeTask() const {
-        const std::string text = "99\n2\n1\n1\n1\n1\ndemo\n3\n2\n/v/a.avi\n/v/b.avi\n/v/c.avi\n";
-        const std::vector<uint8_t> bytes = TaskFile::scrambleText(text);
-        std::ofstream(dir_ / "demo.tsk", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        testing::TaskFileBuilder(TaskMethod::Dsis)
+            .name("demo")
+            .videos({"/v/a.avi", "/v/b.avi", "/v/c.avi"})
+            .testCount(2)
+            .write((dir_ / "demo.tsk").string());
     }
 
     void writeResult() const {

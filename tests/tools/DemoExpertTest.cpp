@@ -15,6 +15,7 @@
 
 #include "tests/support/RunProgram.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TaskFileBuilder.h"
 #include "tests/support/TestClips.h"
 
 namespace quovis {
@@ -23,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ProgramRun;
 using testing::quoted;
+using testing::TaskFileBuilder;
 
 // Three clips of one scene, best first; their true qualities are far apart,
 // so that an expert without noise ranks them in this order on every scale.
@@ -39,9 +41,9 @@ const Film kFilms[] = {
 
 struct MethodCase {
     const char* name;
-    // The task's lines after "99", up to the name; the name "t", the three
-    // clips and the number of tests follow.
-    std::vector<std::string> lines;
+    // The task's settings; the name "t", the three clips and the number of
+    // tests are added.
+    testing::TaskFileBuilder task;
     int tests;
     // The method marks the reference (DSIS compares against it unmarked).
     bool referenceMarked;
@@ -66,11 +68,8 @@ protected:
     }
 
     // Writes the task "t" with the task manager, as the demo does.
-    std::string makeTask(const std::vector<std::string>& lines, int tests) const {
-        std::string text = "99\n";
-        for (const std::string& line : lines) text += line + "\n";
-        text += "t\n3\n" + std::to_string(tests) + "\n";
-        for (const std::string& clip : clips) text += clip + "\n";
+    std::string makeTask(testing::TaskFileBuilder builder, int tests) const {
+        const std::string text = builder.name("t").videos(clips).testCount(tests).text();
         const std::string task = folder.file("t.tsk");
         const ProgramRun made =
             testing::runProgram(quoted(QUOVIS_TASKMANAGER_EXE) + " --make " + quoted(task), text);
@@ -114,7 +113,7 @@ class DemoExpertMethods : public DemoExpert, public ::testing::WithParamInterfac
 
 TEST_P(DemoExpertMethods, PlaysTheTaskToItsEndAndRanksTheFilmsByQuality) {
     const MethodCase& c = GetParam();
-    const std::string task = makeTask(c.lines, c.tests);
+    const std::string task = makeTask(c.task, c.tests);
     // No noise, so the answers follow the qualities; every test and the
     // SAMVIQ reference watched once more on the way.
     const ProgramRun run = play(task, "--noise 0 --rewatch 1");
@@ -142,19 +141,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // All pairs, the videos exchanging sides at frame 40: the votes must
         // follow the worse video to its new side.
-        MethodCase{"Kevcqe", {"0", "0", "1", "1", "1", "1", "1", "0", "40,"}, 3, true},
-        MethodCase{"Scacj", {"1", "0", "1", "1", "1"}, 3, true},
-        MethodCase{"Dsis", {"2", "1", "1", "1", "1"}, 2, false},
+        MethodCase{"Kevcqe", TaskFileBuilder(TaskMethod::Kevcqe).swapFrames({40}).swapLimits(1, 0),
+                   3, true},
+        MethodCase{"Scacj", TaskFileBuilder(TaskMethod::Scacj), 3, true},
+        MethodCase{"Dsis", TaskFileBuilder(TaskMethod::Dsis), 2, false},
         // Switched with TAB while playing.
-        MethodCase{"DscqsTypeI", {"3", "1", "1", "1", "1", "1"}, 2, true},
-        MethodCase{"DscqsTypeII", {"5", "1", "1", "1", "1", "2"}, 2, true},
-        MethodCase{"Samviq", {"4", "1", "1", "1", "1"}, 3, true}),
+        MethodCase{"DscqsTypeI", TaskFileBuilder(TaskMethod::DscqsI), 2, true},
+        MethodCase{"DscqsTypeII", TaskFileBuilder(TaskMethod::DscqsII).repetitions(2), 2, true},
+        MethodCase{"Samviq", TaskFileBuilder(TaskMethod::Samviq), 3, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A run that cannot finish says why on standard error, exits 1 and prints
 // no result path.
 TEST_F(DemoExpert, ARunThatCannotFinishFailsWithTheReason) {
-    const std::string task = makeTask({"2", "1", "1", "1", "1"}, 2);
+    const std::string task = makeTask(TaskFileBuilder(TaskMethod::Dsis), 2);
     struct Case {
         const char* what;
         std::function<void()> arrange;

@@ -26,6 +26,7 @@
 #include "player/control/TaskPlayer.h"
 #include "tests/player/app/AppTestSupport.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TaskFileBuilder.h"
 #include "tests/support/TestClips.h"
 #include "tests/x11/PrivateDisplay.h"
 #include "tests/x11/Steps.h"
@@ -66,9 +67,13 @@ std::string makeTask(testing::ScratchFolder& folder) {
     EXPECT_TRUE(testing::makeWithFfmpeg(
         "-f lavfi -i testsrc=size=96x64:rate=25 -frames:v 40 -vf negate -c:v ffv1", b));
     const std::string task = folder.file("x11.tsk");
-    testing::writeTaskLines(
-        task, {"99", "0", "0", "1", "1", "1", "1", "3", "10", "10,", "x11", "2", "2", a, b});
-    return task;
+    return testing::TaskFileBuilder(TaskMethod::Kevcqe)
+        .swapFrames({10})
+        .swapLimits(3, 10)
+        .name("x11")
+        .videos({a, b})
+        .testCount(2)
+        .write(task);
 }
 
 class Keyboard : public ::testing::Test {
