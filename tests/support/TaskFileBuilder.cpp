@@ -133,11 +133,15 @@ std::string TaskFileBuilder::write(const std::string& path) const {
         EXPECT_TRUE(written) << written.error();
         return path;
     }
-    const std::vector<uint8_t> bytes = TaskFile::scrambleText(text());
+    writeTaskText(path, text());
+    return path;
+}
+
+void writeTaskText(const std::string& path, const std::string& text) {
+    const std::vector<uint8_t> bytes = TaskFile::scrambleText(text);
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     EXPECT_TRUE(out.good()) << "cannot write the task file " << path;
-    return path;
 }
 
 }  // namespace quovis::testing

@@ -57,4 +57,8 @@ private:
     std::optional<std::string> swapListLine_;
 };
 
+// Writes plain task text as a scrambled task file, whatever its lines say;
+// a failure fails the test.
+void writeTaskText(const std::string& path, const std::string& text);
+
 }  // namespace quovis::testing

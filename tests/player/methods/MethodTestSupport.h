@@ -13,6 +13,7 @@
 #include "player/methods/Random.h"
 #include "player/methods/ResultFile.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TaskFileBuilder.h"
 
 namespace quovis::testing {
 
@@ -37,10 +38,7 @@ private:
 // Writes the text as a scrambled task file; tests/support/TaskFileBuilder.h
 // makes a valid one from named fields.
 inline void writeTaskFile(const std::string& path, const std::string& text) {
-    const std::vector<uint8_t> bytes = TaskFile::scrambleText(text);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    writeTaskText(path, text);
 }
 
 // 9:05 on 3 February 2006, a 1920 by 1080 screen, no screening.
