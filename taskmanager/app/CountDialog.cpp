@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <system_error>
 #include <utility>
 
 #include "common/Task.h"
@@ -84,10 +85,7 @@ AveragingDialog::AveragingDialog(QWidget* window, std::string taskPath, Averagin
 AveragingDialog::~AveragingDialog() {
     // The dialog cannot be closed while it counts; this only guards an
     // owner that is torn down regardless.
-    if (worker_) {
-        worker_->wait();
-        delete worker_;
-    }
+    if (worker_.joinable()) worker_.join();
 }
 
 void AveragingDialog::reject() {
@@ -143,17 +141,19 @@ void AveragingDialog::startCount() {
     // The thread works on copies; it reaches the dialog only through the
     // relay's signals.
     CountRelay* relay = &relay_;
-    worker_ = QThread::create([relay, path = taskPath_, choice = choice_] {
-        // The videos' lengths place the KEVCQE clicks in their bins.
-        AviPropertiesReader videos;
-        const CountOutcome outcome =
-            countTaskResults(path, choice, &videos, [relay](int32_t filesRead, int32_t filesFound) {
-                emit relay->progressed(filesRead, filesFound);
-            });
-        emit relay->finished(outcome);
-    });
-    worker_->setObjectName(QStringLiteral("countResults"));
-    worker_->start();
+    try {
+        worker_ = std::thread([relay, path = taskPath_, choice = choice_] {
+            // The videos' lengths place the KEVCQE clicks in their bins.
+            AviPropertiesReader videos;
+            const CountOutcome outcome = countTaskResults(
+                path, choice, &videos, [relay](int32_t filesRead, int32_t filesFound) {
+                    emit relay->progressed(filesRead, filesFound);
+                });
+            emit relay->finished(outcome);
+        });
+    } catch (const std::system_error&) {  // no thread to be had: nothing counted
+        setBusy(false);
+    }
 }
 
 void AveragingDialog::showProgress(int filesRead, int filesFound) {
@@ -165,9 +165,7 @@ void AveragingDialog::showProgress(int filesRead, int filesFound) {
 
 void AveragingDialog::countFinished(const CountOutcome& outcome) {
     // The thread has emitted its last signal; it ends right after.
-    worker_->wait();
-    delete worker_;
-    worker_ = nullptr;
+    worker_.join();
     setBusy(false);
 
     QString text = toQString(outcome.message);
