@@ -20,6 +20,25 @@ namespace quovis {
 
 namespace {
 
+// The caption of a count's message.
+QString countCaption(CountEnd end) {
+    switch (end) {
+        case CountEnd::NoValidResults:
+            return QStringLiteral("Failed!");
+        case CountEnd::ReportWritten:
+            return QStringLiteral("Succeeded!");
+        default:
+            return taskManagerTitle();
+    }
+}
+
+// Whether the averaging dialog closes after the count's message: a report
+// was written, or there was nothing to count. Otherwise it stays, so that
+// other methods may be chosen or it be cancelled.
+bool countClosesDialog(CountEnd end) {
+    return end == CountEnd::ReportWritten || end == CountEnd::NoResults;
+}
+
 QCheckBox* averagingBox(const char* objectName, const char* text, bool checked) {
     auto* box = new QCheckBox(QString::fromUtf8(text));
     box->setObjectName(QString::fromUtf8(objectName));
@@ -172,17 +191,16 @@ void AveragingDialog::countFinished(const CountOutcome& outcome) {
     // The message is the one the user knows; why the report could not be
     // written goes on the line below it.
     if (!outcome.cause.empty()) text += QLatin1Char('\n') + toQString(outcome.cause);
-    const QString caption = toQString(outcome.caption);
+    const QString caption = countCaption(outcome.end);
     if (outcome.reportWritten) {
         reported_ = outcome;
         showEditorMessage(nullptr, text, caption);
         accept();
-    } else if (outcome.closeDialog) {
+    } else if (countClosesDialog(outcome.end)) {
         // Nothing to count: said over the editor window, as the task is its.
         showEditorMessage(window_, text, caption, QMessageBox::Warning);
         accept();
     } else {
-        // The dialog stays, so that other methods may be chosen or it be cancelled.
         showEditorMessage(nullptr, text, caption, QMessageBox::Warning);
     }
 }

@@ -6,7 +6,6 @@
 #include "taskmanager/app/SwapDialogs.h"
 #include "taskmanager/app/SwapTexts.h"
 #include "taskmanager/app/TaskManagerTexts.h"
-#include "taskmanager/results/CountResults.h"
 
 namespace quovis {
 
@@ -29,7 +28,7 @@ QMessageBox* makeBox(QWidget* owner, const QString& text, const QString& caption
 }  // namespace
 
 QString taskManagerTitle() {
-    return QString::fromUtf8(kTaskManagerTitle);
+    return text(texts::title);
 }
 
 void showEditorMessage(QWidget* owner, const QString& text, const QString& caption,

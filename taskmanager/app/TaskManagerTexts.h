@@ -7,6 +7,9 @@
 
 namespace quovis::taskManagerTexts {
 
+// The program's title: the window's and the caption of most messages.
+inline constexpr char title[] = "KEV Quovis tool 1.0 - task manager";
+
 // Menus.
 inline constexpr char fileMenu[] = "&File";
 inline constexpr char openTask[] = "Open Task\tCtrl-O";
