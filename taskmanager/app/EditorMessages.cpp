@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "common/TaskFile.h"
 #include "desktop/QtText.h"
 #include "taskmanager/app/SwapDialogs.h"
 #include "taskmanager/app/SwapTexts.h"
@@ -91,7 +92,7 @@ QString editorNoticeText(const EditorNotice& notice) {
         case EditorMessage::Saved:
             return text(texts::saved);
         case EditorMessage::NotTaskFile:
-            return text(texts::notTsk).arg(path(0));
+            return pathToQString(notTaskFileText(notice.args.at(0)));
         case EditorMessage::LoadFailed:
             return withCause(texts::loadFailed);
         case EditorMessage::VideoNotOpened:

@@ -160,7 +160,7 @@ CountOutcome countResults(const Task& task, const AveragingChoice& choice,
 
 Result<void> readTaskForCount(const std::string& taskPath, Task& task) {
     if (!hasTaskSuffix(taskPath)) {
-        return failure("File \"" + taskPath + "\" is not .tsk! Can't open task.");
+        return failure(notTaskFileText(taskPath));
     }
     if (!TaskFile::read(taskPath, task, TaskReadRules::TaskManager)) {
         return failure("Failed to open \"" + taskPath +
