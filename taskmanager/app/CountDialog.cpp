@@ -14,7 +14,7 @@
 #include "desktop/QtText.h"
 #include "taskmanager/app/EditorMessages.h"
 #include "taskmanager/app/ResultsView.h"
-#include "taskmanager/swap/AviPropertiesReader.h"
+#include "taskmanager/probe/AviPropertiesReader.h"
 
 namespace quovis {
 

@@ -28,7 +28,7 @@
 #include "taskmanager/app/Preferences.h"
 #include "taskmanager/editor/EditorQuestions.h"
 #include "taskmanager/results/AverageReport.h"
-#include "taskmanager/swap/AviPropertiesReader.h"
+#include "taskmanager/probe/AviPropertiesReader.h"
 
 class QAbstractButton;
 class QCheckBox;
