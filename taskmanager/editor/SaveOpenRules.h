@@ -5,6 +5,7 @@
 // and opening a task file. The window reads its controls into EditorFields,
 // calls these, and shows what they report through EditorQuestions.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -12,8 +13,6 @@
 #include "taskmanager/editor/EditorQuestions.h"
 
 namespace quovis {
-
-class VideoPropertiesReader;
 
 // What the editor window holds when "Save task" is pressed.
 struct EditorFields {
