@@ -314,4 +314,8 @@ bool hasTaskSuffix(std::string_view path) {
     return path.size() >= 4 && path.substr(path.size() - 4) == ".tsk";
 }
 
+std::string notTaskFileText(std::string_view path) {
+    return "File \"" + std::string(path) + "\" is not .tsk! Can't open task.";
+}
+
 }  // namespace quovis

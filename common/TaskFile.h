@@ -63,4 +63,8 @@ Result<void> write(const std::string& path, Task& task);
 // ".tsk" in lower case at the end of a path of at least four characters.
 bool hasTaskSuffix(std::string_view path);
 
+// What the task manager says of a path refused by hasTaskSuffix, the path
+// as given: File "<path>" is not .tsk! Can't open task.
+std::string notTaskFileText(std::string_view path);
+
 }  // namespace quovis

@@ -4,7 +4,7 @@
 #include "taskmanager/TaskManagerCli.h"
 #include "taskmanager/app/ResultsChart.h"
 #include "taskmanager/results/CountResults.h"
-#include "taskmanager/swap/AviPropertiesReader.h"
+#include "taskmanager/probe/AviPropertiesReader.h"
 
 namespace quovis::cli {
 

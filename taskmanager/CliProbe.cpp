@@ -2,7 +2,7 @@
 
 #include "taskmanager/TaskManagerCli.h"
 #include "taskmanager/swap/AviFrameReader.h"
-#include "taskmanager/swap/AviPropertiesReader.h"
+#include "taskmanager/probe/AviPropertiesReader.h"
 
 namespace quovis::cli {
 

@@ -19,7 +19,7 @@ bool takeTaskPath(const Args& args, const char* option, std::string& path) {
     }
     path = args[0];
     if (!hasTaskSuffix(path)) {
-        std::fprintf(stderr, "File \"%s\" is not .tsk! Can't open task.\n", path.c_str());
+        std::fprintf(stderr, "%s\n", notTaskFileText(path).c_str());
         return false;
     }
     return true;

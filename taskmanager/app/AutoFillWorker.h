@@ -7,6 +7,14 @@
 // thread, which owns thread_ and gate_; the worker thread touches only its
 // own copies of the job and the gate it shares with the dialog, and emits the
 // signals.
+//
+// Long work in the task manager's window layer has this one form (here, in
+// FrameCounter and in the averaging dialog's count): a std::thread that the
+// object starting it owns and joins before it goes, running Qt-free core
+// code on its own copies and reporting to the window's thread by queued
+// signals or queued calls. std::thread rather than QThread: the work is core
+// code that knows no Qt, and an owner that joins explicitly lets no thread
+// outlive it.
 
 #include <QMetaType>
 #include <QObject>
@@ -48,9 +56,12 @@ signals:
     void finished(const quovis::AutoFillResult& result);
 
 private:
+    // Dialog's thread only; the worker runs on copies of these.
     SceneFrameSourceFactory openSource_;
-    std::shared_ptr<PauseGate> gate_;
     std::thread thread_;
+
+    // Shared with the worker thread; the gate guards itself.
+    std::shared_ptr<PauseGate> gate_;
 };
 
 }  // namespace quovis

@@ -7,17 +7,37 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <system_error>
 #include <utility>
 
 #include "common/Task.h"
 #include "desktop/QtText.h"
 #include "taskmanager/app/EditorMessages.h"
 #include "taskmanager/app/ResultsView.h"
-#include "taskmanager/swap/AviPropertiesReader.h"
+#include "taskmanager/probe/AviPropertiesReader.h"
 
 namespace quovis {
 
 namespace {
+
+// The caption of a count's message.
+QString countCaption(CountEnd end) {
+    switch (end) {
+        case CountEnd::NoValidResults:
+            return QStringLiteral("Failed!");
+        case CountEnd::ReportWritten:
+            return QStringLiteral("Succeeded!");
+        default:
+            return taskManagerTitle();
+    }
+}
+
+// Whether the averaging dialog closes after the count's message: a report
+// was written, or there was nothing to count. Otherwise it stays, so that
+// other methods may be chosen or it be cancelled.
+bool countClosesDialog(CountEnd end) {
+    return end == CountEnd::ReportWritten || end == CountEnd::NoResults;
+}
 
 QCheckBox* averagingBox(const char* objectName, const char* text, bool checked) {
     auto* box = new QCheckBox(QString::fromUtf8(text));
@@ -84,10 +104,7 @@ AveragingDialog::AveragingDialog(QWidget* window, std::string taskPath, Averagin
 AveragingDialog::~AveragingDialog() {
     // The dialog cannot be closed while it counts; this only guards an
     // owner that is torn down regardless.
-    if (worker_) {
-        worker_->wait();
-        delete worker_;
-    }
+    if (worker_.joinable()) worker_.join();
 }
 
 void AveragingDialog::reject() {
@@ -143,17 +160,19 @@ void AveragingDialog::startCount() {
     // The thread works on copies; it reaches the dialog only through the
     // relay's signals.
     CountRelay* relay = &relay_;
-    worker_ = QThread::create([relay, path = taskPath_, choice = choice_] {
-        // The videos' lengths place the KEVCQE clicks in their bins.
-        AviPropertiesReader videos;
-        const CountOutcome outcome =
-            countTaskResults(path, choice, &videos, [relay](int32_t filesRead, int32_t filesFound) {
-                emit relay->progressed(filesRead, filesFound);
-            });
-        emit relay->finished(outcome);
-    });
-    worker_->setObjectName(QStringLiteral("countResults"));
-    worker_->start();
+    try {
+        worker_ = std::thread([relay, path = taskPath_, choice = choice_] {
+            // The videos' lengths place the KEVCQE clicks in their bins.
+            AviPropertiesReader videos;
+            const CountOutcome outcome = countTaskResults(
+                path, choice, &videos, [relay](int32_t filesRead, int32_t filesFound) {
+                    emit relay->progressed(filesRead, filesFound);
+                });
+            emit relay->finished(outcome);
+        });
+    } catch (const std::system_error&) {  // no thread to be had: nothing counted
+        setBusy(false);
+    }
 }
 
 void AveragingDialog::showProgress(int filesRead, int filesFound) {
@@ -165,26 +184,23 @@ void AveragingDialog::showProgress(int filesRead, int filesFound) {
 
 void AveragingDialog::countFinished(const CountOutcome& outcome) {
     // The thread has emitted its last signal; it ends right after.
-    worker_->wait();
-    delete worker_;
-    worker_ = nullptr;
+    worker_.join();
     setBusy(false);
 
     QString text = toQString(outcome.message);
     // The message is the one the user knows; why the report could not be
     // written goes on the line below it.
     if (!outcome.cause.empty()) text += QLatin1Char('\n') + toQString(outcome.cause);
-    const QString caption = toQString(outcome.caption);
+    const QString caption = countCaption(outcome.end);
     if (outcome.reportWritten) {
         reported_ = outcome;
         showEditorMessage(nullptr, text, caption);
         accept();
-    } else if (outcome.closeDialog) {
+    } else if (countClosesDialog(outcome.end)) {
         // Nothing to count: said over the editor window, as the task is its.
         showEditorMessage(window_, text, caption, QMessageBox::Warning);
         accept();
     } else {
-        // The dialog stays, so that other methods may be chosen or it be cancelled.
         showEditorMessage(nullptr, text, caption, QMessageBox::Warning);
     }
 }

@@ -2,11 +2,14 @@
 // "Count results" from the editor window: the checks of the current task
 // file, the averaging dialog, the count itself off the window's thread, its
 // messages, and the offer to show the results.
+//
+// The count runs on a std::thread the dialog owns and joins, the one form of
+// long work in the task manager's window layer (see AutoFillWorker.h).
 
 #include <QDialog>
-#include <QThread>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "taskmanager/results/CountResults.h"
 
@@ -49,7 +52,7 @@ public:
 
     // The outcome of the last count that wrote a report, if any.
     const std::optional<CountOutcome>& reported() const { return reported_; }
-    bool counting() const { return worker_ != nullptr; }
+    bool counting() const { return worker_.joinable(); }
 
     void reject() override;
 
@@ -74,10 +77,12 @@ private:
     QProgressBar* progress_;
     QPushButton* okButton_;
     QPushButton* cancelButton_;
-    // Lives on this dialog's thread; the counting thread only emits its signals.
+    // Shared with the counting thread, which only emits its signals; lives
+    // on this dialog's thread.
     CountRelay relay_;
-    // The counting thread while a count runs, null otherwise (dialog's thread).
-    QThread* worker_ = nullptr;
+
+    // Dialog's thread only.
+    std::thread worker_;  // the counting thread while a count runs, else none
     std::optional<CountOutcome> reported_;
 };
 

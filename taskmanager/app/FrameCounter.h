@@ -12,6 +12,9 @@
 // and the counts; the worker thread touches only its own copy of the path
 // and the cancel flag it shares with this object, and hands its result over
 // by a queued call, which is dropped when this object is gone first.
+//
+// The count runs on a std::thread this object owns and joins, the one form
+// of long work in the task manager's window layer (see AutoFillWorker.h).
 
 #include <QObject>
 #include <QByteArray>
@@ -60,10 +63,13 @@ private:
     void finished(const std::string& path, std::optional<Stamp> stamp,
                   std::optional<media::FrameCounts> counts);
 
+    // Window thread only.
     std::map<std::string, Known> known_;
     std::string running_;  // the path being counted; empty when none
-    std::shared_ptr<std::atomic<bool>> cancel_;
     std::thread worker_;
+
+    // Shared with the worker thread (atomic).
+    std::shared_ptr<std::atomic<bool>> cancel_;
 };
 
 }  // namespace quovis

@@ -13,6 +13,7 @@
 #include "taskmanager/app/AutoFillDialog.h"
 #include "taskmanager/app/EditorMessages.h"
 #include "taskmanager/app/SwapTexts.h"
+#include "taskmanager/editor/SaveOpenRules.h"
 #include "taskmanager/swap/SwapList.h"
 
 namespace quovis {
@@ -29,40 +30,15 @@ QPushButton* button(QWidget* parent, const char* text, const char* name) {
     return pushButton;
 }
 
-// The first video in use whose picture size differs from the first
-// video's; -1 when all share it.
-int firstOtherFrameSize(const Task& task) {
-    for (int i = 1; i < task.videoCount(); ++i)
-        if (task.video(i).width != task.video(0).width ||
-            task.video(i).height != task.video(0).height)
-            return i;
-    return -1;
-}
-
-// The message's own lines, then which video differs and how, so that the
-// organiser knows which one to remove from a long list.
-QString frameSizeMessage(const Task& task, int other) {
-    const auto sizeOf = [&task](int i) {
-        return QStringLiteral("%1x%2").arg(task.video(i).width).arg(task.video(i).height);
-    };
-    const auto nameOf = [&task](int i) { return pathToQString(task.pathAt(i).value_or("")); };
-    return QString::fromUtf8(texts::differentFrameSizes) + QLatin1Char('\n') +
-           QString::fromUtf8(texts::differentFrameSizeNamed)
-               .arg(nameOf(other), sizeOf(other), nameOf(0), sizeOf(0));
-}
-
 }  // namespace
 
 bool runSwapFrameStep(QWidget* owner, Task& task) {
-    if (!task.swapFramesEnabled) {
-        task.swapFrames.clear();
-        return true;
-    }
-    if (const int other = firstOtherFrameSize(task); other >= 0) {
-        showEditorMessage(owner, frameSizeMessage(task, other));
-        task.swapFrames.clear();
+    const SwapFrameStepStart start = startSwapFrameStep(task);
+    if (start.problem) {
+        showEditorMessage(owner, editorNoticeText(*start.problem));
         return false;
     }
+    if (!start.listNeeded) return true;
     SwapListDialog dialog(owner, task);
     return dialog.exec() == QDialog::Accepted;
 }

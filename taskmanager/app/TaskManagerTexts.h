@@ -7,6 +7,9 @@
 
 namespace quovis::taskManagerTexts {
 
+// The program's title: the window's and the caption of most messages.
+inline constexpr char title[] = "KEV Quovis tool 1.0 - task manager";
+
 // Menus.
 inline constexpr char fileMenu[] = "&File";
 inline constexpr char openTask[] = "Open Task\tCtrl-O";
@@ -118,7 +121,6 @@ inline constexpr char samviqWarning[] =
 inline constexpr char samviqWarningCaption[] = "KEV Quovis 0.9 BETA - Warning!";
 inline constexpr char saveFailed[] = "Failed to save task!";
 inline constexpr char saved[] = "Task successfully saved!";
-inline constexpr char notTsk[] = "File \"%1\" is not .tsk! Can't open task.";
 inline constexpr char loadFailed[] =
     "Failed to load task!\nTask was created by another version of this program or is "
     "corrupted.";

@@ -106,6 +106,7 @@ QLabel* valueLabel(const char* name) {
 TaskManagerWindow::TaskManagerWindow(TaskManagerParts parts, QWidget* parent)
     : QMainWindow(parent),
       task_(&propertiesReader_),
+      questions_(std::make_unique<QtEditorQuestions>(this)),
       chooser_(parts.chooser),
       countResults_(std::move(parts.countResults)) {
     if (!chooser_) {
@@ -511,21 +512,17 @@ void TaskManagerWindow::countResults() {
     countResults_(this, paths_.currentTaskFile(nameForPaths()), averagingChoice_);
 }
 
-bool TaskManagerWindow::settleUnsavedChanges(const char* question) {
+bool TaskManagerWindow::settleUnsavedChanges(UnsavedChanges when) {
     if (!modified_) return true;
-    const QMessageBox::StandardButton answer = askEditorQuestion(
-        this, text(question), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-        QMessageBox::Cancel);
-    if (answer == QMessageBox::Save) return saveTask();
-    return answer == QMessageBox::Discard;
+    const UnsavedChoice answer = questions_->askUnsavedChanges(when);
+    if (answer == UnsavedChoice::Save) return saveTask();
+    return answer == UnsavedChoice::Discard;
 }
 
 void TaskManagerWindow::exitProgram() {
     if (modified_) {
-        if (!settleUnsavedChanges(texts::unsavedBeforeQuit)) return;
-    } else if (askEditorQuestion(this, text(texts::exitQuestion),
-                                 QMessageBox::Ok | QMessageBox::Cancel,
-                                 QMessageBox::Cancel) != QMessageBox::Ok) {
+        if (!settleUnsavedChanges(UnsavedChanges::BeforeQuit)) return;
+    } else if (!questions_->confirm(EditorConfirmation::Exit)) {
         return;
     }
     leaving_ = true;
@@ -538,13 +535,11 @@ void TaskManagerWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     if (modified_) {
-        if (!settleUnsavedChanges(texts::unsavedBeforeQuit)) {
+        if (!settleUnsavedChanges(UnsavedChanges::BeforeQuit)) {
             event->ignore();
             return;
         }
-    } else if (askEditorQuestion(this, text(texts::closeQuestion),
-                                 QMessageBox::Ok | QMessageBox::Cancel,
-                                 QMessageBox::Cancel) != QMessageBox::Ok) {
+    } else if (!questions_->confirm(EditorConfirmation::CloseWindow)) {
         event->ignore();
         return;
     }

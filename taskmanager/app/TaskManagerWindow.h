@@ -4,7 +4,10 @@
 // menus and shortcuts, the file list with the selected video's properties,
 // saving and opening task files, and quitting. The window owns the program's
 // one Task and keeps its controls and that record in step; everything runs
-// on the user-interface thread.
+// on the user-interface thread. The commands on the task (the file list,
+// saving, opening) are in TaskManagerWindow_Commands.cpp; their rules are
+// the editor's (taskmanager/editor), and every message and question goes
+// through the window's EditorQuestions.
 //
 // Two marks: "modified" (the "*" in the title) is set by every change of a
 // field that a save writes and cleared by a successful save or open; "Count
@@ -23,8 +26,9 @@
 
 #include "common/Task.h"
 #include "taskmanager/app/Preferences.h"
+#include "taskmanager/editor/EditorQuestions.h"
 #include "taskmanager/results/AverageReport.h"
-#include "taskmanager/swap/AviPropertiesReader.h"
+#include "taskmanager/probe/AviPropertiesReader.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -38,6 +42,7 @@ class QSlider;
 
 namespace quovis {
 
+struct EditorFields;
 class FileChooser;
 class FrameCounter;
 class TaskFileList;
@@ -122,12 +127,12 @@ private:
 
     // The unsaved-changes question; true when the command may go on (the
     // changes were saved, or the organiser lets them go).
-    bool settleUnsavedChanges(const char* question);
+    bool settleUnsavedChanges(UnsavedChanges when);
     // Open steps after the path is known.
     bool loadTaskFile(const std::string& path);
     void showOpenedTask();
-    // The repetitions edit as an unsigned decimal number; empty when it is none.
-    std::optional<uint64_t> repetitionsEntered() const;
+    // What the controls hold, for the save's checks.
+    EditorFields fieldsShown() const;
     // The task name as the remembered paths' reading rule takes it.
     QString nameForPaths() const;
     // Local files dropped on the file list: videos to add, or one task file.
@@ -135,6 +140,7 @@ private:
 
     AviPropertiesReader propertiesReader_;
     Task task_;
+    std::unique_ptr<EditorQuestions> questions_;
     FrameCounter* frameCounter_ = nullptr;
     std::string propertiesPath_;  // the video the properties panel shows; empty: none
     RememberedPaths paths_;

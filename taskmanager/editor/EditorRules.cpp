@@ -66,4 +66,11 @@ std::optional<std::string> videoPathProblem(const std::string& path) {
     return std::nullopt;
 }
 
+std::optional<EditorNotice> videoPathRefusal(const std::string& path) {
+    if (!isVideoPath(path)) return EditorNotice{EditorMessage::NotAvi, {path}};
+    if (const auto problem = videoPathProblem(path))
+        return EditorNotice{EditorMessage::UnusablePath, {path, *problem}};
+    return std::nullopt;
+}
+
 }  // namespace quovis

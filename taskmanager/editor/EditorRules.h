@@ -2,12 +2,14 @@
 // The task editor's rules that need no window: which controls are enabled for
 // a number of files, a method and a coverage; the range of the number of
 // tests; what a task name and a video path may hold.
+// Saving and opening: taskmanager/editor/SaveOpenRules.h.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "common/Task.h"
+#include "taskmanager/editor/EditorQuestions.h"
 
 namespace quovis {
 
@@ -50,5 +52,9 @@ bool isVideoPath(const std::string& path);
 // Why a task or result file could not hold this video path (too long, a
 // comma, a line break or a NUL), in words; none when it can.
 std::optional<std::string> videoPathProblem(const std::string& path);
+
+// Why a chosen or dropped file cannot go into the task, as the message that
+// says so: not a video path, or one a task file cannot hold.
+std::optional<EditorNotice> videoPathRefusal(const std::string& path);
 
 }  // namespace quovis

@@ -20,16 +20,16 @@ namespace {
 
 constexpr std::string_view kResultSuffix = ".csv";
 
-CountOutcome message(bool closeDialog, std::string text, std::string caption = kTaskManagerTitle) {
+CountOutcome message(CountEnd end, std::string text) {
     CountOutcome out;
-    out.closeDialog = closeDialog;
+    out.end = end;
+    out.reportWritten = end == CountEnd::ReportWritten;
     out.message = std::move(text);
-    out.caption = std::move(caption);
     return out;
 }
 
 CountOutcome noResults(const std::string& shown) {
-    return message(true, "No results found for task \"" + shown + "\"!");
+    return message(CountEnd::NoResults, "No results found for task \"" + shown + "\"!");
 }
 
 CountSummary summarise(const Task& task, const AveragingChoice& choice,
@@ -95,7 +95,7 @@ std::string expertNameOf(const std::string& fileName) {
 
 CountOutcome countResults(const Task& task, const AveragingChoice& choice,
                           ResultFileLister listFolder, const CountProgress& progress) {
-    if (!choice.any()) return message(false, "Choose at least one averaging method!");
+    if (!choice.any()) return message(CountEnd::NoMethodChosen, "Choose at least one averaging method!");
 
     const std::string folder = resultsFolderOf(task.filePath, task.name());
     std::error_code ec;
@@ -134,7 +134,7 @@ CountOutcome countResults(const Task& task, const AveragingChoice& choice,
     }
     const bool anyAccepted = std::any_of(records.begin(), records.end(),
                                          [](const ExpertResult& r) { return r.accepted(); });
-    if (!anyAccepted) return message(false, "No valid results found!", "Failed!");
+    if (!anyAccepted) return message(CountEnd::NoValidResults, "No valid results found!");
 
     const AverageFigures figures = computeAverages(records, filmCount);
     const std::string report = composeAverageReport(task, records, choice, figures, clicks);
@@ -144,16 +144,15 @@ CountOutcome countResults(const Task& task, const AveragingChoice& choice,
     // Written to a temporary file and renamed over the old report, so a
     // failed write never leaves half a report nor destroys the previous one.
     if (const Result<void> written = writeFileAtomically(reportPath, report); !written) {
-        CountOutcome out = message(false, "Failed to open file " + shownPath + " !");
+        CountOutcome out =
+            message(CountEnd::ReportNotWritten, "Failed to open file " + shownPath + " !");
         out.reportPath = reportPath;
         out.cause = written.error();
         return out;
     }
-    CountOutcome out = message(true,
+    CountOutcome out = message(CountEnd::ReportWritten,
                                "Results for the task \"" + task.name() +
-                                   "\" calculated!\nResults were saved to \"" + shownPath + "\"",
-                               "Succeeded!");
-    out.reportWritten = true;
+                                   "\" calculated!\nResults were saved to \"" + shownPath + "\"");
     out.reportPath = reportPath;
     out.summary = summarise(task, choice, records, figures, clicks, folder);
     return out;
@@ -161,7 +160,7 @@ CountOutcome countResults(const Task& task, const AveragingChoice& choice,
 
 Result<void> readTaskForCount(const std::string& taskPath, Task& task) {
     if (!hasTaskSuffix(taskPath)) {
-        return failure("File \"" + taskPath + "\" is not .tsk! Can't open task.");
+        return failure(notTaskFileText(taskPath));
     }
     if (!TaskFile::read(taskPath, task, TaskReadRules::TaskManager)) {
         return failure("Failed to open \"" + taskPath +
@@ -174,7 +173,7 @@ CountOutcome countTaskResults(const std::string& taskPath, const AveragingChoice
                               VideoPropertiesReader* reader, const CountProgress& progress) {
     Task task(reader);
     if (const Result<void> read = readTaskForCount(taskPath, task); !read) {
-        return message(false, read.error());
+        return message(CountEnd::TaskNotRead, read.error());
     }
     return countResults(task, choice, listResultFiles, progress);
 }

@@ -18,9 +18,6 @@
 
 namespace quovis {
 
-// The program's title, the caption of most task manager messages.
-constexpr const char* kTaskManagerTitle = "KEV Quovis tool 1.0 - task manager";
-
 // One film's averaged figures as the report gives them, for showing and
 // plotting them.
 struct FilmSummary {
@@ -50,13 +47,21 @@ struct CountSummary {
     bool hasClicks = false;
 };
 
+// How a count ended. Whoever shows the message (the averaging dialog, the
+// command line) decides from this how to show it.
+enum class CountEnd {
+    NoMethodChosen,    // no averaging method chosen: nothing done
+    TaskNotRead,       // the task file was refused
+    NoResults,         // no results folder, or no result file in it
+    NoValidResults,    // result files, none of them accepted
+    ReportNotWritten,  // the report could not be written
+    ReportWritten,
+};
+
 struct CountOutcome {
-    // What the count returns to the averaging dialog: true when the dialog
-    // may close (a report was written, or there was nothing to count).
-    bool closeDialog = false;
-    bool reportWritten = false;
+    CountEnd end = CountEnd::NoMethodChosen;
+    bool reportWritten = false;  // end is ReportWritten
     std::string message;
-    std::string caption;
     // Where the report went (or was meant to go).
     std::string reportPath;
     // Why the report could not be written, as the step that failed gave it

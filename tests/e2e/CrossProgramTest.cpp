@@ -60,7 +60,7 @@
 #include "taskmanager/results/Averaging.h"
 #include "taskmanager/results/ExpertResult.h"
 #include "taskmanager/results/MarkNormalisation.h"
-#include "taskmanager/swap/AviPropertiesReader.h"
+#include "taskmanager/probe/AviPropertiesReader.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/PlayerFakes.h"
 #include "tests/support/QtWaiting.h"

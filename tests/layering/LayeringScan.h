@@ -16,7 +16,7 @@ inline const std::vector<std::string> kCoreFolders{
     "common",           "media",
     "player/methods",   "player/video",
     "player/control",   "taskmanager/results",
-    "taskmanager/swap", "taskmanager/editor",
+    "taskmanager/swap", "taskmanager/probe", "taskmanager/editor",
 };
 
 // Reads source text line by line, as the preprocessor sees it apart from

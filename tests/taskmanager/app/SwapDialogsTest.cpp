@@ -27,7 +27,7 @@
 #include "taskmanager/app/AutoFillDialog.h"
 #include "taskmanager/app/AutoFillWorker.h"
 #include "taskmanager/app/SwapDialogs.h"
-#include "taskmanager/swap/AviPropertiesReader.h"
+#include "taskmanager/probe/AviPropertiesReader.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/QtWaiting.h"
 #include "tests/taskmanager/swap/SceneCutClip.h"

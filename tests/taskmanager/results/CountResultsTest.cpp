@@ -95,8 +95,7 @@ TEST_F(CountResultsTest, WholeReportOfAKevcqeTask) {
 
     const CountOutcome outcome = countResults(task_, kAll);
     ASSERT_TRUE(outcome.reportWritten) << outcome.message;
-    EXPECT_TRUE(outcome.closeDialog);
-    EXPECT_EQ(outcome.caption, "Succeeded!");
+    EXPECT_EQ(outcome.end, CountEnd::ReportWritten);
     EXPECT_EQ(outcome.message,
               "Results for the task \"demo\" calculated!\nResults were saved to \"" +
                   shownFolder() + preferredSeparator() + "average mark.csv\"");
@@ -193,10 +192,9 @@ TEST_F(CountResultsTest, FilesAreCountedInNameOrder) {
 
 TEST_F(CountResultsTest, NoResultsFolderNamesTheTaskAndCreatesNothing) {
     const CountOutcome outcome = countResults(task_, kAll);
-    EXPECT_TRUE(outcome.closeDialog);
+    EXPECT_EQ(outcome.end, CountEnd::NoResults);
     EXPECT_FALSE(outcome.reportWritten);
     EXPECT_EQ(outcome.message, "No results found for task \"demo\"!");
-    EXPECT_EQ(outcome.caption, "KEV Quovis tool 1.0 - task manager");
     EXPECT_FALSE(fs::exists(folder_));
 }
 
@@ -208,10 +206,9 @@ TEST_F(CountResultsTest, AFolderThatCannotBeListedIsNamedByTheTaskFile) {
         return failure("cannot list");
     };
     const CountOutcome outcome = countResults(task_, kAll, unlistable);
-    EXPECT_TRUE(outcome.closeDialog);
+    EXPECT_EQ(outcome.end, CountEnd::NoResults);
     EXPECT_FALSE(outcome.reportWritten);
     EXPECT_EQ(outcome.message, "No results found for task \"" + shape_.filePath + "\"!");
-    EXPECT_EQ(outcome.caption, "KEV Quovis tool 1.0 - task manager");
     EXPECT_FALSE(fs::exists(reportPath()));
 }
 
@@ -219,23 +216,22 @@ TEST_F(CountResultsTest, FolderWithoutResultFiles) {
     fs::create_directories(folder_);
     writeFile(folder_ / "readme.txt", "x");
     const CountOutcome empty = countResults(task_, kAll);
-    EXPECT_TRUE(empty.closeDialog);
+    EXPECT_EQ(empty.end, CountEnd::NoResults);
     EXPECT_EQ(empty.message, "No results found for task \"demo\"!");
 
     // Only the report of an earlier count: found, but no expert in it.
     writeFile(reportPath(), "old");
     const CountOutcome onlyReport = countResults(task_, kAll);
-    EXPECT_FALSE(onlyReport.closeDialog);
+    EXPECT_EQ(onlyReport.end, CountEnd::NoValidResults);
     EXPECT_FALSE(onlyReport.reportWritten);
     EXPECT_EQ(onlyReport.message, "No valid results found!");
-    EXPECT_EQ(onlyReport.caption, "Failed!");
     EXPECT_EQ(readFile(reportPath()), "old");
 }
 
 TEST_F(CountResultsTest, OnlyDiscardedFilesWriteNoReport) {
     put("Anna.csv", file({"/v/a.avi,/v/z.avi,0,0,", "/v/b.avi,/v/a.avi,0,0,"}));
     const CountOutcome outcome = countResults(task_, kAll);
-    EXPECT_FALSE(outcome.closeDialog);
+    EXPECT_EQ(outcome.end, CountEnd::NoValidResults);
     EXPECT_EQ(outcome.message, "No valid results found!");
     EXPECT_FALSE(fs::exists(reportPath()));
 }
@@ -243,7 +239,7 @@ TEST_F(CountResultsTest, OnlyDiscardedFilesWriteNoReport) {
 TEST_F(CountResultsTest, NoAveragingChosenDoesNothing) {
     put("Anna.csv", file({"/v/a.avi,/v/b.avi,0,0,", "/v/b.avi,/v/a.avi,0,0,"}));
     const CountOutcome outcome = countResults(task_, {0, 0, 0});
-    EXPECT_FALSE(outcome.closeDialog);
+    EXPECT_EQ(outcome.end, CountEnd::NoMethodChosen);
     EXPECT_EQ(outcome.message, "Choose at least one averaging method!");
     EXPECT_FALSE(fs::exists(reportPath()));
 }
@@ -259,10 +255,9 @@ TEST_F(CountResultsTest, AReportThatCannotBeWrittenLeavesTheOldOneAlone) {
     // A folder in the report's place cannot be replaced by a file.
     fs::create_directories(reportPath() / "keep");
     const CountOutcome blocked = countResults(task_, kAll);
-    EXPECT_FALSE(blocked.closeDialog);
+    EXPECT_EQ(blocked.end, CountEnd::ReportNotWritten);
     EXPECT_FALSE(blocked.reportWritten);
     EXPECT_EQ(blocked.message, message);
-    EXPECT_EQ(blocked.caption, "KEV Quovis tool 1.0 - task manager");
     EXPECT_NE(blocked.cause.find(std::strerror(EISDIR)), std::string::npos) << blocked.cause;
     EXPECT_TRUE(fs::is_directory(reportPath() / "keep"));
     EXPECT_EQ(entriesOf(folder_), (std::vector<std::string>{"Anna.csv", "average mark.csv"}));
@@ -292,11 +287,14 @@ TEST_F(CountResultsTest, FromTheTaskFile) {
     EXPECT_NE(readFile(reportPath()).find("\nframe/film,0,40,80,"), std::string::npos);
 
     const std::string upper = (scratch_.path() / "demo.TSK").string();
-    EXPECT_EQ(countTaskResults(upper, kAll).message,
-              "File \"" + upper + "\" is not .tsk! Can't open task.");
+    const CountOutcome notTask = countTaskResults(upper, kAll);
+    EXPECT_EQ(notTask.end, CountEnd::TaskNotRead);
+    EXPECT_EQ(notTask.message, "File \"" + upper + "\" is not .tsk! Can't open task.");
     const std::string broken = (scratch_.path() / "broken.tsk").string();
     writeFile(broken, "not a task");
-    EXPECT_EQ(countTaskResults(broken, kAll).message,
+    const CountOutcome unread = countTaskResults(broken, kAll);
+    EXPECT_EQ(unread.end, CountEnd::TaskNotRead);
+    EXPECT_EQ(unread.message,
               "Failed to open \"" + broken + "\"!\nFile of incompatible version or corrupted.");
 }
 

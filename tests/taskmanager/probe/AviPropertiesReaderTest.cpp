@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "media/VideoStream.h"
-#include "taskmanager/swap/AviPropertiesReader.h"
+#include "taskmanager/probe/AviPropertiesReader.h"
 #include "tests/support/TestClips.h"
 
 namespace quovis {

@@ -1,4 +1,4 @@
-#include "taskmanager/swap/AviPropertiesReader.h"
+#include "taskmanager/probe/AviPropertiesReader.h"
 
 #include <cstring>
 

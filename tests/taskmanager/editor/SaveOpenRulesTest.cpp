@@ -1,0 +1,398 @@
+// The save's checks over the editor's fields, the swap-frame step's rule,
+// writing the checked task and opening a task file, with a fake in place of
+// the window's message boxes.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/TaskFile.h"
+#include "taskmanager/editor/EditorRules.h"
+#include "taskmanager/editor/SaveOpenRules.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace quovis {
+
+void PrintTo(const EditorNotice& notice, std::ostream* os) {
+    *os << "message " << static_cast<int>(notice.message) << " {";
+    for (const std::string& arg : notice.args) *os << " \"" << arg << "\"";
+    *os << " }";
+}
+
+namespace {
+
+using M = TaskMethod;
+using C = TaskCoverage;
+using Msg = EditorMessage;
+using testing::ScratchFolder;
+
+// Records what the editor says; the swap-frame step answers from a queue.
+class FakeEditorQuestions : public EditorQuestions {
+public:
+    std::vector<EditorNotice> told;
+    std::deque<bool> swapStepAnswers;
+    int swapSteps = 0;
+
+    void tell(const EditorNotice& notice) override { told.push_back(notice); }
+    bool confirm(EditorConfirmation) override {
+        ADD_FAILURE() << "unexpected confirmation";
+        return false;
+    }
+    UnsavedChoice askUnsavedChanges(UnsavedChanges) override {
+        ADD_FAILURE() << "unexpected unsaved-changes question";
+        return UnsavedChoice::Cancel;
+    }
+    bool runSwapFrameStep(Task&) override {
+        ++swapSteps;
+        if (swapStepAnswers.empty()) return false;
+        const bool answer = swapStepAnswers.front();
+        swapStepAnswers.pop_front();
+        return answer;
+    }
+};
+
+// Videos by path with their picture sizes; any other path cannot be opened.
+class FakeVideos : public VideoPropertiesReader {
+public:
+    std::map<std::string, std::pair<int32_t, int32_t>> sizes;
+
+    bool read(const std::string& path, VideoProperties& out) override {
+        out = VideoProperties{};
+        const auto found = sizes.find(path);
+        if (found == sizes.end()) return false;
+        out.width = found->second.first;
+        out.height = found->second.second;
+        out.frameCount = 100;
+        out.rate = 25;
+        out.scale = 1;
+        return true;
+    }
+};
+
+// `videos` videos v0.avi, v1.avi, ...; the one at `reference` (if any) the reference.
+Task taskOf(int videos, int reference = -1) {
+    Task task;
+    for (int i = 0; i < videos; ++i) task.addVideo("v" + std::to_string(i) + ".avi", i == reference);
+    return task;
+}
+
+EditorFields fieldsFor(TaskMethod method, std::string repetitions = {}) {
+    EditorFields fields;
+    fields.name = "study";
+    fields.method = method;
+    fields.repetitions = std::move(repetitions);
+    fields.allPairsChecked = true;
+    fields.testCountPosition = 3;
+    fields.averageFramerateChecked = true;
+    fields.pauseChecked = true;
+    fields.rewindChecked = true;
+    return fields;
+}
+
+TEST(SaveChecks, TheFirstFailingCheckIsTheMessageShown) {
+    struct Case {
+        const char* what;
+        EditorFields fields;
+        Task task;
+        EditorNotice problem;
+    };
+    EditorFields unnamed = fieldsFor(M::Kevcqe);
+    unnamed.name.clear();
+    EditorFields dotted = fieldsFor(M::Kevcqe);
+    dotted.name = "study.1";
+    EditorFields accented = fieldsFor(M::Kevcqe);
+    accented.name = "Caf\xc3\xa9";
+    EditorFields referenceToAll = fieldsFor(M::Scacj);
+    referenceToAll.allPairsChecked = false;
+    referenceToAll.referenceToAllChecked = true;
+    const Case cases[] = {
+        // The name comes before the files.
+        {"no name", unnamed, taskOf(1), {Msg::EnterName, {}}},
+        {"a refused character", dotted, taskOf(1), {Msg::WrongSymbols, {"study.1", "."}}},
+        {"a character outside ASCII, whole",
+         accented,
+         taskOf(2),
+         {Msg::WrongSymbols, {"Caf\xc3\xa9", "\xc3\xa9"}}},
+        {"one video", fieldsFor(M::Kevcqe), taskOf(1), {Msg::NotEnoughFiles, {}}},
+        {"no video", fieldsFor(M::Dsis), taskOf(0), {Msg::NotEnoughFiles, {}}},
+        // Repetitions for the DSCQS methods, before the reference.
+        {"no repetitions", fieldsFor(M::DscqsI, ""), taskOf(2), {Msg::RepetitionsRequired, {}}},
+        {"not a number", fieldsFor(M::DscqsII, "3x"), taskOf(2, 0), {Msg::RepetitionsRequired, {}}},
+        {"a sign", fieldsFor(M::DscqsI, "+3"), taskOf(2, 0), {Msg::RepetitionsRequired, {}}},
+        {"eleven digits",
+         fieldsFor(M::DscqsI, "00000000001"),
+         taskOf(2, 0),
+         {Msg::RepetitionsRequired, {}}},
+        {"beyond 32 bits", fieldsFor(M::DscqsI, "4294967296"), taskOf(2, 0),
+         {Msg::RepetitionsRequired, {}}},
+        {"zero", fieldsFor(M::DscqsI, "0"), taskOf(2, 0), {Msg::RepetitionsZero, {}}},
+        {"2^31", fieldsFor(M::DscqsII, "2147483648"), taskOf(2, 0), {Msg::RepetitionsZero, {}}},
+        {"2^32-1", fieldsFor(M::DscqsII, "4294967295"), taskOf(2, 0), {Msg::RepetitionsZero, {}}},
+        // A reference where it is played against all.
+        {"DSIS without reference", fieldsFor(M::Dsis), taskOf(3), {Msg::NoReference, {}}},
+        {"DSCQS without reference", fieldsFor(M::DscqsI, "2"), taskOf(3),
+         {Msg::NoReference, {}}},
+        {"SCACJ reference to all without reference", referenceToAll, taskOf(3),
+         {Msg::NoReference, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SaveCheck check = checkSave(c.fields, c.task);
+        ASSERT_TRUE(check.problem.has_value());
+        EXPECT_EQ(*check.problem, c.problem);
+    }
+}
+
+TEST(SaveChecks, AFailedCheckKeepsWhatTheStepsBeforeItPutIn) {
+    Task task = taskOf(1);
+    task.method = M::Kevcqe;
+    EditorFields fields = fieldsFor(M::Dsis);
+    fields.name = "";
+    EXPECT_EQ(checkSave(fields, task).task.name(), "");
+
+    // The name is taken before the number of videos is checked.
+    fields.name = "kept";
+    SaveCheck check = checkSave(fields, task);
+    EXPECT_EQ(check.task.name(), "kept");
+    EXPECT_EQ(check.task.method, M::Kevcqe);
+
+    // The method and the repetitions before the reference.
+    fields = fieldsFor(M::DscqsI, "7");
+    check = checkSave(fields, taskOf(2));
+    EXPECT_EQ(check.problem, (EditorNotice{Msg::NoReference, {}}));
+    EXPECT_EQ(check.task.method, M::DscqsI);
+    EXPECT_EQ(check.task.repetitions, 7);
+    EXPECT_EQ(check.task.coverage, C::ReferenceToAll);
+}
+
+TEST(SaveChecks, APassingTaskTakesTheFieldsAsTheMethodAllows) {
+    struct Expected {
+        int32_t testCount;
+        int32_t repetitions;
+        TaskCoverage coverage;
+        bool averageFramerate;
+        bool swapFramesEnabled;
+        bool swapFrameStep;
+        bool samviqWarning;
+    };
+    struct Case {
+        const char* what;
+        EditorFields fields;
+        Task task;
+        Expected expected;
+    };
+    EditorFields kevcqe = fieldsFor(M::Kevcqe);
+    kevcqe.swapFramesChecked = true;
+    EditorFields kevcqeReference = kevcqe;
+    kevcqeReference.referenceToAllChecked = true;  // checked last, so it wins
+    kevcqeReference.averageFramerateChecked = false;
+    EditorFields scacj = fieldsFor(M::Scacj);
+    scacj.averageFramerateChecked = false;
+    scacj.swapFramesChecked = true;
+    EditorFields dsis = fieldsFor(M::Dsis);
+    dsis.averageFramerateChecked = false;
+    dsis.testCountPosition = 4;
+    const Case cases[] = {
+        {"KEVCQE: the slider, swapping, the swap-frame step", kevcqe, taskOf(3),
+         {3, 0, C::AllPairs, true, true, true, false}},
+        {"KEVCQE against a reference", kevcqeReference, taskOf(3, 1),
+         {3, 0, C::ReferenceToAll, false, true, true, false}},
+        {"SCACJ: no swapping", scacj, taskOf(2), {3, 0, C::AllPairs, false, false, false, false}},
+        {"DSIS: reference to all and the average framerate, whatever is checked", dsis,
+         taskOf(3, 0), {4, 0, C::ReferenceToAll, true, false, false, false}},
+        {"DSCQS I: the repetitions", fieldsFor(M::DscqsI, "0012"), taskOf(2, 0),
+         {3, 12, C::ReferenceToAll, true, false, false, false}},
+        {"DSCQS II: the largest repetitions", fieldsFor(M::DscqsII, "2147483647"), taskOf(2, 0),
+         {3, 2147483647, C::ReferenceToAll, true, false, false, false}},
+        {"SAMVIQ: a test per video", fieldsFor(M::Samviq), taskOf(9, 0),
+         {9, 0, C::ReferenceToAll, true, false, false, false}},
+        {"SAMVIQ: ten videos warn", fieldsFor(M::Samviq), taskOf(10, 0),
+         {10, 0, C::ReferenceToAll, true, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Task before = c.task;
+        before.maxSwaps = 5;
+        before.minSwapDistance = 50;
+        before.pauseAllowed = false;
+        const SaveCheck check = checkSave(c.fields, before);
+        ASSERT_FALSE(check.problem.has_value()) << static_cast<int>(check.problem->message);
+        const Task& t = check.task;
+        EXPECT_EQ(t.name(), "study");
+        EXPECT_EQ(t.method, c.fields.method);
+        EXPECT_EQ(t.testCount(), c.expected.testCount);
+        EXPECT_EQ(t.repetitions, c.expected.repetitions);
+        EXPECT_EQ(t.coverage, c.expected.coverage);
+        EXPECT_EQ(t.averageFramerate, c.expected.averageFramerate);
+        EXPECT_EQ(t.swapFramesEnabled, c.expected.swapFramesEnabled);
+        EXPECT_TRUE(t.pauseAllowed);
+        EXPECT_TRUE(t.rewindAllowed);
+        EXPECT_EQ(t.maxSwaps, 0);
+        EXPECT_EQ(t.minSwapDistance, 0);
+        EXPECT_EQ(check.swapFrameStep, c.expected.swapFrameStep);
+        EXPECT_EQ(check.samviqWarning, c.expected.samviqWarning);
+    }
+}
+
+TEST(SwapFrameStep, DifferentSizesStopTheSaveNamingTheFirstVideoThatDiffers) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32_t, int32_t>> sizes;  // by video; {0, 0}: cannot be opened
+        bool swapping;
+        std::optional<EditorNotice> problem;
+        bool listNeeded;
+    };
+    const Case cases[] = {
+        {"all alike", {{96, 64}, {96, 64}, {96, 64}}, true, std::nullopt, true},
+        {"the width of the second",
+         {{720, 576}, {704, 576}},
+         true,
+         EditorNotice{Msg::DifferentFrameSizes, {"v1.avi", "704x576", "v0.avi", "720x576"}},
+         false},
+        {"the height of the third, the fourth differing too",
+         {{96, 64}, {96, 64}, {96, 48}, {32, 32}},
+         true,
+         EditorNotice{Msg::DifferentFrameSizes, {"v2.avi", "96x48", "v0.avi", "96x64"}},
+         false},
+        {"a video that cannot be opened",
+         {{96, 64}, {0, 0}},
+         true,
+         EditorNotice{Msg::DifferentFrameSizes, {"v1.avi", "0x0", "v0.avi", "96x64"}},
+         false},
+        {"no swapping, whatever the sizes", {{720, 576}, {704, 576}}, false, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeVideos videos;
+        Task task(&videos);
+        for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+            const std::string path = "v" + std::to_string(i) + ".avi";
+            if (c.sizes[i].first > 0) videos.sizes[path] = c.sizes[i];
+            task.addVideo(path, false);
+        }
+        task.swapFramesEnabled = c.swapping;
+        task.swapFrames = {100, 200};
+        const SwapFrameStepStart start = startSwapFrameStep(task);
+        EXPECT_EQ(start.problem, c.problem);
+        EXPECT_EQ(start.listNeeded, c.listNeeded);
+        // The list stays only for the organiser to edit.
+        EXPECT_EQ(task.swapFrames.empty(), !c.listNeeded);
+    }
+}
+
+TEST(WriteCheckedTask, SaysSavedOrWhyNot) {
+    ScratchFolder folder("write-checked");
+    Task task = taskOf(2);
+    task.setName("study");
+    task.setTestCount(1);
+    task.method = M::Scacj;
+    FakeEditorQuestions questions;
+    const std::string path = folder.file("study.tsk");
+    EXPECT_TRUE(writeCheckedTask(path, task, questions));
+    EXPECT_EQ(questions.told, (std::vector<EditorNotice>{{Msg::Saved, {}}}));
+    EXPECT_EQ(task.filePath, path);
+    Task back;
+    EXPECT_TRUE(TaskFile::read(path, back));
+    EXPECT_EQ(back.name(), "study");
+
+    questions.told.clear();
+    const std::string nowhere = folder.file("missing") + "/study.tsk";
+    EXPECT_FALSE(writeCheckedTask(nowhere, task, questions));
+    ASSERT_EQ(questions.told.size(), 1u);
+    EXPECT_EQ(questions.told[0].message, Msg::SaveFailed);
+    ASSERT_EQ(questions.told[0].args.size(), 1u);
+    EXPECT_FALSE(questions.told[0].args[0].empty());
+}
+
+class OpenTask : public ::testing::Test {
+protected:
+    // Writes a task of the given videos and returns its path.
+    std::string saved(const std::string& name, const std::vector<std::string>& paths) {
+        Task task;
+        for (const std::string& p : paths) task.addVideo(p, false);
+        task.setName("opened");
+        task.setTestCount(1);
+        task.method = M::Scacj;
+        const std::string path = folder.file(name);
+        const Result<void> written = TaskFile::write(path, task);
+        EXPECT_TRUE(written) << written.error();
+        return path;
+    }
+    Task current() {
+        Task task(&videos);
+        task.setName("current");
+        return task;
+    }
+
+    ScratchFolder folder{"open-task"};
+    FakeVideos videos;
+    FakeEditorQuestions questions;
+};
+
+TEST_F(OpenTask, ANameNotEndingInTskIsRefusedBeforeReading) {
+    for (const std::string name : {"study.TSK", "study.tsk.bak", "tsk", ".ts"}) {
+        SCOPED_TRACE(name);
+        questions.told.clear();
+        const std::string path = folder.file(name);
+        Task task = current();
+        EXPECT_EQ(openTaskInto(path, task, &videos, questions), OpenEnd::NotTaskFile);
+        EXPECT_EQ(questions.told, (std::vector<EditorNotice>{{Msg::NotTaskFile, {path}}}));
+        EXPECT_EQ(task.name(), "current");
+    }
+}
+
+TEST_F(OpenTask, AFileTheReaderRefusesLeavesTheTaskAsItWas) {
+    const std::string corrupt = folder.file("corrupt.tsk");
+    std::ofstream(corrupt) << "not a task";
+    for (const std::string& path : {corrupt, folder.file("absent.tsk")}) {
+        SCOPED_TRACE(path);
+        questions.told.clear();
+        Task task = current();
+        EXPECT_EQ(openTaskInto(path, task, &videos, questions), OpenEnd::Unreadable);
+        ASSERT_EQ(questions.told.size(), 1u);
+        EXPECT_EQ(questions.told[0].message, Msg::LoadFailed);
+        ASSERT_EQ(questions.told[0].args.size(), 1u);
+        EXPECT_FALSE(questions.told[0].args[0].empty());
+        EXPECT_EQ(task.name(), "current");
+    }
+}
+
+TEST_F(OpenTask, EachVideoThatCannotBeOpenedIsNamedInOrder) {
+    videos.sizes["/films/b.avi"] = {96, 64};
+    const std::string path = saved("study.tsk", {"/films/a.avi", "/films/b.avi", "/films/c.avi"});
+    Task task = current();
+    EXPECT_EQ(openTaskInto(path, task, &videos, questions), OpenEnd::Opened);
+    EXPECT_EQ(questions.told, (std::vector<EditorNotice>{{Msg::VideoNotOpened, {"/films/a.avi"}},
+                                                         {Msg::VideoNotOpened, {"/films/c.avi"}}}));
+    EXPECT_EQ(task.name(), "opened");
+    EXPECT_EQ(task.videoCount(), 3);
+    EXPECT_EQ(task.filePath, path);
+    EXPECT_EQ(task.video(1).width, 96);
+
+    // All videos there: nothing to say.
+    videos.sizes["/films/a.avi"] = videos.sizes["/films/c.avi"] = {96, 64};
+    questions.told.clear();
+    EXPECT_EQ(openTaskInto(path, task, &videos, questions), OpenEnd::Opened);
+    EXPECT_TRUE(questions.told.empty());
+}
+
+TEST(VideoPathRefusal, NamesWhyAFileCannotGoIntoTheTask) {
+    EXPECT_EQ(videoPathRefusal("/films/clip.avi"), std::nullopt);
+    EXPECT_EQ(videoPathRefusal("/films/clip.mp4"),
+              (EditorNotice{Msg::NotAvi, {"/films/clip.mp4"}}));
+    // Not a video comes first, even for a path a task could not hold.
+    EXPECT_EQ(videoPathRefusal("/films/a,b.mp4"), (EditorNotice{Msg::NotAvi, {"/films/a,b.mp4"}}));
+    const auto comma = videoPathRefusal("/films/a,b.avi");
+    ASSERT_TRUE(comma.has_value());
+    EXPECT_EQ(comma->message, Msg::UnusablePath);
+    EXPECT_EQ(comma->args,
+              (std::vector<std::string>{"/films/a,b.avi", *videoPathProblem("/films/a,b.avi")}));
+}
+
+}  // namespace
+}  // namespace quovis
