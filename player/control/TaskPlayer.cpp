@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/Paths.h"
+#include "player/control/ControlTable.h"
 #include "player/control/StepLayout.h"
 #include "player/methods/StringTable.h"
 #include "player/methods/TableText.h"
@@ -13,14 +14,6 @@ namespace quovis {
 namespace {
 
 constexpr ClockTime kFlashPeriod = std::chrono::milliseconds(40);
-constexpr std::size_t kTestNumberLimit = 50;
-constexpr std::size_t kSequenceTextLimit = 100;
-
-std::string cut(std::string text, std::size_t limit) {
-    if (text.size() > limit) text.resize(limit);
-    return text;
-}
-
 TimerId flashTimer(Side side) {
     return side == Side::Left ? TimerId::LeftFlash : TimerId::RightFlash;
 }
@@ -673,129 +666,15 @@ void TaskPlayer::saveResults() {
 // ---- What the view shows ----------------------------------------------------
 
 void TaskPlayer::updateControls() {
-    ControlState c;
-    c.state = state_;
-    const bool rewind = runner_ && runner_->rewindAllowed();
-    const bool pauseOk = runner_ && runner_->pauseAllowed();
-    const bool voting = runner_ && runner_->votingEnabled();
-    auto allButtons = [&c](bool back, bool play, bool pause, bool restartSequence,
-                           bool restartTask) {
-        c.backEnabled = back;
-        c.playEnabled = play;
-        c.pauseEnabled = pause;
-        c.restartSequenceEnabled = restartSequence;
-        c.restartTaskEnabled = restartTask;
-    };
-    switch (state_) {
-        case PlayerState::NoTask:
-            c.openTaskEnabled = true;
-            c.taskMenuEnabled = false;
-            allButtons(false, false, false, false, false);
-            c.voteLabelsEnabled = c.playPauseLabelsEnabled = c.rewindLabelsEnabled = true;
-            c.hotKeysEnabled = true;
-            c.progress = 0;
-            c.status = tableText(IdStatusOpenTask);
-            c.expertName = expertName_;
-            c.taskName = "";
-            c.testNumber = "";
-            break;
-        case PlayerState::Ready:
-            c.openTaskEnabled = false;
-            c.taskMenuEnabled = true;
-            allButtons(false, true, false, false, true);
-            c.voteLabelsEnabled = voting;
-            c.playPauseLabelsEnabled = pauseOk;
-            c.rewindLabelsEnabled = rewind;
-            c.hotKeysEnabled = true;
-            c.progress = 0;
-            c.status = tableText(IdStatusStartTest);
-            c.expertName = expertName_;
-            c.taskName = runner_ ? runner_->taskName() : "";
-            c.testNumber = runner_ ? cut(runner_->progressText(step_), kTestNumberLimit) : "";
-            break;
-        case PlayerState::Playing:
-            c.openTaskEnabled = false;
-            c.taskMenuEnabled = true;
-            allButtons(rewind, false, pauseOk, rewind, true);
-            c.status = tableText(IdStatusPlaying);
-            break;
-        case PlayerState::Paused:
-            c.openTaskEnabled = false;
-            c.taskMenuEnabled = true;
-            allButtons(rewind, true, false, rewind, true);
-            c.status = tableText(IdStatusPaused);
-            break;
-        case PlayerState::GivingResults:
-            c.openTaskEnabled = false;
-            c.taskMenuEnabled = false;
-            allButtons(false, false, false, false, false);
-            c.voteLabelsEnabled = c.playPauseLabelsEnabled = c.rewindLabelsEnabled = false;
-            c.hotKeysEnabled = false;
-            c.status = tableText(IdStatusGiveResults);
-            c.expertName = expertName_;
-            c.taskName = runner_ ? runner_->taskName() : "";
-            c.testNumber = runner_ ? cut(runner_->progressText(step_), kTestNumberLimit) : "";
-            break;
-    }
-    mergeControls(c);
-    view_.setControls(c);
+    const ControlState row =
+        controlsFor(state_, controlFactsOf(runner_.get(), step_, expertName_));
+    controls_ = mergeControls(controls_, row);
+    view_.setControls(row);
 }
 
 void TaskPlayer::updatePanels() {
-    PanelState p;
-    switch (state_) {
-        case PlayerState::NoTask:
-            p.hintShown = true;
-            break;
-        case PlayerState::Ready:
-            if (!runner_) break;
-            p.instructionsShown = true;
-            p.sequenceText = cut(runner_->sequenceText(step_), kSequenceTextLimit);
-            p.taskName = runner_->taskName();
-            p.testCount = std::to_string(runner_->testCount());
-            p.instructions = runner_->instructions(step_);
-            break;
-        case PlayerState::Playing:
-        case PlayerState::Paused:
-            if (!runner_) break;
-            if (runner_->captionCount() > 1) {
-                p.leftCaption = runner_->caption(step_, shown_[0], false).value_or("");
-                p.rightCaption = runner_->caption(step_, false, shown_[1]).value_or("");
-                p.captionPerWindow = true;
-            } else {
-                p.leftCaption = runner_->caption(step_, shown_[0], shown_[1]).value_or("");
-            }
-            p.leftCaptionShown = !p.leftCaption.empty();
-            p.rightCaptionShown = p.captionPerWindow && !p.rightCaption.empty();
-            break;
-        case PlayerState::GivingResults:
-            break;
-    }
-    panels_ = p;
-    view_.setPanels(p);
-}
-
-void TaskPlayer::mergeControls(const ControlState& row) {
-    auto merge = [](auto& into, const auto& from) {
-        if (from) into = from;
-    };
-    controls_.state = row.state;
-    merge(controls_.openTaskEnabled, row.openTaskEnabled);
-    merge(controls_.taskMenuEnabled, row.taskMenuEnabled);
-    merge(controls_.backEnabled, row.backEnabled);
-    merge(controls_.playEnabled, row.playEnabled);
-    merge(controls_.pauseEnabled, row.pauseEnabled);
-    merge(controls_.restartSequenceEnabled, row.restartSequenceEnabled);
-    merge(controls_.restartTaskEnabled, row.restartTaskEnabled);
-    merge(controls_.hotKeysEnabled, row.hotKeysEnabled);
-    merge(controls_.voteLabelsEnabled, row.voteLabelsEnabled);
-    merge(controls_.playPauseLabelsEnabled, row.playPauseLabelsEnabled);
-    merge(controls_.rewindLabelsEnabled, row.rewindLabelsEnabled);
-    merge(controls_.progress, row.progress);
-    merge(controls_.status, row.status);
-    merge(controls_.expertName, row.expertName);
-    merge(controls_.taskName, row.taskName);
-    merge(controls_.testNumber, row.testNumber);
+    panels_ = panelsFor(state_, runner_.get(), step_, shown_[0], shown_[1]);
+    view_.setPanels(panels_);
 }
 
 void TaskPlayer::layoutVideos() {
@@ -966,7 +845,7 @@ void TaskPlayer::updateProgress() {
     ControlState row;
     row.state = state_;
     row.progress = best;
-    mergeControls(row);
+    controls_ = mergeControls(controls_, row);
     view_.setControls(row);
 }
 

@@ -167,7 +167,6 @@ private:
     bool commonClockInUse() const;
     long double exactRate(int video) const;
     int64_t framesShown(int video) const;
-    void mergeControls(const ControlState& row);
     void resolveNamesConflict();
     void saveResults();
     ResultFooter footer() const;
