@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "player/control/ControlState.h"
-#include "player/control/FrameClock.h"
 #include "player/control/PlaybackLog.h"
 #include "player/control/PlayerClock.h"
 #include "player/control/PlayerQuestions.h"
 #include "player/control/PlayerState.h"
 #include "player/control/PlayerView.h"
+#include "player/control/SequencePlayback.h"
 #include "player/control/VideoLayout.h"
 #include "player/methods/MarkDialogs.h"
 #include "player/methods/MethodRunner.h"
@@ -33,10 +33,6 @@
 #include "player/video/VideoSource.h"
 
 namespace quovis {
-
-// Opens a video for playback into a window; null when it cannot be opened.
-using VideoSourceFactory =
-    std::function<std::unique_ptr<VideoSource>(const std::string& path, FrameSink* window)>;
 
 // What the task player works with. The references must outlive it.
 struct TaskPlayerParts {
@@ -88,11 +84,11 @@ public:
     void showError();
     const ControlState& controls() const { return controls_; }
     const PanelState& panels() const { return panels_; }
-    const VideoWindows& videoWindows() const { return windows_; }
+    const VideoWindows& videoWindows() const { return playback_.windows(); }
     // Whether the two videos have exchanged sides (a swap frame is on screen).
-    bool swapped() const { return swapped_; }
+    bool swapped() const { return playback_.swapped(); }
     const PlaybackLog& playbackLog() const { return log_; }
-    const VideoSource* source(int video) const;
+    const VideoSource* source(int video) const { return playback_.source(video); }
 
     // Start-up: one opening of the enter-name dialog.
     NameEntry enterName();
@@ -101,7 +97,6 @@ public:
 
     // Tasks.
     bool loadTask(const std::string& path);
-    bool loadNextQueued();
     // The Open Task command: chooser, suffix check (132), load (131).
     void openTaskDialog();
 
@@ -120,53 +115,32 @@ public:
     // True when no task is left running: nothing was loaded, or the expert
     // confirmed. Empties the queue on confirmation.
     bool quitTask();
-    void abortTask();
-    // The sequence has ended: mark dialog, next step or saving.
-    void finishSequence();
     // Everything of the current task is dropped after an unexpected failure;
     // the next queued task is loaded, or the player goes to NoTask.
     void abandonTask();
     // Closing the main window is allowed (no task, or quitTask agreed).
     bool mayClose();
 
-    // Presentation.
+    // Shows the controls of the state again.
     void updateControls();
-    void updatePanels();
-    void layoutVideos();
-    void showVideoWindows();
-    void startClocks();
-    void stopClocks();
-    // One tick of the common clock (also the first frames at Play): the
-    // frames decoded ahead are shown, then the next ones decoded.
-    bool advanceAll();
-    void updateProgress();
-    // Frames per second of source 0 or 1; 0 when it does not exist.
-    double frameRate(int video) const;
     // The video windows were exposed: the existing sources draw again.
     void repaint();
-    // A timer of the clock has fired.
-    void onTimer(TimerId id);
 
 private:
     class ModalGuard;
 
     bool busy() const { return modalDepth_ > 0; }
     bool confirm(int id);
-    bool makeSources();
-    bool makeSource(int video);
-    void closeSources(SequenceEnd end);
+    bool loadNextQueued();
     void dropRunner();
-    void endOfSequence();
-    bool advancePair(ClockTime due);
-    // Each source decodes its next frame ahead of its tick.
-    void prepareAhead();
-    void commonTick();
-    void tickFrame(int video);
-    void tickFlash(Side side);
-    void recomputeSwap();
-    bool commonClockInUse() const;
-    long double exactRate(int video) const;
-    int64_t framesShown(int video) const;
+    void updatePanels();
+    // The progress bar after a tick or a seek of the sequence.
+    void showProgress(int progress);
+    // A timer of the clock has fired; frame ticks wait while a modal
+    // question is open.
+    void onTimer(TimerId id);
+    // The sequence has ended: mark dialog, next step or saving.
+    void finishSequence();
     void resolveNamesConflict();
     void saveResults();
     ResultFooter footer() const;
@@ -176,7 +150,6 @@ private:
     PlayerClock& clock_;
     MarkDialogs& markDialogs_;
     TaskQueue& queue_;
-    VideoSourceFactory makeSource_;
     std::unique_ptr<RandomSource> ownRandom_;
     RandomSource* random_ = nullptr;
     std::function<LocalTime()> localTime_;
@@ -193,25 +166,11 @@ private:
     std::optional<std::vector<int>> screeningAnswers_;
     int modalDepth_ = 0;
 
-    std::unique_ptr<VideoSource> sources_[2];
-    std::string sourcePaths_[2];
-    bool shown_[2] = {false, false};
-    bool swapped_ = false;
-    VideoWindows windows_;
     ControlState controls_;
     PanelState panels_;
 
-    // Frame clocks: the common clock, or one per video.
-    FrameClock frameClocks_[2];
-    bool commonClockRunning_ = false;
-    bool frameClockRunning_[2] = {false, false};
-    // Set when playback begins and after a seek: the next start counts the
-    // frame on screen as due now instead of resuming the old start.
-    bool clocksNeedAnchor_ = true;
-    int flashCountdown_[2] = {0, 0};  // by side
-    bool flashShown_[2] = {false, false};
-
     PlaybackLog log_;
+    SequencePlayback playback_;
 };
 
 }  // namespace quovis
