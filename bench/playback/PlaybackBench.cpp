@@ -200,9 +200,10 @@ int playPair(char** argv) {
     quovis::SequencePlayback playback(quovis::SequencePlaybackParts{
         view, clock, log,
         [format](const std::string& file, quovis::FrameSink* sink)
-            -> std::unique_ptr<quovis::VideoSource> {
+            -> quovis::Result<std::unique_ptr<quovis::VideoSource>> {
             auto source = std::make_unique<quovis::AviVideoSource>(format);
-            if (!source->open(file, sink)) return nullptr;
+            if (quovis::Result<void> opened = source->open(file, sink); !opened)
+                return quovis::failure(opened.error());
             return source;
         },
         {}, [] { QApplication::quit(); }});

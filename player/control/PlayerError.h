@@ -6,10 +6,15 @@
 
 #include <expected>
 #include <string>
+#include <utility>
 
 namespace quovis {
 
 struct PlayerError {
+    PlayerError() = default;
+    PlayerError(int id, std::string path = {}, std::string cause = {})
+        : id(id), path(std::move(path)), cause(std::move(cause)) {}
+
     int id = -1;        // string-table id of the message; -1: none
     std::string path;   // the video or task file concerned; empty for none
     std::string cause;  // why, in words; empty when unknown
@@ -20,6 +25,12 @@ struct PlayerError {
 // What play, back and loadTask come to.
 template <class T = void>
 using PlayerResult = std::expected<T, PlayerError>;
+
+// The message box's text: the table's text of the id (No error! for -1,
+// Unrecognized error! for an id without text); for the video messages the
+// video's path after "Error while reading file"; for an unreadable task the
+// task's path and the reader's reason on a line of their own.
+std::string errorMessage(const PlayerError& error);
 
 inline std::unexpected<PlayerError> playerFailure(int id, std::string path = {},
                                                   std::string cause = {}) {

@@ -1,7 +1,9 @@
 #include "player/control/SequencePlayback.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "player/control/StepLayout.h"
@@ -118,14 +120,16 @@ PlayerResult<> SequencePlayback::makeSource(int video) {
     const std::optional<std::string> path =
         pair ? runner_->pairVideoPath(step_, video) : runner_->stepVideoPath(step_);
     if (!path) return playerFailure(IdNoFilenameFromTask);
-    if (!fileOpensForReading(*path)) return playerFailure(errors.missing, *path);
-    std::unique_ptr<VideoSource> source = makeSource_(*path, view_.videoSink(video));
-    if (!source) return playerFailure(errors.cannotOpen, *path);
+    if (!fileOpensForReading(*path))
+        return playerFailure(errors.missing, *path, std::strerror(errno));
+    Result<std::unique_ptr<VideoSource>> opened = makeSource_(*path, view_.videoSink(video));
+    if (!opened) return playerFailure(errors.cannotOpen, *path, opened.error());
+    std::unique_ptr<VideoSource> source = std::move(*opened);
     // Figures no clock or progress bar can work with are refused like a file
     // that cannot be opened.
     if (source->frameCount() <= 0 || source->rate() <= 0 || source->rateScale() <= 0) {
         source->close();
-        return playerFailure(errors.cannotOpen, *path);
+        return playerFailure(errors.cannotOpen, *path, "no frames or no frame rate");
     }
     if (pair) {
         runner_->storePairDecoderInfo(step_, video, source->describe());
@@ -134,7 +138,8 @@ PlayerResult<> SequencePlayback::makeSource(int video) {
     }
     sources_[video] = std::move(source);
     sourcePaths_[video] = *path;
-    if (!sources_[video]->start(0)) return playerFailure(errors.cannotStart, *path);
+    if (!sources_[video]->start(0))
+        return playerFailure(errors.cannotStart, *path, "decoding cannot start");
     return {};
 }
 
@@ -197,7 +202,7 @@ PlayerResult<> SequencePlayback::seekBack() {
         const int id = pair ? kPairErrors[failed].cannotStart : kSingleErrors.cannotStart;
         const std::string path = sourcePaths_[failed];
         close(SequenceEnd::Failed);
-        return playerFailure(id, path);
+        return playerFailure(id, path, "the video cannot be sought back");
     }
     recomputeSwap();
     reportProgress();

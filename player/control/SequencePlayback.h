@@ -26,9 +26,9 @@
 
 namespace quovis {
 
-// Opens a video for playback into a window; null when it cannot be opened.
-using VideoSourceFactory =
-    std::function<std::unique_ptr<VideoSource>(const std::string& path, FrameSink* window)>;
+// Opens a video for playback into a window, or says why it cannot.
+using VideoSourceFactory = std::function<Result<std::unique_ptr<VideoSource>>(
+    const std::string& path, FrameSink* window)>;
 
 // What a sequence plays with. The references must outlive it.
 struct SequencePlaybackParts {
@@ -55,7 +55,7 @@ public:
     // Opens the sources of the runner's step (handing it each decoder's
     // description), lays out and shows their windows, shows the first frames
     // and starts the clocks. On failure the sources opened are closed again
-    // and the error names the message and the video. The runner must stay
+    // and the error names the message, the video and the cause. The runner must stay
     // until close.
     PlayerResult<> open(MethodRunner& runner, int step);
     // Runs the clocks: from the frame on screen after open or a seek,

@@ -1,36 +1,13 @@
 #include "player/control/TaskPlayer.h"
 
+#include <utility>
+
 #include "common/Paths.h"
 #include "player/control/ControlTable.h"
 #include "player/methods/StringTable.h"
 #include "player/methods/TableText.h"
 
 namespace quovis {
-
-namespace {
-
-// Which video a file-naming message concerns: 0 or 1 of a pair, 2 the single
-// video, -1 none.
-int videoOfMessage(int code) {
-    switch (code) {
-        case IdOpenFirstVideoFailed:
-        case IdPlayFirstVideoFailed:
-        case IdFirstVideoMissing:
-            return 0;
-        case IdOpenSecondVideoFailed:
-        case IdPlaySecondVideoFailed:
-        case IdSecondVideoMissing:
-            return 1;
-        case IdOpenSingleVideoFailed:
-        case IdPlaySingleVideoFailed:
-        case IdSingleVideoMissing:
-            return 2;
-        default:
-            return -1;
-    }
-}
-
-}  // namespace
 
 bool isTaskFilePath(std::string_view path) {
     return path.size() >= 4 && path.substr(path.size() - 4) == ".tsk";
@@ -67,7 +44,7 @@ TaskPlayer::TaskPlayer(TaskPlayerParts parts)
     if (!localTime_) localTime_ = localTimeNow;
     clock_.setHandler([this](TimerId id) { onTimer(id); });
     if (auto path = queue_.takeFront()) {
-        if (!loadTask(*path)) errorCode_ = IdTaskUnreadable;
+        if (PlayerResult<> loaded = loadTask(*path); !loaded) startError_ = loaded.error();
     }
     updateControls();
     updatePanels();
@@ -80,25 +57,13 @@ TaskPlayer::~TaskPlayer() {
 
 // ---- Messages ---------------------------------------------------------------
 
-std::string TaskPlayer::errorText(int code) const {
-    const char* text = playerString(code == -1 ? IdNoError : code);
-    std::string message = text ? text : tableText(IdUnrecognizedError);
-    // The table's text says only that some task could not be read.
-    if ((code == IdTaskUnreadable || code == IdTaskUnreadableOpened) && !unreadTask_.empty())
-        return message + "\n" + unreadTask_;
-    const int video = videoOfMessage(code);
-    if (video < 0) return message;
-    std::optional<std::string> path;
-    if (runner_) {
-        path = video == 2 ? runner_->stepVideoPath(step_) : runner_->pairVideoPath(step_, video);
-    }
-    if (!path && !errorPath_.empty()) path = errorPath_;
-    return message + tableText(IdErrorWhileReadingFile) + path.value_or("");
+std::optional<PlayerError> TaskPlayer::takeStartError() {
+    return std::exchange(startError_, std::nullopt);
 }
 
-void TaskPlayer::showError() {
+void TaskPlayer::showError(const PlayerError& error) {
     ModalGuard guard(*this);
-    questions_.showMessage(errorCode_, errorText(errorCode_));
+    questions_.showMessage(error.id, errorMessage(error));
 }
 
 bool TaskPlayer::confirm(int id) {
@@ -121,7 +86,7 @@ int nameError(const std::string& name) {
 
 }  // namespace
 
-NameEntry TaskPlayer::enterName() {
+PlayerResult<NameEntry> TaskPlayer::enterName() {
     std::optional<std::string> typed;
     {
         ModalGuard guard(*this);
@@ -129,10 +94,7 @@ NameEntry TaskPlayer::enterName() {
     }
     if (!typed) return NameEntry::Exit;
     const int error = nameError(*typed);
-    if (error != -1) {
-        errorCode_ = error;
-        return NameEntry::Refused;
-    }
+    if (error != -1) return playerFailure(error);
     expertName_ = *typed;
     updateControls();
     return NameEntry::Accepted;
@@ -144,16 +106,14 @@ void TaskPlayer::setScreeningAnswers(std::optional<std::vector<int>> answers) {
 
 // ---- Tasks ------------------------------------------------------------------
 
-bool TaskPlayer::loadTask(const std::string& path) {
+PlayerResult<> TaskPlayer::loadTask(const std::string& path) {
     playback_.close(SequenceEnd::Restarted);
     dropRunner();
     auto created = createMethodRunner(path, markDialogs_, *random_);
     if (!created) {
-        unreadTask_ = path + ": " + created.error();
         state_ = PlayerState::NoTask;
-        return false;
+        return playerFailure(IdTaskUnreadable, path, created.error());
     }
-    unreadTask_.clear();
     runner_ = std::move(*created);
     // A task name that cannot name a folder leaves no results folder: saving
     // then fails and the expert chooses a folder.
@@ -162,16 +122,17 @@ bool TaskPlayer::loadTask(const std::string& path) {
     state_ = PlayerState::Ready;
     updateControls();
     updatePanels();
-    return true;
+    return {};
 }
 
-bool TaskPlayer::loadNextQueued() {
+void TaskPlayer::loadNextQueued() {
     auto path = queue_.takeFront();
     if (!path) {
         state_ = PlayerState::NoTask;
-        return false;
+        return;
     }
-    return loadTask(*path);
+    // A task that cannot be read leaves the player without a task.
+    (void)loadTask(*path);
 }
 
 void TaskPlayer::openTaskDialog() {
@@ -183,11 +144,11 @@ void TaskPlayer::openTaskDialog() {
     }
     if (!path) return;
     if (!isTaskFilePath(*path)) {
-        errorCode_ = IdNotTskFile;
-        showError();
-    } else if (!loadTask(*path)) {
-        errorCode_ = IdTaskUnreadableOpened;
-        showError();
+        showError(PlayerError{IdNotTskFile});
+    } else if (PlayerResult<> loaded = loadTask(*path); !loaded) {
+        PlayerError error = loaded.error();
+        error.id = IdTaskUnreadableOpened;
+        showError(error);
     }
     updateControls();
     updatePanels();
@@ -200,44 +161,40 @@ void TaskPlayer::dropRunner() {
 
 // ---- Playback control -------------------------------------------------------
 
-bool TaskPlayer::togglePlay() {
-    if (busy()) return true;
-    if (!runner_) return state_ == PlayerState::NoTask;
+PlayerResult<> TaskPlayer::togglePlay() {
+    if (busy() || !runner_) return {};
     switch (state_) {
         case PlayerState::Ready:
         case PlayerState::Paused:
             return play();
         case PlayerState::Playing:
             pause();
-            return true;
+            return {};
         default:
-            return true;
+            return {};
     }
 }
 
-bool TaskPlayer::play() {
-    if (busy()) return true;
-    if (!runner_) return state_ == PlayerState::NoTask;
+PlayerResult<> TaskPlayer::play() {
+    if (busy() || !runner_) return {};
     if (state_ == PlayerState::Paused) {
         playback_.start();
         state_ = PlayerState::Playing;
     } else if (state_ == PlayerState::Ready) {
         view_.setWaitCursor(true);
-        const PlayerResult<> opened = playback_.open(*runner_, step_);
+        PlayerResult<> opened = playback_.open(*runner_, step_);
         if (!opened) {
-            errorCode_ = opened.error().id;
-            errorPath_ = opened.error().path;
             view_.setWaitCursor(false);
             updateControls();
             updatePanels();
-            return false;
+            return opened;
         }
         state_ = PlayerState::Playing;
         view_.setWaitCursor(false);
     }
     updateControls();
     updatePanels();
-    return true;
+    return {};
 }
 
 void TaskPlayer::pause() {
@@ -249,32 +206,30 @@ void TaskPlayer::pause() {
     updateControls();
 }
 
-bool TaskPlayer::back() {
-    if (busy()) return true;
+PlayerResult<> TaskPlayer::back() {
+    if (busy()) return {};
     const bool running = state_ == PlayerState::Playing || state_ == PlayerState::Paused;
     if (!running || !runner_ || !runner_->rewindAllowed() || !playback_.isOpen()) {
         updateControls();
-        return true;
+        return {};
     }
     view_.setWaitCursor(true);
     const bool wasPlaying = state_ == PlayerState::Playing;
     if (wasPlaying) playback_.pause();
-    const PlayerResult<> sought = playback_.seekBack();
+    PlayerResult<> sought = playback_.seekBack();
     if (!sought) {
         // Like a failed Play: the step can be played again from its start;
         // every answer stays.
-        errorCode_ = sought.error().id;
-        errorPath_ = sought.error().path;
         state_ = PlayerState::Ready;
         view_.setWaitCursor(false);
         updateControls();
         updatePanels();
-        return false;
+        return sought;
     }
     if (wasPlaying) playback_.start();
     view_.setWaitCursor(false);
     updateControls();
-    return true;
+    return {};
 }
 
 void TaskPlayer::switchVideos() {
@@ -408,12 +363,7 @@ void TaskPlayer::resolveNamesConflict() {
         // One opening of the name dialog; a refused name or Exit keeps the old
         // name, and the question comes back while its file exists.
         if (auto typed = questions_.askExpertName(expertName_)) {
-            const int error = nameError(*typed);
-            if (error == -1) {
-                expertName_ = *typed;
-            } else {
-                errorCode_ = error;
-            }
+            if (nameError(*typed) == -1) expertName_ = *typed;
         }
         runner_->setExpertName(expertName_);
     }

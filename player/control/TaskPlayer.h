@@ -21,6 +21,7 @@
 #include "player/control/ControlState.h"
 #include "player/control/PlaybackLog.h"
 #include "player/control/PlayerClock.h"
+#include "player/control/PlayerError.h"
 #include "player/control/PlayerQuestions.h"
 #include "player/control/PlayerState.h"
 #include "player/control/PlayerView.h"
@@ -51,18 +52,19 @@ struct TaskPlayerParts {
 // A task file's path ends in ".tsk", in lower case.
 bool isTaskFilePath(std::string_view path);
 
-// What one opening of the enter-name dialog came to.
+// What one opening of the enter-name dialog came to; a refused name (empty,
+// too long, not allowed) is an error instead.
 enum class NameEntry {
     Accepted,  // a valid name is now the expert's name
-    Refused,   // errorCode says why (empty, too long, not allowed)
     Exit,      // the expert pressed Exit
 };
 
 class TaskPlayer {
 public:
-    // Loads the queue's front task if there is one (errorCode 134 and NoTask
-    // when it cannot be loaded; the front is taken either way), then shows
-    // the controls and panels of the resulting state.
+    // Loads the queue's front task if there is one (takeStartError then
+    // gives IdTaskUnreadable, and the state is NoTask, when it cannot be
+    // loaded; the front is taken either way), then shows the controls and
+    // panels of the resulting state.
     explicit TaskPlayer(TaskPlayerParts parts);
     ~TaskPlayer();
     TaskPlayer(const TaskPlayer&) = delete;
@@ -73,15 +75,12 @@ public:
     bool hasTask() const { return runner_ != nullptr; }
     const MethodRunner* runner() const { return runner_.get(); }
     const std::string& expertName() const { return expertName_; }
-    // The message id of the last failure, -1 for none.
-    int errorCode() const { return errorCode_; }
-    void setErrorCode(int code) { errorCode_ = code; }
-    // The message of a code as the player shows it: its text (122 for -1, 123
-    // for a code without text), and for the video codes the path of the video
-    // concerned.
-    std::string errorText(int code) const;
-    // Shows errorText(errorCode()).
-    void showError();
+    // The failure of loading the queue's front task at construction, once;
+    // none after that or when it loaded.
+    std::optional<PlayerError> takeStartError();
+    // Shows the error's message box; operations arriving meanwhile are
+    // ignored.
+    void showError(const PlayerError& error);
     const ControlState& controls() const { return controls_; }
     const PanelState& panels() const { return panels_; }
     const VideoWindows& videoWindows() const { return playback_.windows(); }
@@ -91,23 +90,24 @@ public:
     const VideoSource* source(int video) const { return playback_.source(video); }
 
     // Start-up: one opening of the enter-name dialog.
-    NameEntry enterName();
+    PlayerResult<NameEntry> enterName();
     // The colour-vision answers of this run, written into every result file.
     void setScreeningAnswers(std::optional<std::vector<int>> answers);
 
     // Tasks.
-    bool loadTask(const std::string& path);
+    // Fails with IdTaskUnreadable, the path and the reader's reason.
+    PlayerResult<> loadTask(const std::string& path);
     // The Open Task command: chooser, suffix check (132), load (131).
     void openTaskDialog();
 
-    // Playback control. A false result of togglePlay, play or back means the
-    // sources could not be opened, started or sought: errorCode names the
-    // message, the sources are closed, and the player waits in Ready on the
-    // same step with every answer kept.
-    bool togglePlay();
-    bool play();
+    // Playback control. A failure of togglePlay, play or back means the
+    // sources could not be opened, started or sought: the error names the
+    // message and the video, the sources are closed, and the player waits in
+    // Ready on the same step with every answer kept.
+    PlayerResult<> togglePlay();
+    PlayerResult<> play();
     void pause();
-    bool back();
+    PlayerResult<> back();
     void switchVideos();
     void vote(Side side);
     void restartSequence();
@@ -131,7 +131,7 @@ private:
 
     bool busy() const { return modalDepth_ > 0; }
     bool confirm(int id);
-    bool loadNextQueued();
+    void loadNextQueued();
     void dropRunner();
     void updatePanels();
     // The progress bar after a tick or a seek of the sequence.
@@ -157,11 +157,7 @@ private:
     PlayerState state_ = PlayerState::NoTask;
     std::unique_ptr<MethodRunner> runner_;
     int step_ = 0;
-    int errorCode_ = -1;
-    std::string errorPath_;  // the video a failure of Play or Back concerns
-    // The task file the last load could not read, with the reader's reason
-    // ("PATH: the file cannot be opened"); empty after a load that worked.
-    std::string unreadTask_;
+    std::optional<PlayerError> startError_;
     std::string expertName_;
     std::optional<std::vector<int>> screeningAnswers_;
     int modalDepth_ = 0;

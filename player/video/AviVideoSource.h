@@ -43,7 +43,7 @@ public:
     AviVideoSource(const AviVideoSource&) = delete;
     AviVideoSource& operator=(const AviVideoSource&) = delete;
 
-    bool open(const std::string& path, FrameSink* window) override;
+    Result<void> open(const std::string& path, FrameSink* window) override;
     bool setPlacement(int32_t windowWidth, int32_t windowHeight) override;
     bool start(int32_t offset) override;
     bool seekAndShow(int32_t offset, bool draw) override;

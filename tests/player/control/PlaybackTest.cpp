@@ -57,9 +57,11 @@ TEST_F(Pair, MissingSecondVideoAtPlayKeepsTheTaskAndItsAnswers) {
     const int firstStops = h.records[first].stops;
     const int firstCloses = h.records[first].closes;
 
-    EXPECT_FALSE(player.togglePlay());
-    EXPECT_EQ(player.errorCode(), IdSecondVideoMissing);
-    EXPECT_EQ(player.errorText(player.errorCode()),
+    const PlayerResult<> played = player.togglePlay();
+    ASSERT_FALSE(played);
+    EXPECT_EQ(played.error().id, IdSecondVideoMissing);
+    EXPECT_EQ(played.error().cause, "No such file or directory");
+    EXPECT_EQ(errorMessage(played.error()),
               "AVI file does not exist, or no permissions to open this file.\n"
               "Error while reading file " +
                   missing);
@@ -101,9 +103,11 @@ TEST_F(Pair, StreamsNoClockCanPaceAreRefusedAsUnopenable) {
         h2.queue.push(h2.kevcqeTask({good, bad}, {}));
         TaskPlayer& player = h2.start();
         const int side = *player.runner()->pairVideoPath(0, 0) == bad ? 0 : 1;
-        EXPECT_FALSE(player.play()) << c.what;
-        EXPECT_EQ(player.errorCode(), side == 0 ? IdOpenFirstVideoFailed : IdOpenSecondVideoFailed)
+        const PlayerResult<> played = player.play();
+        ASSERT_FALSE(played) << c.what;
+        EXPECT_EQ(played.error().id, side == 0 ? IdOpenFirstVideoFailed : IdOpenSecondVideoFailed)
             << c.what;
+        EXPECT_EQ(played.error().path, bad) << c.what;
         EXPECT_EQ(h2.records[bad].closes, 1) << c.what;
         EXPECT_EQ(player.state(), PlayerState::Ready) << c.what;
     }
@@ -120,10 +124,11 @@ TEST_F(Pair, FailedSeekBackIsLikeAFailedPlay) {
     ASSERT_TRUE(player.play());
     h.clock.runUntil(1s);
     player.vote(Side::Right);
-    EXPECT_FALSE(player.back());
+    const PlayerResult<> sought = player.back();
+    ASSERT_FALSE(sought);
     const int code = failing == a ? IdPlayFirstVideoFailed : IdPlaySecondVideoFailed;
-    EXPECT_EQ(player.errorCode(), code);
-    EXPECT_NE(player.errorText(code).find(failing), std::string::npos);
+    EXPECT_EQ(sought.error().id, code);
+    EXPECT_NE(errorMessage(sought.error()).find(failing), std::string::npos);
     EXPECT_EQ(player.state(), PlayerState::Ready);
     EXPECT_EQ(player.source(0), nullptr);
     EXPECT_FALSE(h.clock.pending(TimerId::CommonFrame));
