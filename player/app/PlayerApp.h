@@ -53,9 +53,9 @@ public:
     explicit PlayerApp(StartArguments arguments, PlayerAppParts parts = {});
     ~PlayerApp() override;
 
-    // Shows the main window, checks the queue (message 132 empties it), makes
-    // the task player (which loads the first queued task; message 134 when it
-    // cannot) and queues the start-up call for when the event loop runs.
+    // Shows the main window, checks the queue (IdNotTskFile empties it),
+    // makes the task player (which loads the first queued task;
+    // IdTaskUnreadable when it cannot) and queues the start-up call for when the event loop runs.
     void start();
 
     MainWindow& mainWindow() { return *window_; }
@@ -67,7 +67,8 @@ public:
     // Shows the error's message box, with the video's path for the messages
     // that name a file.
     void showError(const PlayerError& error);
-    // An exception reached the event loop: message 160, the task abandoned.
+    // An exception reached the event loop: IdUnhandledException, the task
+    // abandoned.
     void handleUnhandledException();
     // Exit was pressed in the enter-name dialog at start-up.
     bool exitRequested() const { return exitRequested_; }

@@ -113,6 +113,7 @@ private:
     void reportProgress();
     void endOfSequence();
 
+    // Given at construction; the references outlive the playback.
     PlayerView& view_;
     PlayerClock& clock_;
     PlaybackLog& log_;
@@ -120,6 +121,8 @@ private:
     std::function<void(int)> progressed_;
     std::function<void()> ended_;
 
+    // User-interface thread only, like every operation and timer. The
+    // sources' reading threads touch none of it.
     // The sequence on screen: set by open, cleared by close.
     MethodRunner* runner_ = nullptr;
     int step_ = 0;
@@ -128,7 +131,6 @@ private:
     bool shown_[2] = {false, false};
     bool swapped_ = false;
     VideoWindows windows_;
-
     // Frame clocks: the common clock, or one per video.
     FrameClock frameClocks_[2];
     bool commonClockRunning_ = false;

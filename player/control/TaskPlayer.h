@@ -97,7 +97,8 @@ public:
     // Tasks.
     // Fails with IdTaskUnreadable, the path and the reader's reason.
     PlayerResult<> loadTask(const std::string& path);
-    // The Open Task command: chooser, suffix check (132), load (131).
+    // The Open Task command: chooser, suffix check (IdNotTskFile), load
+    // (IdTaskUnreadableOpened).
     void openTaskDialog();
 
     // Playback control. A failure of togglePlay, play or back means the
@@ -145,6 +146,7 @@ private:
     void saveResults();
     ResultFooter footer() const;
 
+    // Given at construction; the references outlive the player.
     PlayerView& view_;
     PlayerQuestions& questions_;
     PlayerClock& clock_;
@@ -154,6 +156,8 @@ private:
     RandomSource* random_ = nullptr;
     std::function<LocalTime()> localTime_;
 
+    // User-interface thread only: every operation, timer and modal question
+    // runs there.
     PlayerState state_ = PlayerState::NoTask;
     std::unique_ptr<MethodRunner> runner_;
     int step_ = 0;
@@ -161,11 +165,10 @@ private:
     std::string expertName_;
     std::optional<std::vector<int>> screeningAnswers_;
     int modalDepth_ = 0;
-
     ControlState controls_;
     PanelState panels_;
-
     PlaybackLog log_;
+    // Declared after log_, which it writes into.
     SequencePlayback playback_;
 };
 
