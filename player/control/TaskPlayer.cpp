@@ -3,15 +3,12 @@
 #include <utility>
 
 #include "common/Paths.h"
+#include "common/TaskFile.h"
 #include "player/control/ControlTable.h"
 #include "player/methods/StringTable.h"
 #include "player/methods/TableText.h"
 
 namespace quovis {
-
-bool isTaskFilePath(std::string_view path) {
-    return path.size() >= 4 && path.substr(path.size() - 4) == ".tsk";
-}
 
 // Counts the modal questions open, so that operations reaching the player
 // from the nested event loop of one are ignored.
@@ -143,7 +140,7 @@ void TaskPlayer::openTaskDialog() {
         path = questions_.chooseTaskFile();
     }
     if (!path) return;
-    if (!isTaskFilePath(*path)) {
+    if (!hasTaskSuffix(*path)) {
         showError(PlayerError{IdNotTskFile});
     } else if (PlayerResult<> loaded = loadTask(*path); !loaded) {
         PlayerError error = loaded.error();

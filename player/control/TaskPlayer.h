@@ -15,7 +15,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "player/control/ControlState.h"
@@ -48,9 +47,6 @@ struct TaskPlayerParts {
     // The time written into result files.
     std::function<LocalTime()> localTime = localTimeNow;
 };
-
-// A task file's path ends in ".tsk", in lower case.
-bool isTaskFilePath(std::string_view path);
 
 // What one opening of the enter-name dialog came to; a refused name (empty,
 // too long, not allowed) is an error instead.
