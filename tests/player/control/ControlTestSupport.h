@@ -212,6 +212,13 @@ public:
         return writeLines(o.name + ".tsk", lines);
     }
 
+    // A DSIS task of one test: the reference alone, then the impaired video
+    // alone.
+    std::string dsisTask(const std::string& reference, const std::string& impaired) {
+        return writeLines("dsis.tsk",
+                          {"99", "2", "1", "1", "1", "1", "dsis", "2", "1", reference, impaired});
+    }
+
     // A task file of the given plain lines.
     std::string writeLines(const std::string& fileName, const std::vector<std::string>& lines) {
         std::string text;

@@ -296,8 +296,7 @@ TEST(OneVideo, RepaintRedrawsOnlyTheSourceThatExists) {
     const std::string ref = h.video("ref.avi");
     const std::string imp = h.video("imp.avi");
     // DSIS: the reference alone, then the impaired video alone.
-    h.queue.push(
-        h.writeLines("dsis.tsk", {"99", "2", "1", "1", "1", "1", "dsis", "2", "1", ref, imp}));
+    h.queue.push(h.dsisTask(ref, imp));
     TaskPlayer& player = h.start();
     ASSERT_EQ(player.runner()->sourceCount(), 1);
     player.repaint();  // Ready: nothing to draw

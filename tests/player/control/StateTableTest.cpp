@@ -328,8 +328,7 @@ TEST(PanelTable, EachStateShowsItsGroup) {
     const std::string ref = h.video("ref.avi");
     const std::string imp = h.video("imp.avi");
     // DSIS: one caption over the videos; DSCQS II: one over each window.
-    h.queue.push(
-        h.writeLines("dsis.tsk", {"99", "2", "1", "1", "1", "1", "dsis", "2", "1", ref, imp}));
+    h.queue.push(h.dsisTask(ref, imp));
     h.queue.push(h.writeLines("dscqs2.tsk",
                               {"99", "5", "1", "1", "0", "1", "1", "dscqs2", "2", "1", ref, imp}));
     h.start();
