@@ -390,5 +390,50 @@ TEST(FullHeight, StripsAndCaptionsGetRoomAboveThePictures) {
     }
 }
 
+// The sequence playback on its own, as the bench drives it: a pair plays to
+// its end, which is reported once, after the sources are closed and the
+// sequence's record is complete; a pair that cannot be opened leaves nothing
+// open and no record.
+TEST(SequencePlayback, ReportsItsEndOnceWithEverythingClosed) {
+    PlayerHarness h;
+    FakeClip clip;
+    clip.frames = 6;
+    const std::string x = h.video("x.avi", clip);
+    const std::string y = h.video("y.avi", clip);
+    auto runner = createMethodRunner(h.kevcqeTask({x, y}, {}), h.marks, h.random);
+    ASSERT_TRUE(runner) << runner.error();
+    PlaybackLog log;
+    int ends = 0;
+    SequencePlayback* playing = nullptr;
+    SequencePlayback playback(SequencePlaybackParts{h.view, h.clock, log, h.factory(), {}, [&] {
+                                                        ++ends;
+                                                        EXPECT_FALSE(playing->isOpen());
+                                                        EXPECT_FALSE(log.inSequence());
+                                                    }});
+    playing = &playback;
+    h.clock.setHandler([&](TimerId id) { playback.onTimer(id); });
+    ASSERT_TRUE(playback.open(**runner, 0));
+    EXPECT_TRUE(playback.windows().shown[0] && playback.windows().shown[1]);
+    h.clock.runUntil(std::chrono::seconds(2));
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(h.clock.pending(TimerId::CommonFrame));
+    ASSERT_EQ(log.records().size(), 1u);
+    EXPECT_EQ(log.records()[0].framesShown, 6);
+    EXPECT_EQ(log.records()[0].end, SequenceEnd::Finished);
+    EXPECT_FALSE(h.view.windows.back().shown[0] || h.view.windows.back().shown[1]);
+    for (const std::string& path : {x, y}) {
+        EXPECT_EQ(h.records[path].closes, 1) << path;
+        EXPECT_EQ(h.records[path].shown.size(), 6u) << path;
+    }
+
+    std::filesystem::remove(y);
+    const PlayerResult<> failed = playback.open(**runner, 0);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().path, y);
+    EXPECT_FALSE(playback.isOpen());
+    EXPECT_EQ(log.records().size(), 1u);
+    EXPECT_FALSE(h.clock.pending(TimerId::CommonFrame));
+}
+
 }  // namespace
 }  // namespace quovis
