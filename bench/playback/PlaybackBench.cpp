@@ -213,6 +213,14 @@ int playPair(char** argv) {
     const double cpuBefore = cpuSecondsSoFar();
     const ClockTime begin = clock.now();
     if (!playback.open(**runner, 0)) return 1;
+    // The windows appear and paint their first frames before the clock runs,
+    // and the figures are those of playing from there: a record begun now
+    // leaves out the first frames, which wait for the readers' first chunks
+    // (the open's record ends as restarted).
+    playback.pause();
+    QApplication::processEvents();
+    log.beginSequence(0, {path, second});
+    playback.start();
     const quovis::VideoWindows& placed = playback.windows();
     std::fprintf(stderr, "two windows of %dx%d device pixels\n", int(placed.window[0].width()),
                  int(placed.window[0].height()));
