@@ -1,7 +1,9 @@
 #pragma once
 // The playback control: the loaded task's method runner, the current step,
-// the video sources of the sequence on screen, the frame clocks, and the state
-// machine the buttons, hot keys and menu commands drive. Qt-free: it reaches
+// the state machine the buttons, hot keys and menu commands drive, and the
+// saving of the results. The sequence on screen (its video sources, frame
+// clocks, swap frames and vote flashes) is its SequencePlayback's; what the
+// controls show in each state is the ControlTable's. Qt-free: it reaches
 // the windows, the modal questions and time only through the interfaces it
 // is given, so its rules run in plain tests.
 //
@@ -133,8 +135,8 @@ private:
     void updatePanels();
     // The progress bar after a tick or a seek of the sequence.
     void showProgress(int progress);
-    // A timer of the clock has fired; frame ticks wait while a modal
-    // question is open.
+    // A timer of the clock has fired; a frame tick that arrives while a
+    // modal question is open is ignored.
     void onTimer(TimerId id);
     // The sequence has ended: mark dialog, next step or saving.
     void finishSequence();
