@@ -61,11 +61,12 @@ Checked checkVideo(int index, const std::string& path) {
     Checked c;
     c.path = path;
     std::printf("video %d: %s\n", index + 1, path.c_str());
-    std::unique_ptr<VideoSource> source = createVideoSource(path, nullptr);
-    if (!source) {
-        std::printf("  cannot be opened (no video stream, or no decoder for its format)\n");
+    Result<std::unique_ptr<VideoSource>> opened = createVideoSource(path, nullptr);
+    if (!opened) {
+        std::printf("  cannot be opened: %s\n", opened.error().c_str());
         return c;
     }
+    std::unique_ptr<VideoSource> source = std::move(*opened);
     const std::string decoder = source->describe();
     c.fps = source->rateScale() != 0 ? double(source->rate()) / double(source->rateScale()) : 0.0;
     c.size = Size{source->width(), source->height()};
@@ -96,9 +97,15 @@ Checked checkVideo(int index, const std::string& path) {
 // Both videos advanced together, one frame each per tick, as long as both
 // have frames: the speed is measured against the clock the player would run.
 void checkPair(int a, int b, const Checked& first, const Checked& second, bool common) {
-    auto sa = createVideoSource(first.path, nullptr);
-    auto sb = createVideoSource(second.path, nullptr);
-    if (!sa || !sb || !sa->start(0) || !sb->start(0)) {
+    auto openedA = createVideoSource(first.path, nullptr);
+    auto openedB = createVideoSource(second.path, nullptr);
+    if (!openedA || !openedB) {
+        std::printf("pair %d + %d: cannot be started together\n", a + 1, b + 1);
+        return;
+    }
+    std::unique_ptr<VideoSource> sa = std::move(*openedA);
+    std::unique_ptr<VideoSource> sb = std::move(*openedB);
+    if (!sa->start(0) || !sb->start(0)) {
         std::printf("pair %d + %d: cannot be started together\n", a + 1, b + 1);
         return;
     }

@@ -1,7 +1,8 @@
 // Plays two 1080p videos side by side through the player's own main window,
-// video windows, precise clock and frame clock, as the common clock plays a
-// pair: one tick shows the next frame of both, due at start + n / rate and
-// decoded ahead, then decodes the frame after it of both. For
+// view, precise clock and sequence playback, as the player plays a KEVCQE
+// pair on the common clock: one tick shows the next frame of both, due at
+// start + n / rate and decoded ahead, then decodes the frame after it of
+// both; the figures come from the sequence's playback log. For
 // MPEG-4, H.264 (CRF 23 and 40 Mb/s), MJPEG and FFV1 at 25 and 60 frames per
 // second it prints the late frames (painted more than half a period after
 // their due time), the worst lateness, the p50 and p99 of the intervals
@@ -37,10 +38,15 @@
 #include <vector>
 
 #include "bench/BenchClips.h"
+#include "common/Task.h"
 #include "player/app/MainWindow.h"
 #include "player/app/QtPlayerClock.h"
+#include "player/app/QtPlayerView.h"
 #include "player/app/VideoWindow.h"
-#include "player/control/FrameClock.h"
+#include "player/control/SequencePlayback.h"
+#include "player/methods/MarkDialogs.h"
+#include "player/methods/MethodRunner.h"
+#include "player/methods/Random.h"
 #include "player/video/AviVideoSource.h"
 #include "player/video/FrameChunk.h"
 
@@ -141,7 +147,18 @@ void chooseOffscreenPlatform() {
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.c_str());
 }
 
-// The child: plays the pair and prints one RESULT line.
+// The runner is asked only how its step plays; no mark is ever asked for.
+class NoMarkDialogs : public quovis::MarkDialogs {
+public:
+    quovis::ScacjMarkAnswer askScacj(const quovis::ScacjMarkRequest&) override { return {}; }
+    quovis::DsisMarkAnswer askDsis(const quovis::DsisMarkRequest&) override { return {}; }
+    quovis::DscqsMarkAnswer askDscqs(const quovis::DscqsMarkRequest&) override { return {}; }
+    void askSamviq(quovis::SamviqMarkModel&) override {}
+};
+
+// The child: plays the pair as the player plays a KEVCQE step on the common
+// clock, through the player's own sequence playback, and prints one RESULT
+// line from the sequence's playback log.
 int playPair(char** argv) {
     const std::string path = argv[2];
     const quovis::PixelFormat format =
@@ -156,65 +173,71 @@ int playPair(char** argv) {
     QWidget* area = window.videoArea();
     for (int i = 0; i < 100 && area->height() == 0; ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
-    const int w = std::min(kWidth, area->width() / 2);
-    const int h = std::min(kHeight, area->height());
-    std::fprintf(stderr, "two windows of %dx%d device pixels\n", w, h);
-    quovis::VideoWindow* windows[2] = {window.videoWindow(0), window.videoWindow(1)};
-    quovis::AviVideoSource sources[2] = {quovis::AviVideoSource(format),
-                                         quovis::AviVideoSource(format)};
-    for (int side = 0; side < 2; ++side) {
-        windows[side]->setGeometry(side * w, 0, w, h);
-        windows[side]->show();
-        if (!sources[side].open(path, windows[side])) return 1;
-        sources[side].setPlacement(w, h);
-        if (!sources[side].start(0)) return 1;
+    quovis::QtPlayerView view(window);
+
+    // The task: the clip against a second name of itself (a task names each
+    // video once), one test, on the common clock.
+    const std::string second = path.substr(0, path.size() - 4) + "-second.avi";
+    std::error_code linked;
+    if (!fs::exists(second)) fs::create_symlink(fs::path(path).filename(), second, linked);
+    quovis::Task task;
+    task.method = quovis::TaskMethod::Kevcqe;
+    task.averageFramerate = true;
+    task.setName("bench");
+    task.addVideo(path, false);
+    task.addVideo(second, false);
+    task.setTestCount(1);
+    NoMarkDialogs marks;
+    quovis::SeededRandom random(1);
+    auto runner = quovis::createMethodRunnerFromTask(task, marks, random);
+    if (!runner) {
+        std::fprintf(stderr, "no runner: %s\n", runner.error().c_str());
+        return 1;
     }
+
+    quovis::QtPlayerClock clock;
+    quovis::PlaybackLog log;
+    quovis::SequencePlayback playback(quovis::SequencePlaybackParts{
+        view, clock, log,
+        [format](const std::string& file, quovis::FrameSink* sink)
+            -> quovis::Result<std::unique_ptr<quovis::VideoSource>> {
+            auto source = std::make_unique<quovis::AviVideoSource>(format);
+            if (quovis::Result<void> opened = source->open(file, sink); !opened)
+                return quovis::failure(opened.error());
+            return source;
+        },
+        {}, [] { QApplication::quit(); }});
+    clock.setHandler([&playback](quovis::TimerId id) { playback.onTimer(id); });
     QApplication::processEvents();
 
-    const quovis::AviVideoSource& first = sources[0];
-    const long double rate = (long double)first.rate() / first.rateScale();
-    quovis::FrameClock frameClock(rate);
-    quovis::QtPlayerClock clock;
-    PlayRun run;
-    std::vector<ClockTime> intervals;
-    ClockTime worst{0};
     const double cpuBefore = cpuSecondsSoFar();
-
-    for (auto& source : sources) source.nextFrame(true);
-    for (auto& source : sources) source.prepareNext();
     const ClockTime begin = clock.now();
-    ClockTime lastPaint = begin;
-    frameClock.startAt(begin, 0);
-    int64_t next = 1;
-    const int64_t frames = first.frameCount();
-    clock.setHandler([&](quovis::TimerId) {
-        for (auto& source : sources)
-            if (!source.nextFrame(true)) ++run.failed;
-        const ClockTime painted = clock.now();
-        const ClockTime late = painted - frameClock.dueOf(next);
-        if (late > frameClock.period() / 2) ++run.late;
-        worst = std::max(worst, late);
-        intervals.push_back(painted - lastPaint);
-        lastPaint = painted;
-        if (++next >= frames) {
-            QApplication::quit();
-            return;
-        }
-        for (auto& source : sources) source.prepareNext();
-        clock.callAt(quovis::TimerId::CommonFrame, frameClock.tickTimeOf(next, clock.now()));
-    });
-    clock.callAt(quovis::TimerId::CommonFrame, frameClock.tickTimeOf(next, clock.now()));
+    if (!playback.open(**runner, 0)) return 1;
+    // The windows appear and paint their first frames before the clock runs,
+    // and the figures are those of playing from there: a record begun now
+    // leaves out the first frames, which wait for the readers' first chunks
+    // (the open's record ends as restarted).
+    playback.pause();
+    QApplication::processEvents();
+    log.beginSequence(0, {path, second});
+    playback.start();
+    const quovis::VideoWindows& placed = playback.windows();
+    std::fprintf(stderr, "two windows of %dx%d device pixels\n", int(placed.window[0].width()),
+                 int(placed.window[0].height()));
     QApplication::exec();
+    PlayRun run;
     run.realSeconds = ms(clock.now() - begin) / 1000;
     run.cpuSeconds = cpuSecondsSoFar() - cpuBefore;
-    for (auto& source : sources) {
-        source.stop();
-        source.close();
-    }
-    run.frames = int(windows[0]->framesDrawn());
+    clock.setHandler({});
+    if (log.records().empty()) return 1;
+    const quovis::SequenceRecord& played = log.records().back();
+    run.frames = int(window.videoWindow(0)->framesDrawn());
+    run.late = int(played.lateFrames);
+    run.failed = int(played.undecodableFrames);
     std::printf("RESULT %d %d %d %.3f %.3f %.3f %.3f %.3f %.1f\n", run.frames, run.late, run.failed,
-                ms(worst), percentile(intervals, 0.50), percentile(intervals, 0.99), run.cpuSeconds,
-                run.realSeconds, peakMiBSoFar());
+                ms(played.worstLateness), percentile(played.intervals, 0.50),
+                percentile(played.intervals, 0.99), run.cpuSeconds, run.realSeconds,
+                peakMiBSoFar());
     return 0;
 }
 

@@ -15,7 +15,6 @@
 #include "player/app/VideoWindow.h"
 #include "player/control/TaskPlayer.h"
 #include "player/methods/StringTable.h"
-#include "player/methods/TableText.h"
 
 namespace quovis {
 
@@ -67,9 +66,7 @@ void PlayerApp::start() {
     std::vector<std::string> paths(queue_.paths().begin(), queue_.paths().end());
     if (!checkQueue(paths)) {
         queue_.clear();
-        errorCode_ = IdNotTskFile;
-        showError();
-        errorCode_ = -1;
+        showError(PlayerError{IdNotTskFile});
     }
     queuedAtStart_ = int(queue_.size());
 
@@ -77,13 +74,10 @@ void PlayerApp::start() {
     parts.random = random_;
     parts.localTime = localTime_;
     player_ = std::make_unique<TaskPlayer>(parts);
-    if (player_->errorCode() != -1) {
-        errorCode_ = player_->errorCode();
-        showError();
+    if (const std::optional<PlayerError> failed = player_->takeStartError()) {
+        showError(*failed);
         queue_.clear();
         queuedAtStart_ = 0;
-        errorCode_ = -1;
-        player_->setErrorCode(-1);
     }
 
     connectWindow();
@@ -95,17 +89,19 @@ void PlayerApp::start() {
 
 void PlayerApp::startUp() {
     for (;;) {
-        const NameEntry entry = player_->enterName();
-        if (entry == NameEntry::Accepted) break;
-        if (entry == NameEntry::Exit) {
+        const PlayerResult<NameEntry> entry = player_->enterName();
+        if (!entry) {
+            showError(entry.error());
+            continue;
+        }
+        if (*entry == NameEntry::Accepted) break;
+        if (*entry == NameEntry::Exit) {
             // Nothing is saved; the program ends as soon as the loop returns.
             exitRequested_ = true;
             window_->setCloseGuard(nullptr);
             QCoreApplication::exit(0);
             return;
         }
-        errorCode_ = player_->errorCode();
-        showError();
     }
     if (screeningRequested_) player_->setScreeningAnswers(screening_());
     player_->updateControls();
@@ -122,16 +118,11 @@ void PlayerApp::connectWindow() {
     connect(&w, &MainWindow::openTaskRequested, this, [&p] { p.openTaskDialog(); });
     connect(&w, &MainWindow::restartTaskRequested, this, [&p] { p.restartTask(); });
     connect(&w, &MainWindow::quitTaskRequested, this, [&p] { p.quitTask(); });
-    connect(&w, &MainWindow::togglePlayRequested, this, [this] {
-        if (!player_->togglePlay()) reportFailure();
-    });
-    connect(&w, &MainWindow::playRequested, this, [this] {
-        if (!player_->play()) reportFailure();
-    });
+    connect(&w, &MainWindow::togglePlayRequested, this,
+            [this] { reportFailure(player_->togglePlay()); });
+    connect(&w, &MainWindow::playRequested, this, [this] { reportFailure(player_->play()); });
     connect(&w, &MainWindow::pauseRequested, this, [&p] { p.pause(); });
-    connect(&w, &MainWindow::backRequested, this, [this] {
-        if (!player_->back()) reportFailure();
-    });
+    connect(&w, &MainWindow::backRequested, this, [this] { reportFailure(player_->back()); });
     connect(&w, &MainWindow::restartSequenceRequested, this, [&p] { p.restartSequence(); });
     connect(&w, &MainWindow::switchRequested, this, [&p] { p.switchVideos(); });
     connect(&w, &MainWindow::voteRequested, this,
@@ -146,34 +137,24 @@ void PlayerApp::connectWindow() {
     w.setCloseGuard([&p] { return p.mayClose(); });
 }
 
-void PlayerApp::reportFailure() {
-    errorCode_ = player_->errorCode();
-    showError();
+void PlayerApp::reportFailure(const PlayerResult<>& result) {
+    if (!result) showError(result.error());
 }
 
-std::string PlayerApp::errorText() const {
-    if (player_) return player_->errorText(errorCode_);
-    const char* text = playerString(errorCode_ == -1 ? IdNoError : errorCode_);
-    return text ? text : tableText(IdUnrecognizedError);
-}
-
-void PlayerApp::showError() {
+void PlayerApp::showError(const PlayerError& error) {
     if (!player_) {
-        questions_->showMessage(errorCode_, errorText());
+        questions_->showMessage(error.id, errorMessage(error));
         return;
     }
     // The task player's own box keeps its operations still while it shows.
-    player_->setErrorCode(errorCode_);
-    player_->showError();
+    player_->showError(error);
 }
 
 void PlayerApp::handleUnhandledException() {
     if (handlingException_ || !player_) return;
     handlingException_ = true;
-    errorCode_ = IdUnhandledException;
-    showError();
+    showError(PlayerError{IdUnhandledException});
     player_->abandonTask();
-    errorCode_ = -1;
     handlingException_ = false;
 }
 

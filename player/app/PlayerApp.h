@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "player/app/StartArguments.h"
+#include "player/control/PlayerError.h"
 #include "player/control/PlayerState.h"
 #include "player/methods/ResultFile.h"
 
@@ -52,9 +53,9 @@ public:
     explicit PlayerApp(StartArguments arguments, PlayerAppParts parts = {});
     ~PlayerApp() override;
 
-    // Shows the main window, checks the queue (message 132 empties it), makes
-    // the task player (which loads the first queued task; message 134 when it
-    // cannot) and queues the start-up call for when the event loop runs.
+    // Shows the main window, checks the queue (IdNotTskFile empties it),
+    // makes the task player (which loads the first queued task;
+    // IdTaskUnreadable when it cannot) and queues the start-up call for when the event loop runs.
     void start();
 
     MainWindow& mainWindow() { return *window_; }
@@ -63,14 +64,11 @@ public:
     const KeyRepeatGuard& keyRepeatGuard() const { return *keyRepeatGuard_; }
     bool screeningRequested() const { return screeningRequested_; }
     int queuedAtStart() const { return queuedAtStart_; }
-    // The message shown next by showError; -1 for none.
-    int errorCode() const { return errorCode_; }
-    void setErrorCode(int code) { errorCode_ = code; }
-    // The text of errorCode as the player shows it, with the video's path
-    // for the codes that name a file.
-    std::string errorText() const;
-    void showError();
-    // An exception reached the event loop: message 160, the task abandoned.
+    // Shows the error's message box, with the video's path for the messages
+    // that name a file.
+    void showError(const PlayerError& error);
+    // An exception reached the event loop: IdUnhandledException, the task
+    // abandoned.
     void handleUnhandledException();
     // Exit was pressed in the enter-name dialog at start-up.
     bool exitRequested() const { return exitRequested_; }
@@ -84,7 +82,7 @@ private:
     void connectWindow();
     // Play or Back failed: the message names the file; the player stays
     // ready on the same step.
-    void reportFailure();
+    void reportFailure(const PlayerResult<>& result);
 
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<QtPlayerView> view_;
@@ -103,7 +101,6 @@ private:
     std::unique_ptr<TaskPlayer> player_;
     bool screeningRequested_ = false;
     int queuedAtStart_ = 0;
-    int errorCode_ = -1;
     bool exitRequested_ = false;
     bool handlingException_ = false;
 };

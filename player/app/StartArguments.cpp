@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/TaskFile.h"
+
 namespace quovis {
 
 std::vector<std::string> splitCommandLine(std::string_view text) {
@@ -36,13 +38,9 @@ StartArguments classifyArguments(std::span<const std::string> arguments) {
     return start;
 }
 
-bool isTaskFileName(std::string_view path) {
-    return path.ends_with(".tsk");
-}
-
 bool checkQueue(std::vector<std::string>& queue) {
     if (std::all_of(queue.begin(), queue.end(),
-                    [](const std::string& path) { return isTaskFileName(path); }))
+                    [](const std::string& path) { return hasTaskSuffix(path); }))
         return true;
     queue.clear();
     return false;

@@ -27,11 +27,8 @@ struct StartArguments {
 // stands, whatever it looks like.
 StartArguments classifyArguments(std::span<const std::string> arguments);
 
-// A task file's name ends in ".tsk", lower case.
-bool isTaskFileName(std::string_view path);
-
 // The start-up check of the queue: false, with the queue emptied, when any
-// path is not a task file's name.
+// path does not end in ".tsk" (hasTaskSuffix).
 bool checkQueue(std::vector<std::string>& queue);
 
 }  // namespace quovis

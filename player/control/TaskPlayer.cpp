@@ -1,93 +1,14 @@
 #include "player/control/TaskPlayer.h"
 
-#include <algorithm>
-#include <cstdio>
+#include <utility>
 
 #include "common/Paths.h"
-#include "player/control/StepLayout.h"
+#include "common/TaskFile.h"
+#include "player/control/ControlTable.h"
 #include "player/methods/StringTable.h"
 #include "player/methods/TableText.h"
 
 namespace quovis {
-
-namespace {
-
-constexpr ClockTime kFlashPeriod = std::chrono::milliseconds(40);
-constexpr std::size_t kTestNumberLimit = 50;
-constexpr std::size_t kSequenceTextLimit = 100;
-
-std::string cut(std::string text, std::size_t limit) {
-    if (text.size() > limit) text.resize(limit);
-    return text;
-}
-
-TimerId flashTimer(Side side) {
-    return side == Side::Left ? TimerId::LeftFlash : TimerId::RightFlash;
-}
-
-int sideIndex(Side side) {
-    return static_cast<int>(side);
-}
-
-// The file exists and may be read: a probe before the decoder is asked.
-bool fileOpensForReading(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
-}
-
-struct VideoErrors {
-    int missing;
-    int cannotOpen;
-    int cannotStart;
-};
-constexpr VideoErrors kPairErrors[2] = {
-    {IdFirstVideoMissing, IdOpenFirstVideoFailed, IdPlayFirstVideoFailed},
-    {IdSecondVideoMissing, IdOpenSecondVideoFailed, IdPlaySecondVideoFailed},
-};
-constexpr VideoErrors kSingleErrors = {IdSingleVideoMissing, IdOpenSingleVideoFailed,
-                                       IdPlaySingleVideoFailed};
-
-// Which video a file-naming message concerns: 0 or 1 of a pair, 2 the single
-// video, -1 none.
-int videoOfMessage(int code) {
-    switch (code) {
-        case IdOpenFirstVideoFailed:
-        case IdPlayFirstVideoFailed:
-        case IdFirstVideoMissing:
-            return 0;
-        case IdOpenSecondVideoFailed:
-        case IdPlaySecondVideoFailed:
-        case IdSecondVideoMissing:
-            return 1;
-        case IdOpenSingleVideoFailed:
-        case IdPlaySingleVideoFailed:
-        case IdSingleVideoMissing:
-            return 2;
-        default:
-            return -1;
-    }
-}
-
-// Moves a source past a frame it cannot decode; its last picture stays on
-// screen. A source whose reader cannot be restarted there still counts the
-// frame, so a pair keeps the same frame number.
-void stepPastUndecodable(VideoSource& source) {
-    const int32_t next = source.position() + 1 - source.firstFrame();
-    source.stop();
-    source.start(next);
-}
-
-bool atEnd(const VideoSource& source) {
-    return source.position() >= source.endFrame();
-}
-
-}  // namespace
-
-bool isTaskFilePath(std::string_view path) {
-    return path.size() >= 4 && path.substr(path.size() - 4) == ".tsk";
-}
 
 // Counts the modal questions open, so that operations reaching the player
 // from the nested event loop of one are ignored.
@@ -108,18 +29,19 @@ TaskPlayer::TaskPlayer(TaskPlayerParts parts)
       clock_(parts.clock),
       markDialogs_(parts.markDialogs),
       queue_(parts.queue),
-      makeSource_(std::move(parts.makeSource)),
       random_(parts.random),
-      localTime_(std::move(parts.localTime)) {
+      localTime_(std::move(parts.localTime)),
+      playback_(SequencePlaybackParts{view_, clock_, log_, std::move(parts.makeSource),
+                                      [this](int progress) { showProgress(progress); },
+                                      [this] { finishSequence(); }}) {
     if (!random_) {
         ownRandom_ = std::make_unique<SeededRandom>(clockSeed());
         random_ = ownRandom_.get();
     }
-    if (!makeSource_) makeSource_ = createVideoSource;
     if (!localTime_) localTime_ = localTimeNow;
     clock_.setHandler([this](TimerId id) { onTimer(id); });
     if (auto path = queue_.takeFront()) {
-        if (!loadTask(*path)) errorCode_ = IdTaskUnreadable;
+        if (PlayerResult<> loaded = loadTask(*path); !loaded) startError_ = loaded.error();
     }
     updateControls();
     updatePanels();
@@ -128,38 +50,17 @@ TaskPlayer::TaskPlayer(TaskPlayerParts parts)
 TaskPlayer::~TaskPlayer() {
     for (int id = 0; id < kTimerCount; ++id) clock_.cancel(static_cast<TimerId>(id));
     clock_.setHandler({});
-    for (auto& source : sources_) {
-        if (!source) continue;
-        source->stop();
-        source->close();
-    }
-}
-
-const VideoSource* TaskPlayer::source(int video) const {
-    return video == 0 || video == 1 ? sources_[video].get() : nullptr;
 }
 
 // ---- Messages ---------------------------------------------------------------
 
-std::string TaskPlayer::errorText(int code) const {
-    const char* text = playerString(code == -1 ? IdNoError : code);
-    std::string message = text ? text : tableText(IdUnrecognizedError);
-    // The table's text says only that some task could not be read.
-    if ((code == IdTaskUnreadable || code == IdTaskUnreadableOpened) && !unreadTask_.empty())
-        return message + "\n" + unreadTask_;
-    const int video = videoOfMessage(code);
-    if (video < 0) return message;
-    std::optional<std::string> path;
-    if (runner_) {
-        path = video == 2 ? runner_->stepVideoPath(step_) : runner_->pairVideoPath(step_, video);
-    }
-    if (!path && !errorPath_.empty()) path = errorPath_;
-    return message + tableText(IdErrorWhileReadingFile) + path.value_or("");
+std::optional<PlayerError> TaskPlayer::takeStartError() {
+    return std::exchange(startError_, std::nullopt);
 }
 
-void TaskPlayer::showError() {
+void TaskPlayer::showError(const PlayerError& error) {
     ModalGuard guard(*this);
-    questions_.showMessage(errorCode_, errorText(errorCode_));
+    questions_.showMessage(error.id, errorMessage(error));
 }
 
 bool TaskPlayer::confirm(int id) {
@@ -182,7 +83,7 @@ int nameError(const std::string& name) {
 
 }  // namespace
 
-NameEntry TaskPlayer::enterName() {
+PlayerResult<NameEntry> TaskPlayer::enterName() {
     std::optional<std::string> typed;
     {
         ModalGuard guard(*this);
@@ -190,10 +91,7 @@ NameEntry TaskPlayer::enterName() {
     }
     if (!typed) return NameEntry::Exit;
     const int error = nameError(*typed);
-    if (error != -1) {
-        errorCode_ = error;
-        return NameEntry::Refused;
-    }
+    if (error != -1) return playerFailure(error);
     expertName_ = *typed;
     updateControls();
     return NameEntry::Accepted;
@@ -205,18 +103,15 @@ void TaskPlayer::setScreeningAnswers(std::optional<std::vector<int>> answers) {
 
 // ---- Tasks ------------------------------------------------------------------
 
-bool TaskPlayer::loadTask(const std::string& path) {
-    closeSources(SequenceEnd::Restarted);
+PlayerResult<> TaskPlayer::loadTask(const std::string& path) {
+    playback_.close(SequenceEnd::Restarted);
     dropRunner();
     auto created = createMethodRunner(path, markDialogs_, *random_);
     if (!created) {
-        unreadTask_ = path + ": " + created.error();
         state_ = PlayerState::NoTask;
-        return false;
+        return playerFailure(IdTaskUnreadable, path, created.error());
     }
-    unreadTask_.clear();
     runner_ = std::move(*created);
-    shown_[0] = shown_[1] = false;
     // A task name that cannot name a folder leaves no results folder: saving
     // then fails and the expert chooses a folder.
     runner_->setTaskPath(path);
@@ -224,16 +119,17 @@ bool TaskPlayer::loadTask(const std::string& path) {
     state_ = PlayerState::Ready;
     updateControls();
     updatePanels();
-    return true;
+    return {};
 }
 
-bool TaskPlayer::loadNextQueued() {
+void TaskPlayer::loadNextQueued() {
     auto path = queue_.takeFront();
     if (!path) {
         state_ = PlayerState::NoTask;
-        return false;
+        return;
     }
-    return loadTask(*path);
+    // A task that cannot be read leaves the player without a task.
+    (void)loadTask(*path);
 }
 
 void TaskPlayer::openTaskDialog() {
@@ -244,12 +140,12 @@ void TaskPlayer::openTaskDialog() {
         path = questions_.chooseTaskFile();
     }
     if (!path) return;
-    if (!isTaskFilePath(*path)) {
-        errorCode_ = IdNotTskFile;
-        showError();
-    } else if (!loadTask(*path)) {
-        errorCode_ = IdTaskUnreadableOpened;
-        showError();
+    if (!hasTaskSuffix(*path)) {
+        showError(PlayerError{IdNotTskFile});
+    } else if (PlayerResult<> loaded = loadTask(*path); !loaded) {
+        PlayerError error = loaded.error();
+        error.id = IdTaskUnreadableOpened;
+        showError(error);
     }
     updateControls();
     updatePanels();
@@ -258,187 +154,87 @@ void TaskPlayer::openTaskDialog() {
 void TaskPlayer::dropRunner() {
     runner_.reset();
     log_.clear();
-    swapped_ = false;
 }
 
 // ---- Playback control -------------------------------------------------------
 
-bool TaskPlayer::togglePlay() {
-    if (busy()) return true;
-    if (!runner_) return state_ == PlayerState::NoTask;
+PlayerResult<> TaskPlayer::togglePlay() {
+    if (busy() || !runner_) return {};
     switch (state_) {
         case PlayerState::Ready:
         case PlayerState::Paused:
             return play();
         case PlayerState::Playing:
             pause();
-            return true;
+            return {};
         default:
-            return true;
+            return {};
     }
 }
 
-bool TaskPlayer::play() {
-    if (busy()) return true;
-    if (!runner_) return state_ == PlayerState::NoTask;
+PlayerResult<> TaskPlayer::play() {
+    if (busy() || !runner_) return {};
     if (state_ == PlayerState::Paused) {
-        startClocks();
+        playback_.start();
         state_ = PlayerState::Playing;
     } else if (state_ == PlayerState::Ready) {
         view_.setWaitCursor(true);
-        const bool made = makeSources();
-        if (!made) {
+        PlayerResult<> opened = playback_.open(*runner_, step_);
+        if (!opened) {
             view_.setWaitCursor(false);
             updateControls();
             updatePanels();
-            return false;
+            return opened;
         }
-        swapped_ = false;
-        layoutVideos();
-        shown_[0] = true;
-        shown_[1] = runner_->visibleAtStart() == 2;
-        showVideoWindows();
-        std::vector<std::string> videos{sourcePaths_[0]};
-        if (sources_[1]) videos.push_back(sourcePaths_[1]);
-        log_.beginSequence(step_, std::move(videos));
-        advanceAll();
-        clocksNeedAnchor_ = true;
-        startClocks();
         state_ = PlayerState::Playing;
         view_.setWaitCursor(false);
     }
     updateControls();
     updatePanels();
-    return true;
-}
-
-bool TaskPlayer::makeSources() {
-    errorPath_.clear();
-    const int count = runner_->sourceCount() > 1 ? 2 : 1;
-    for (int video = 0; video < count; ++video) {
-        if (!makeSource(video)) {
-            for (auto& source : sources_) {
-                if (!source) continue;
-                source->stop();
-                source->close();
-                source.reset();
-            }
-            return false;
-        }
-    }
-    return true;
-}
-
-bool TaskPlayer::makeSource(int video) {
-    const bool pair = runner_->sourceCount() > 1;
-    const VideoErrors& errors = pair ? kPairErrors[video] : kSingleErrors;
-    const std::optional<std::string> path =
-        pair ? runner_->pairVideoPath(step_, video) : runner_->stepVideoPath(step_);
-    if (!path) {
-        errorCode_ = IdNoFilenameFromTask;
-        return false;
-    }
-    errorPath_ = *path;
-    if (!fileOpensForReading(*path)) {
-        errorCode_ = errors.missing;
-        return false;
-    }
-    std::unique_ptr<VideoSource> source = makeSource_(*path, view_.videoSink(video));
-    if (!source) {
-        errorCode_ = errors.cannotOpen;
-        return false;
-    }
-    // Figures no clock or progress bar can work with are refused like a file
-    // that cannot be opened.
-    if (source->frameCount() <= 0 || source->rate() <= 0 || source->rateScale() <= 0) {
-        source->close();
-        errorCode_ = errors.cannotOpen;
-        return false;
-    }
-    if (pair) {
-        runner_->storePairDecoderInfo(step_, video, source->describe());
-    } else {
-        runner_->storeDecoderInfo(step_, source->describe());
-    }
-    sources_[video] = std::move(source);
-    sourcePaths_[video] = *path;
-    if (!sources_[video]->start(0)) {
-        errorCode_ = errors.cannotStart;
-        return false;
-    }
-    return true;
+    return {};
 }
 
 void TaskPlayer::pause() {
     if (busy()) return;
     if (state_ == PlayerState::Playing && runner_ && runner_->pauseAllowed()) {
-        stopClocks();
+        playback_.pause();
         state_ = PlayerState::Paused;
     }
     updateControls();
 }
 
-bool TaskPlayer::back() {
-    if (busy()) return true;
+PlayerResult<> TaskPlayer::back() {
+    if (busy()) return {};
     const bool running = state_ == PlayerState::Playing || state_ == PlayerState::Paused;
-    if (!running || !runner_ || !runner_->rewindAllowed() || !sources_[0]) {
+    if (!running || !runner_ || !runner_->rewindAllowed() || !playback_.isOpen()) {
         updateControls();
-        return true;
+        return {};
     }
     view_.setWaitCursor(true);
     const bool wasPlaying = state_ == PlayerState::Playing;
-    if (wasPlaying) stopClocks();
-
-    auto target = [this](int video) {
-        const int64_t back = static_cast<int64_t>(frameRate(video) * 3.0);
-        return static_cast<int32_t>(std::max<int64_t>(0, framesShown(video) - back));
-    };
-    int failed = -1;
-    if (!sources_[1]) {
-        if (!sources_[0]->seekAndShow(target(0), true)) failed = 0;
-    } else {
-        // On the common clock both land on the first video's frame number.
-        const int32_t first = target(0);
-        const int32_t second = runner_->commonClock() ? first : target(1);
-        if (!sources_[0]->seekAndShow(first, false)) failed = 0;
-        if (failed < 0 && !sources_[1]->seekAndShow(second, false)) failed = 1;
-        if (failed < 0) {
-            sources_[0]->redraw();
-            sources_[1]->redraw();
-        }
-    }
-    if (failed >= 0) {
-        // Like a failed Play: the sources close and the step can be played
-        // again from its start; every answer stays.
-        const bool pair = runner_->sourceCount() > 1;
-        errorCode_ = pair ? kPairErrors[failed].cannotStart : kSingleErrors.cannotStart;
-        errorPath_ = sourcePaths_[failed];
-        closeSources(SequenceEnd::Failed);
+    if (wasPlaying) playback_.pause();
+    PlayerResult<> sought = playback_.seekBack();
+    if (!sought) {
+        // Like a failed Play: the step can be played again from its start;
+        // every answer stays.
         state_ = PlayerState::Ready;
         view_.setWaitCursor(false);
         updateControls();
         updatePanels();
-        return false;
+        return sought;
     }
-    recomputeSwap();
-    updateProgress();
-    prepareAhead();
-    log_.clockRestarted();
-    clocksNeedAnchor_ = true;
-    if (wasPlaying) startClocks();
+    if (wasPlaying) playback_.start();
     view_.setWaitCursor(false);
     updateControls();
-    return true;
+    return {};
 }
 
 void TaskPlayer::switchVideos() {
     if (busy() || !runner_ || !runner_->switchingEnabled()) return;
     const bool wasPlaying = state_ == PlayerState::Playing;
-    if (wasPlaying) stopClocks();
-    shown_[0] = !shown_[0];
-    shown_[1] = !shown_[1];
-    showVideoWindows();
-    if (wasPlaying) startClocks();
+    if (wasPlaying) playback_.pause();
+    playback_.switchVideos();
+    if (wasPlaying) playback_.start();
     updatePanels();
 }
 
@@ -446,17 +242,8 @@ void TaskPlayer::vote(Side side) {
     if (busy() || !runner_) return;
     if (state_ != PlayerState::Playing && state_ != PlayerState::Paused) return;
     if (!runner_->votingEnabled()) return;
-    if (side == Side::Right && !sources_[1]) return;
-    // The key names a side of the screen; the vote goes to the video shown
-    // there, numbered as the result file numbers it.
-    int video = sideIndex(side);
-    if (swapped_ && sources_[1]) video = 1 - video;
-    if (!sources_[video]) return;
-    const int frame = static_cast<int>(framesShown(video));
-    runner_->recordVote(step_, frame, video);
-    log_.vote(LoggedVote{side, video, frame});
-    flashCountdown_[sideIndex(side)] = kFlashLevels;
-    clock_.callAt(flashTimer(side), clock_.now() + kFlashPeriod);
+    if (const std::optional<LoggedVote> voted = playback_.vote(side))
+        runner_->recordVote(step_, voted->frame, voted->video);
 }
 
 void TaskPlayer::restartSequence() {
@@ -465,17 +252,16 @@ void TaskPlayer::restartSequence() {
     // The button is off without RewindAllowed; its shortcut obeys the same rule.
     if (!runner_->rewindAllowed()) return;
     const bool wasPlaying = state_ == PlayerState::Playing;
-    if (wasPlaying) stopClocks();
+    if (wasPlaying) playback_.pause();
     if (!runner_->confirmRestartSequence() || confirm(IdConfirmRestartSequence)) {
-        closeSources(SequenceEnd::Restarted);
+        playback_.close(SequenceEnd::Restarted);
         state_ = PlayerState::Ready;
         runner_->restartStep(step_);
-        shown_[0] = shown_[1] = false;
-        showVideoWindows();
+        playback_.hideWindows();
         updatePanels();
         updateControls();
     } else if (wasPlaying) {
-        startClocks();
+        playback_.start();
     }
 }
 
@@ -485,18 +271,17 @@ void TaskPlayer::restartTask() {
         state_ != PlayerState::Paused)
         return;
     const bool wasPlaying = state_ == PlayerState::Playing;
-    if (wasPlaying) stopClocks();
+    if (wasPlaying) playback_.pause();
     if (confirm(IdConfirmRestartTask)) {
-        closeSources(SequenceEnd::Restarted);
+        playback_.close(SequenceEnd::Restarted);
         state_ = PlayerState::Ready;
         step_ = 0;
         runner_->restartAll();
-        shown_[0] = shown_[1] = false;
-        showVideoWindows();
+        playback_.hideWindows();
         updatePanels();
         updateControls();
     } else if (wasPlaying) {
-        startClocks();
+        playback_.start();
     }
 }
 
@@ -504,20 +289,19 @@ bool TaskPlayer::quitTask() {
     if (busy() || !runner_) return false;
     if (state_ == PlayerState::NoTask || state_ == PlayerState::GivingResults) return true;
     const bool wasPlaying = state_ == PlayerState::Playing;
-    if (wasPlaying) stopClocks();
+    if (wasPlaying) playback_.pause();
     if (confirm(IdConfirmQuitTask)) {
-        closeSources(SequenceEnd::Restarted);
+        playback_.close(SequenceEnd::Restarted);
         queue_.clear();
         state_ = PlayerState::NoTask;
         step_ = 0;
         dropRunner();
-        shown_[0] = shown_[1] = false;
-        showVideoWindows();
+        playback_.hideWindows();
         updatePanels();
         updateControls();
         return true;
     }
-    if (wasPlaying) startClocks();
+    if (wasPlaying) playback_.start();
     return false;
 }
 
@@ -526,54 +310,15 @@ bool TaskPlayer::mayClose() {
     return !runner_ || quitTask();
 }
 
-void TaskPlayer::abortTask() {
-    stopClocks();
-    closeSources(SequenceEnd::Failed);
-    dropRunner();
-    state_ = PlayerState::NoTask;
-    updateControls();
-    updatePanels();
-}
-
 void TaskPlayer::abandonTask() {
-    stopClocks();
-    closeSources(SequenceEnd::Failed);
+    playback_.pause();
+    playback_.close(SequenceEnd::Failed);
     dropRunner();
     step_ = 0;
     state_ = PlayerState::NoTask;
     if (!queue_.empty()) loadNextQueued();
     updateControls();
     updatePanels();
-}
-
-void TaskPlayer::closeSources(SequenceEnd end) {
-    if (!sources_[0] && !sources_[1]) return;
-    if (end == SequenceEnd::Finished) {
-        // A file cut short ends the sequence before its header's frames.
-        for (int video = 0; video < 2; ++video) {
-            const VideoSource* s = sources_[video].get();
-            if (s && s->declaredFrameCount() > s->frameCount())
-                log_.endedShort(ShortVideo{video, framesShown(video), s->declaredFrameCount()});
-        }
-    }
-    log_.endSequence(end);
-    for (auto& source : sources_)
-        if (source) source->stop();
-    shown_[0] = shown_[1] = false;
-    showVideoWindows();
-    for (int video = 0; video < 2; ++video) {
-        if (!sources_[video]) continue;
-        sources_[video]->close();
-        sources_[video].reset();
-        sourcePaths_[video].clear();
-    }
-    swapped_ = false;
-}
-
-void TaskPlayer::endOfSequence() {
-    stopClocks();
-    closeSources(SequenceEnd::Finished);
-    finishSequence();
 }
 
 void TaskPlayer::finishSequence() {
@@ -588,8 +333,7 @@ void TaskPlayer::finishSequence() {
     }
     if (next != -1) {
         step_ = next;
-        shown_[0] = shown_[1] = false;
-        showVideoWindows();
+        playback_.hideWindows();
         state_ = PlayerState::Ready;
     } else {
         resolveNamesConflict();
@@ -616,12 +360,7 @@ void TaskPlayer::resolveNamesConflict() {
         // One opening of the name dialog; a refused name or Exit keeps the old
         // name, and the question comes back while its file exists.
         if (auto typed = questions_.askExpertName(expertName_)) {
-            const int error = nameError(*typed);
-            if (error == -1) {
-                expertName_ = *typed;
-            } else {
-                errorCode_ = error;
-            }
+            if (nameError(*typed) == -1) expertName_ = *typed;
         }
         runner_->setExpertName(expertName_);
     }
@@ -673,382 +412,35 @@ void TaskPlayer::saveResults() {
 // ---- What the view shows ----------------------------------------------------
 
 void TaskPlayer::updateControls() {
-    ControlState c;
-    c.state = state_;
-    const bool rewind = runner_ && runner_->rewindAllowed();
-    const bool pauseOk = runner_ && runner_->pauseAllowed();
-    const bool voting = runner_ && runner_->votingEnabled();
-    auto allButtons = [&c](bool back, bool play, bool pause, bool restartSequence,
-                           bool restartTask) {
-        c.backEnabled = back;
-        c.playEnabled = play;
-        c.pauseEnabled = pause;
-        c.restartSequenceEnabled = restartSequence;
-        c.restartTaskEnabled = restartTask;
-    };
-    switch (state_) {
-        case PlayerState::NoTask:
-            c.openTaskEnabled = true;
-            c.taskMenuEnabled = false;
-            allButtons(false, false, false, false, false);
-            c.voteLabelsEnabled = c.playPauseLabelsEnabled = c.rewindLabelsEnabled = true;
-            c.hotKeysEnabled = true;
-            c.progress = 0;
-            c.status = tableText(IdStatusOpenTask);
-            c.expertName = expertName_;
-            c.taskName = "";
-            c.testNumber = "";
-            break;
-        case PlayerState::Ready:
-            c.openTaskEnabled = false;
-            c.taskMenuEnabled = true;
-            allButtons(false, true, false, false, true);
-            c.voteLabelsEnabled = voting;
-            c.playPauseLabelsEnabled = pauseOk;
-            c.rewindLabelsEnabled = rewind;
-            c.hotKeysEnabled = true;
-            c.progress = 0;
-            c.status = tableText(IdStatusStartTest);
-            c.expertName = expertName_;
-            c.taskName = runner_ ? runner_->taskName() : "";
-            c.testNumber = runner_ ? cut(runner_->progressText(step_), kTestNumberLimit) : "";
-            break;
-        case PlayerState::Playing:
-            c.openTaskEnabled = false;
-            c.taskMenuEnabled = true;
-            allButtons(rewind, false, pauseOk, rewind, true);
-            c.status = tableText(IdStatusPlaying);
-            break;
-        case PlayerState::Paused:
-            c.openTaskEnabled = false;
-            c.taskMenuEnabled = true;
-            allButtons(rewind, true, false, rewind, true);
-            c.status = tableText(IdStatusPaused);
-            break;
-        case PlayerState::GivingResults:
-            c.openTaskEnabled = false;
-            c.taskMenuEnabled = false;
-            allButtons(false, false, false, false, false);
-            c.voteLabelsEnabled = c.playPauseLabelsEnabled = c.rewindLabelsEnabled = false;
-            c.hotKeysEnabled = false;
-            c.status = tableText(IdStatusGiveResults);
-            c.expertName = expertName_;
-            c.taskName = runner_ ? runner_->taskName() : "";
-            c.testNumber = runner_ ? cut(runner_->progressText(step_), kTestNumberLimit) : "";
-            break;
-    }
-    mergeControls(c);
-    view_.setControls(c);
+    const ControlState row =
+        controlsFor(state_, controlFactsOf(runner_.get(), step_, expertName_));
+    controls_ = mergeControls(controls_, row);
+    view_.setControls(row);
 }
 
 void TaskPlayer::updatePanels() {
-    PanelState p;
-    switch (state_) {
-        case PlayerState::NoTask:
-            p.hintShown = true;
-            break;
-        case PlayerState::Ready:
-            if (!runner_) break;
-            p.instructionsShown = true;
-            p.sequenceText = cut(runner_->sequenceText(step_), kSequenceTextLimit);
-            p.taskName = runner_->taskName();
-            p.testCount = std::to_string(runner_->testCount());
-            p.instructions = runner_->instructions(step_);
-            break;
-        case PlayerState::Playing:
-        case PlayerState::Paused:
-            if (!runner_) break;
-            if (runner_->captionCount() > 1) {
-                p.leftCaption = runner_->caption(step_, shown_[0], false).value_or("");
-                p.rightCaption = runner_->caption(step_, false, shown_[1]).value_or("");
-                p.captionPerWindow = true;
-            } else {
-                p.leftCaption = runner_->caption(step_, shown_[0], shown_[1]).value_or("");
-            }
-            p.leftCaptionShown = !p.leftCaption.empty();
-            p.rightCaptionShown = p.captionPerWindow && !p.rightCaption.empty();
-            break;
-        case PlayerState::GivingResults:
-            break;
-    }
-    panels_ = p;
-    view_.setPanels(p);
+    panels_ = panelsFor(state_, runner_.get(), step_, playback_.shown(0), playback_.shown(1));
+    view_.setPanels(panels_);
 }
 
-void TaskPlayer::mergeControls(const ControlState& row) {
-    auto merge = [](auto& into, const auto& from) {
-        if (from) into = from;
-    };
-    controls_.state = row.state;
-    merge(controls_.openTaskEnabled, row.openTaskEnabled);
-    merge(controls_.taskMenuEnabled, row.taskMenuEnabled);
-    merge(controls_.backEnabled, row.backEnabled);
-    merge(controls_.playEnabled, row.playEnabled);
-    merge(controls_.pauseEnabled, row.pauseEnabled);
-    merge(controls_.restartSequenceEnabled, row.restartSequenceEnabled);
-    merge(controls_.restartTaskEnabled, row.restartTaskEnabled);
-    merge(controls_.hotKeysEnabled, row.hotKeysEnabled);
-    merge(controls_.voteLabelsEnabled, row.voteLabelsEnabled);
-    merge(controls_.playPauseLabelsEnabled, row.playPauseLabelsEnabled);
-    merge(controls_.rewindLabelsEnabled, row.rewindLabelsEnabled);
-    merge(controls_.progress, row.progress);
-    merge(controls_.status, row.status);
-    merge(controls_.expertName, row.expertName);
-    merge(controls_.taskName, row.taskName);
-    merge(controls_.testNumber, row.testNumber);
-}
-
-void TaskPlayer::layoutVideos() {
-    if (!runner_ || !sources_[0]) return;
-    Size sizes[2];
-    for (int video = 0; video < 2; ++video) {
-        if (!sources_[video]) continue;
-        sizes[video] = Size{sources_[video]->width(), sources_[video]->height()};
-    }
-    LayoutRequest request = stepLayoutRequest(*runner_, step_, view_.videoArea(),
-                                              view_.captionHeight(), sizes[0], sizes[1]);
-    request.sourceCount = sources_[1] ? 2 : 1;
-    const VideoWindows placed =
-        swapped_ ? layoutVideosSwapped(request) : quovis::layoutVideos(request);
-    for (int video = 0; video < 2; ++video) {
-        windows_.window[video] = placed.window[video];
-        windows_.strip[video] = placed.strip[video];
-        if (sources_[video]) {
-            sources_[video]->setPlacement(placed.window[video].width(),
-                                          placed.window[video].height());
-        }
-    }
-}
-
-void TaskPlayer::showVideoWindows() {
-    for (int video = 0; video < 2; ++video) {
-        // A window shows only over a source of this test.
-        windows_.shown[video] = runner_ && shown_[video] && sources_[video] != nullptr;
-    }
-    view_.showVideoWindows(windows_);
-}
-
-// ---- Clocks -----------------------------------------------------------------
-
-bool TaskPlayer::commonClockInUse() const {
-    return runner_ && sources_[1] && runner_->commonClock();
-}
-
-void TaskPlayer::startClocks() {
-    if (!runner_ || !sources_[0]) return;
-    const ClockTime now = clock_.now();
-    auto run = [&](int clockIndex, long double framesPerSecond, int video, TimerId id) {
-        FrameClock& clock = frameClocks_[clockIndex];
-        const int64_t shown = framesShown(video);
-        if (clocksNeedAnchor_ || clock.framesPerSecond() != framesPerSecond) {
-            clock = FrameClock(framesPerSecond);
-            clock.startAt(now, std::max<int64_t>(0, shown - 1));
-        } else {
-            clock.resume(now);
-        }
-        clock_.callAt(id, clock.tickTimeOf(shown, now));
-    };
-    // Resuming: the time stopped is no interval between frames.
-    if (!clocksNeedAnchor_) log_.clockRestarted();
-    if (commonClockInUse()) {
-        run(0, (exactRate(0) + exactRate(1)) * 0.5L, 0, TimerId::CommonFrame);
-        commonClockRunning_ = true;
-    } else {
-        run(0, exactRate(0), 0, TimerId::FirstFrame);
-        frameClockRunning_[0] = true;
-        if (sources_[1]) {
-            run(1, exactRate(1), 1, TimerId::SecondFrame);
-            frameClockRunning_[1] = true;
-        }
-    }
-    clocksNeedAnchor_ = false;
-}
-
-void TaskPlayer::stopClocks() {
-    flashCountdown_[0] = flashCountdown_[1] = 0;
-    const ClockTime now = clock_.now();
-    if (commonClockRunning_) {
-        clock_.cancel(TimerId::CommonFrame);
-        frameClocks_[0].pause(now);
-        commonClockRunning_ = false;
-    }
-    const TimerId ids[2] = {TimerId::FirstFrame, TimerId::SecondFrame};
-    for (int video = 0; video < 2; ++video) {
-        if (!frameClockRunning_[video]) continue;
-        clock_.cancel(ids[video]);
-        frameClocks_[video].pause(now);
-        frameClockRunning_[video] = false;
-    }
-}
-
-long double TaskPlayer::exactRate(int video) const {
-    const VideoSource* s = source(video);
-    if (!s || s->rateScale() == 0) return 0;
-    return static_cast<long double>(s->rate()) / static_cast<long double>(s->rateScale());
-}
-
-double TaskPlayer::frameRate(int video) const {
-    return static_cast<double>(exactRate(video));
-}
-
-int64_t TaskPlayer::framesShown(int video) const {
-    const VideoSource* s = source(video);
-    return s ? int64_t(s->position()) - int64_t(s->firstFrame()) : 0;
-}
-
-bool TaskPlayer::advanceAll() {
-    const bool shown = advancePair(clock_.now());
-    prepareAhead();
-    return shown;
-}
-
-void TaskPlayer::prepareAhead() {
-    // Once the frames are on screen: the next tick then only has to show
-    // them, and a slow decode delays no paint that is due before it ends.
-    for (auto& source : sources_)
-        if (source) source->prepareNext();
-}
-
-bool TaskPlayer::advancePair(ClockTime due) {
-    if (!runner_ || !sources_[0]) return false;
-    VideoSource& first = *sources_[0];
-    // Sides change from the moment the swap frame itself is on screen; only a
-    // pair on one clock has swap frames.
-    const bool swapFrame = commonClockInUse() && runner_->isSwapFrame(first.position());
-    const bool firstShown = first.nextFrame(true);
-    bool held = false;
-    if (!firstShown && !atEnd(first) && commonClockInUse()) {
-        stepPastUndecodable(first);
-        held = true;
-    }
-    if (sources_[1] && (firstShown || held)) {
-        VideoSource& second = *sources_[1];
-        if (!second.nextFrame(true) && !atEnd(second)) {
-            stepPastUndecodable(second);
-            held = true;
-        }
-    }
-    if (firstShown && !held) {
-        log_.framePainted(due, clock_.now(), frameClocks_[0].period());
-    } else if (held) {
-        log_.frameHeld();
-    }
-    if (swapFrame && (firstShown || held)) {
-        swapped_ = !swapped_;
-        layoutVideos();
-        showVideoWindows();
-    }
-    return firstShown;
-}
-
-void TaskPlayer::recomputeSwap() {
-    bool swapped = false;
-    if (commonClockInUse() && runner_->swapFramesEnabled()) {
-        const VideoSource& first = *sources_[0];
-        for (int32_t frame = first.firstFrame(); frame < first.position(); ++frame) {
-            if (runner_->isSwapFrame(frame)) swapped = !swapped;
-        }
-    }
-    if (swapped == swapped_) return;
-    swapped_ = swapped;
-    layoutVideos();
-    showVideoWindows();
-}
-
-void TaskPlayer::updateProgress() {
-    int best = -1;
-    for (int video = 0; video < 2; ++video) {
-        const VideoSource* s = source(video);
-        if (!s || s->frameCount() <= 0) continue;
-        best = std::max(best, progressOf(framesShown(video), s->frameCount()));
-    }
-    if (best < 0) return;
+void TaskPlayer::showProgress(int progress) {
     ControlState row;
     row.state = state_;
-    row.progress = best;
-    mergeControls(row);
+    row.progress = progress;
+    controls_ = mergeControls(controls_, row);
     view_.setControls(row);
 }
 
 void TaskPlayer::repaint() {
     if (state_ != PlayerState::Playing && state_ != PlayerState::Paused) return;
-    for (auto& source : sources_)
-        if (source) source->redraw();
+    playback_.repaint();
 }
 
 void TaskPlayer::onTimer(TimerId id) {
-    switch (id) {
-        case TimerId::CommonFrame:
-            if (commonClockRunning_ && !busy()) commonTick();
-            break;
-        case TimerId::FirstFrame:
-            if (frameClockRunning_[0] && !busy()) tickFrame(0);
-            break;
-        case TimerId::SecondFrame:
-            if (frameClockRunning_[1] && !busy()) tickFrame(1);
-            break;
-        case TimerId::LeftFlash:
-            tickFlash(Side::Left);
-            break;
-        case TimerId::RightFlash:
-            tickFlash(Side::Right);
-            break;
-    }
-}
-
-void TaskPlayer::commonTick() {
-    FrameClock& clock = frameClocks_[0];
-    advancePair(clock.dueOf(framesShown(0)));
-    updateProgress();
-    if (atEnd(*sources_[0]) || (sources_[1] && atEnd(*sources_[1]))) {
-        endOfSequence();
-        return;
-    }
-    prepareAhead();
-    clock_.callAt(TimerId::CommonFrame, clock.tickTimeOf(framesShown(0), clock_.now()));
-}
-
-void TaskPlayer::tickFrame(int video) {
-    VideoSource* s = sources_[video].get();
-    if (!s) {
-        endOfSequence();
-        return;
-    }
-    FrameClock& clock = frameClocks_[video];
-    const ClockTime due = clock.dueOf(framesShown(video));
-    const bool shown = s->nextFrame(true);
-    const ClockTime now = clock_.now();
-    if (video == 0) {
-        if (shown) {
-            log_.framePainted(due, now, clock.period());
-        } else {
-            log_.frameHeld();
-        }
-    }
-    updateProgress();
-    if (atEnd(*s)) {
-        endOfSequence();
-        return;
-    }
-    s->prepareNext();
-    const TimerId id = video == 0 ? TimerId::FirstFrame : TimerId::SecondFrame;
-    // A frame that cannot be decoded is tried again a period later; after a
-    // slow decode ahead the next frame comes at once if it is due already.
-    clock_.callAt(
-        id, shown ? clock.tickTimeOf(framesShown(video), clock_.now()) : now + clock.period());
-}
-
-void TaskPlayer::tickFlash(Side side) {
-    const int i = sideIndex(side);
-    if (flashCountdown_[i] > 0) {
-        view_.setFlash(side, flashCountdown_[i]);
-        flashShown_[i] = true;
-        --flashCountdown_[i];
-        clock_.callAt(flashTimer(side), clock_.now() + kFlashPeriod);
-    } else {
-        if (flashShown_[i]) view_.setFlash(side, 0);
-        flashShown_[i] = false;
-    }
+    const bool frameTick = id == TimerId::CommonFrame || id == TimerId::FirstFrame ||
+                           id == TimerId::SecondFrame;
+    if (frameTick && busy()) return;
+    playback_.onTimer(id);
 }
 
 }  // namespace quovis

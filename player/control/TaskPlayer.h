@@ -1,7 +1,9 @@
 #pragma once
 // The playback control: the loaded task's method runner, the current step,
-// the video sources of the sequence on screen, the frame clocks, and the state
-// machine the buttons, hot keys and menu commands drive. Qt-free: it reaches
+// the state machine the buttons, hot keys and menu commands drive, and the
+// saving of the results. The sequence on screen (its video sources, frame
+// clocks, swap frames and vote flashes) is its SequencePlayback's; what the
+// controls show in each state is the ControlTable's. Qt-free: it reaches
 // the windows, the modal questions and time only through the interfaces it
 // is given, so its rules run in plain tests.
 //
@@ -15,16 +17,16 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "player/control/ControlState.h"
-#include "player/control/FrameClock.h"
 #include "player/control/PlaybackLog.h"
 #include "player/control/PlayerClock.h"
+#include "player/control/PlayerError.h"
 #include "player/control/PlayerQuestions.h"
 #include "player/control/PlayerState.h"
 #include "player/control/PlayerView.h"
+#include "player/control/SequencePlayback.h"
 #include "player/control/VideoLayout.h"
 #include "player/methods/MarkDialogs.h"
 #include "player/methods/MethodRunner.h"
@@ -33,10 +35,6 @@
 #include "player/video/VideoSource.h"
 
 namespace quovis {
-
-// Opens a video for playback into a window; null when it cannot be opened.
-using VideoSourceFactory =
-    std::function<std::unique_ptr<VideoSource>(const std::string& path, FrameSink* window)>;
 
 // What the task player works with. The references must outlive it.
 struct TaskPlayerParts {
@@ -52,21 +50,19 @@ struct TaskPlayerParts {
     std::function<LocalTime()> localTime = localTimeNow;
 };
 
-// A task file's path ends in ".tsk", in lower case.
-bool isTaskFilePath(std::string_view path);
-
-// What one opening of the enter-name dialog came to.
+// What one opening of the enter-name dialog came to; a refused name (empty,
+// too long, not allowed) is an error instead.
 enum class NameEntry {
     Accepted,  // a valid name is now the expert's name
-    Refused,   // errorCode says why (empty, too long, not allowed)
     Exit,      // the expert pressed Exit
 };
 
 class TaskPlayer {
 public:
-    // Loads the queue's front task if there is one (errorCode 134 and NoTask
-    // when it cannot be loaded; the front is taken either way), then shows
-    // the controls and panels of the resulting state.
+    // Loads the queue's front task if there is one (takeStartError then
+    // gives IdTaskUnreadable, and the state is NoTask, when it cannot be
+    // loaded; the front is taken either way), then shows the controls and
+    // panels of the resulting state.
     explicit TaskPlayer(TaskPlayerParts parts);
     ~TaskPlayer();
     TaskPlayer(const TaskPlayer&) = delete;
@@ -77,42 +73,40 @@ public:
     bool hasTask() const { return runner_ != nullptr; }
     const MethodRunner* runner() const { return runner_.get(); }
     const std::string& expertName() const { return expertName_; }
-    // The message id of the last failure, -1 for none.
-    int errorCode() const { return errorCode_; }
-    void setErrorCode(int code) { errorCode_ = code; }
-    // The message of a code as the player shows it: its text (122 for -1, 123
-    // for a code without text), and for the video codes the path of the video
-    // concerned.
-    std::string errorText(int code) const;
-    // Shows errorText(errorCode()).
-    void showError();
+    // The failure of loading the queue's front task at construction, once;
+    // none after that or when it loaded.
+    std::optional<PlayerError> takeStartError();
+    // Shows the error's message box; operations arriving meanwhile are
+    // ignored.
+    void showError(const PlayerError& error);
     const ControlState& controls() const { return controls_; }
     const PanelState& panels() const { return panels_; }
-    const VideoWindows& videoWindows() const { return windows_; }
+    const VideoWindows& videoWindows() const { return playback_.windows(); }
     // Whether the two videos have exchanged sides (a swap frame is on screen).
-    bool swapped() const { return swapped_; }
+    bool swapped() const { return playback_.swapped(); }
     const PlaybackLog& playbackLog() const { return log_; }
-    const VideoSource* source(int video) const;
+    const VideoSource* source(int video) const { return playback_.source(video); }
 
     // Start-up: one opening of the enter-name dialog.
-    NameEntry enterName();
+    PlayerResult<NameEntry> enterName();
     // The colour-vision answers of this run, written into every result file.
     void setScreeningAnswers(std::optional<std::vector<int>> answers);
 
     // Tasks.
-    bool loadTask(const std::string& path);
-    bool loadNextQueued();
-    // The Open Task command: chooser, suffix check (132), load (131).
+    // Fails with IdTaskUnreadable, the path and the reader's reason.
+    PlayerResult<> loadTask(const std::string& path);
+    // The Open Task command: chooser, suffix check (IdNotTskFile), load
+    // (IdTaskUnreadableOpened).
     void openTaskDialog();
 
-    // Playback control. A false result of togglePlay, play or back means the
-    // sources could not be opened, started or sought: errorCode names the
-    // message, the sources are closed, and the player waits in Ready on the
-    // same step with every answer kept.
-    bool togglePlay();
-    bool play();
+    // Playback control. A failure of togglePlay, play or back means the
+    // sources could not be opened, started or sought: the error names the
+    // message and the video, the sources are closed, and the player waits in
+    // Ready on the same step with every answer kept.
+    PlayerResult<> togglePlay();
+    PlayerResult<> play();
     void pause();
-    bool back();
+    PlayerResult<> back();
     void switchVideos();
     void vote(Side side);
     void restartSequence();
@@ -120,99 +114,60 @@ public:
     // True when no task is left running: nothing was loaded, or the expert
     // confirmed. Empties the queue on confirmation.
     bool quitTask();
-    void abortTask();
-    // The sequence has ended: mark dialog, next step or saving.
-    void finishSequence();
     // Everything of the current task is dropped after an unexpected failure;
     // the next queued task is loaded, or the player goes to NoTask.
     void abandonTask();
     // Closing the main window is allowed (no task, or quitTask agreed).
     bool mayClose();
 
-    // Presentation.
+    // Shows the controls of the state again.
     void updateControls();
-    void updatePanels();
-    void layoutVideos();
-    void showVideoWindows();
-    void startClocks();
-    void stopClocks();
-    // One tick of the common clock (also the first frames at Play): the
-    // frames decoded ahead are shown, then the next ones decoded.
-    bool advanceAll();
-    void updateProgress();
-    // Frames per second of source 0 or 1; 0 when it does not exist.
-    double frameRate(int video) const;
     // The video windows were exposed: the existing sources draw again.
     void repaint();
-    // A timer of the clock has fired.
-    void onTimer(TimerId id);
 
 private:
     class ModalGuard;
 
     bool busy() const { return modalDepth_ > 0; }
     bool confirm(int id);
-    bool makeSources();
-    bool makeSource(int video);
-    void closeSources(SequenceEnd end);
+    void loadNextQueued();
     void dropRunner();
-    void endOfSequence();
-    bool advancePair(ClockTime due);
-    // Each source decodes its next frame ahead of its tick.
-    void prepareAhead();
-    void commonTick();
-    void tickFrame(int video);
-    void tickFlash(Side side);
-    void recomputeSwap();
-    bool commonClockInUse() const;
-    long double exactRate(int video) const;
-    int64_t framesShown(int video) const;
-    void mergeControls(const ControlState& row);
+    void updatePanels();
+    // The progress bar after a tick or a seek of the sequence.
+    void showProgress(int progress);
+    // A timer of the clock has fired; a frame tick that arrives while a
+    // modal question is open is ignored.
+    void onTimer(TimerId id);
+    // The sequence has ended: mark dialog, next step or saving.
+    void finishSequence();
     void resolveNamesConflict();
     void saveResults();
     ResultFooter footer() const;
 
+    // Given at construction; the references outlive the player.
     PlayerView& view_;
     PlayerQuestions& questions_;
     PlayerClock& clock_;
     MarkDialogs& markDialogs_;
     TaskQueue& queue_;
-    VideoSourceFactory makeSource_;
     std::unique_ptr<RandomSource> ownRandom_;
     RandomSource* random_ = nullptr;
     std::function<LocalTime()> localTime_;
 
+    // User-interface thread only: every operation, timer and modal question
+    // runs there.
     PlayerState state_ = PlayerState::NoTask;
     std::unique_ptr<MethodRunner> runner_;
     int step_ = 0;
-    int errorCode_ = -1;
-    std::string errorPath_;  // the video a failure of Play or Back concerns
-    // The task file the last load could not read, with the reader's reason
-    // ("PATH: the file cannot be opened"); empty after a load that worked.
-    std::string unreadTask_;
+    std::optional<PlayerError> startError_;
     std::string expertName_;
     std::optional<std::vector<int>> screeningAnswers_;
     int modalDepth_ = 0;
-
-    std::unique_ptr<VideoSource> sources_[2];
-    std::string sourcePaths_[2];
-    bool shown_[2] = {false, false};
-    bool swapped_ = false;
-    VideoWindows windows_;
     ControlState controls_;
     PanelState panels_;
-
-    // Frame clocks: the common clock, or one per video.
-    FrameClock frameClocks_[2];
-    bool commonClockRunning_ = false;
-    bool frameClockRunning_[2] = {false, false};
-    // Set when playback begins and after a seek: the next start counts the
-    // frame on screen as due now instead of resuming the old start.
-    bool clocksNeedAnchor_ = true;
-    int flashCountdown_[2] = {0, 0};  // by side
-    bool flashShown_[2] = {false, false};
-
     PlaybackLog log_;
+    // Declared after log_, which it writes into.
+    SequencePlayback playback_;
 };
 
 }  // namespace quovis

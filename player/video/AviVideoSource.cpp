@@ -24,6 +24,26 @@ std::string nextSuffix() {
     return std::string(3 - digits.size(), '0') + digits;
 }
 
+// Why the video cannot be played, in words.
+std::string reasonOf(const media::OpenFailure& failure) {
+    if (!failure.reason.empty()) return failure.reason;
+    switch (failure.kind) {
+        case media::OpenFailure::Kind::NoVideoStream:
+            return "no video stream";
+        case media::OpenFailure::Kind::UnreadableStreams:
+            return "its streams cannot be read";
+        case media::OpenFailure::Kind::OutOfMemory:
+            return "out of memory";
+        case media::OpenFailure::Kind::NoFrames:
+            return "no frames, or a width or height of 0";
+        case media::OpenFailure::Kind::TooLarge:
+            return "pictures of more than 16384 x 16384 pixels";
+        case media::OpenFailure::Kind::NoDecoder:
+            return "no decoder for its format";
+    }
+    return "it cannot be opened";
+}
+
 }  // namespace
 
 AviVideoSource::AviVideoSource(PixelFormat format)
@@ -39,11 +59,11 @@ AviVideoSource::~AviVideoSource() {
     close();
 }
 
-bool AviVideoSource::open(const std::string& path, FrameSink* sink) {
+Result<void> AviVideoSource::open(const std::string& path, FrameSink* sink) {
     stop();
     close();
     const auto opened = media::openVideo(path, stream_, decoder_, format_);
-    if (!opened) return false;
+    if (!opened) return failure(reasonOf(opened.error()));
     for (auto& picture : pictures_) picture.assign(std::size_t(opened->pictureBytes()), 0);
     shownPicture_ = 0;
     pictureValid_ = false;
@@ -53,7 +73,7 @@ bool AviVideoSource::open(const std::string& path, FrameSink* sink) {
                             opened->height, opened->info.scale, opened->info.rate,
                             opened->info.declaredLength},
               sink);
-    return true;
+    return {};
 }
 
 bool AviVideoSource::setPlacement(int32_t w, int32_t h) {

@@ -43,7 +43,7 @@ public:
     AviVideoSource(const AviVideoSource&) = delete;
     AviVideoSource& operator=(const AviVideoSource&) = delete;
 
-    bool open(const std::string& path, FrameSink* window) override;
+    Result<void> open(const std::string& path, FrameSink* window) override;
     bool setPlacement(int32_t windowWidth, int32_t windowHeight) override;
     bool start(int32_t offset) override;
     bool seekAndShow(int32_t offset, bool draw) override;
@@ -97,20 +97,37 @@ private:
     void forgetPrepared();
     bool draw();
 
+    // Set at construction, then only read.
     PixelFormat format_;
     std::string suffix_;
+
+    // Used by both threads; a semaphore is safe from either.
     Semaphore canPlay_;
     Semaphore canRead_;
     Semaphore finish_;
     Semaphore finished_;
+
+    // Handed over by canPlay_/canRead_: the reader fills *fillChunk_ after it
+    // took canRead_ and releases canPlay_ when it is complete; the
+    // user-interface thread reads *playChunk_, and swaps the two pointers only
+    // after taking canPlay_ and before releasing canRead_.
     FrameChunk chunks_[2];
     FrameChunk* fillChunk_ = &chunks_[0];
     FrameChunk* playChunk_ = &chunks_[1];
-    ReaderView view_;
-    std::thread thread_;
-    bool threadRunning_ = false;  // user-interface thread only
 
+    // Written by the user-interface thread before the reader starts;
+    // read-only while it runs.
+    ReaderView view_;
+
+    // Guarded by the stream's own mutex for reading samples (the reader's
+    // fills and the user-interface thread's reads behind the play chunk);
+    // opened, primed and closed by the user-interface thread only while no
+    // reader runs.
     media::VideoStream stream_;
+
+    // User-interface thread only.
+    std::thread thread_;
+    bool threadRunning_ = false;
     media::Decoder decoder_;
     ChunkFeed chunkFeed_{*this};
     std::vector<uint8_t> pictures_[2];  // in format_

@@ -33,11 +33,12 @@ std::string VideoSource::describe() const {
     return "unknown";
 }
 
-std::unique_ptr<VideoSource> createVideoSource(const std::string& path, FrameSink* window) {
+Result<std::unique_ptr<VideoSource>> createVideoSource(const std::string& path,
+                                                       FrameSink* window) {
     auto source = std::make_unique<AviVideoSource>();
-    if (!source->open(path, window)) {
+    if (Result<void> opened = source->open(path, window); !opened) {
         source->close();
-        return nullptr;
+        return failure(opened.error());
     }
     return source;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "common/Result.h"
 #include "player/video/FrameSink.h"
 
 namespace quovis {
@@ -15,7 +16,8 @@ class VideoSource {
 public:
     virtual ~VideoSource() = default;
 
-    virtual bool open(const std::string& path, FrameSink* window) = 0;
+    // Fails with the reason in words ("no decoder for its format", ...).
+    virtual Result<void> open(const std::string& path, FrameSink* window) = 0;
     // Centres a frame larger than the window (cropping it equally on both
     // sides); a smaller one sits at the top-left corner.
     virtual bool setPlacement(int32_t windowWidth, int32_t windowHeight);
@@ -99,7 +101,8 @@ private:
 };
 
 // An AviVideoSource opened on path, making the windows' 32-bit pictures, or
-// null when it cannot be opened.
-std::unique_ptr<VideoSource> createVideoSource(const std::string& path, FrameSink* window);
+// the reason it cannot be opened.
+Result<std::unique_ptr<VideoSource>> createVideoSource(const std::string& path,
+                                                       FrameSink* window);
 
 }  // namespace quovis

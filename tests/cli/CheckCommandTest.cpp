@@ -67,7 +67,9 @@ TEST(CheckCommand, FailsWhenAVideoCannotBeOpenedAndChecksNoPairsForOneVideoMetho
                                        {clipPath(Clip::Mpeg4), clipPath(Clip::NoDecoder)});
     const auto run = check(task);
     EXPECT_EQ(run.exitCode, 1) << run.out;
-    EXPECT_NE(run.out.find("cannot be opened"), std::string::npos) << run.out;
+    // The reason the video cannot be opened follows.
+    EXPECT_NE(run.out.find("  cannot be opened: no decoder for its format\n"), std::string::npos)
+        << run.out;
     EXPECT_EQ(run.out.find("pair"), std::string::npos) << run.out;
     EXPECT_EQ(testing::runProgram(testing::quoted(QUOVIS_PLAYER_EXE) + " --check").exitCode, 2);
     // A task file under an upper-case suffix is refused before it is read.

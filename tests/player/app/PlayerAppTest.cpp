@@ -198,25 +198,28 @@ TEST_F(PlayerAppStart, ShowErrorNamesTheVideoOfTheCodesThatConcernAFile) {
     const std::string second = *runner.pairVideoPath(app->player().step(), 1);
     const std::string first = *runner.pairVideoPath(app->player().step(), 0);
     struct Case {
-        int code;
+        PlayerError error;
         std::string text;
     };
     const Case cases[] = {
-        {-1, "No error!"},
-        {999, "Unrecognized error!"},
-        {150, "Failed to open AVI file! Task terminated.\nError while reading file " + second},
-        {157,
+        {{-1}, "No error!"},
+        {{999}, "Unrecognized error!"},
+        {{150, second, "no decoder for its format"},
+         "Failed to open AVI file! Task terminated.\nError while reading file " + second},
+        {{157, first},
          "AVI file does not exist, or no permissions to open this file.\nError while "
          "reading file " +
              first},
-        {160, "Unhandled exception occured!"},
+        {{160}, "Unhandled exception occured!"},
+        {{134, "a.tsk", "line 7 (repetitions): must be at least 1"},
+         "Failed to read task file!\nThis file is of incompatible version or is corrupted.\n"
+         "a.tsk: line 7 (repetitions): must be at least 1"},
     };
     for (const Case& c : cases) {
-        app->setErrorCode(c.code);
-        app->showError();
+        app->showError(c.error);
         ASSERT_FALSE(questions.asked.empty());
         EXPECT_EQ(questions.asked.back().kind, "message");
-        EXPECT_EQ(questions.asked.back().text, c.text) << c.code;
+        EXPECT_EQ(questions.asked.back().text, c.text) << c.error.id;
     }
 }
 

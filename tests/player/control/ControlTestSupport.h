@@ -94,7 +94,7 @@ class FakeVideoSource : public VideoSource {
 public:
     FakeVideoSource(const FakeClip& clip, FakeRecord& record) : clip_(clip), record_(record) {}
 
-    bool open(const std::string&, FrameSink* window) override {
+    Result<void> open(const std::string&, FrameSink* window) override {
         ++record_.opens;
         StreamFigures f;
         f.firstFrame = 0;
@@ -106,7 +106,7 @@ public:
         f.rate = clip_.rate;
         f.rateScale = clip_.scale;
         setOpened(f, window);
-        return true;
+        return {};
     }
     bool start(int32_t offset) override {
         prepared_ = prepareFailed_ = false;
@@ -212,6 +212,13 @@ public:
         return writeLines(o.name + ".tsk", lines);
     }
 
+    // A DSIS task of one test: the reference alone, then the impaired video
+    // alone.
+    std::string dsisTask(const std::string& reference, const std::string& impaired) {
+        return writeLines("dsis.tsk",
+                          {"99", "2", "1", "1", "1", "1", "dsis", "2", "1", reference, impaired});
+    }
+
     // A task file of the given plain lines.
     std::string writeLines(const std::string& fileName, const std::vector<std::string>& lines) {
         std::string text;
@@ -222,11 +229,13 @@ public:
     }
 
     VideoSourceFactory factory() {
-        return [this](const std::string& path, FrameSink* window) -> std::unique_ptr<VideoSource> {
+        return [this](const std::string& path,
+                      FrameSink* window) -> Result<std::unique_ptr<VideoSource>> {
             auto clip = clips.find(path);
-            if (clip == clips.end()) return nullptr;
+            if (clip == clips.end()) return failure("no clip of that name");
             auto source = std::make_unique<FakeVideoSource>(clip->second, records[path]);
-            if (!source->open(path, window)) return nullptr;
+            if (Result<void> opened = source->open(path, window); !opened)
+                return failure(opened.error());
             return source;
         };
     }

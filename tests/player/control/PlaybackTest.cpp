@@ -57,9 +57,11 @@ TEST_F(Pair, MissingSecondVideoAtPlayKeepsTheTaskAndItsAnswers) {
     const int firstStops = h.records[first].stops;
     const int firstCloses = h.records[first].closes;
 
-    EXPECT_FALSE(player.togglePlay());
-    EXPECT_EQ(player.errorCode(), IdSecondVideoMissing);
-    EXPECT_EQ(player.errorText(player.errorCode()),
+    const PlayerResult<> played = player.togglePlay();
+    ASSERT_FALSE(played);
+    EXPECT_EQ(played.error().id, IdSecondVideoMissing);
+    EXPECT_EQ(played.error().cause, "No such file or directory");
+    EXPECT_EQ(errorMessage(played.error()),
               "AVI file does not exist, or no permissions to open this file.\n"
               "Error while reading file " +
                   missing);
@@ -101,9 +103,11 @@ TEST_F(Pair, StreamsNoClockCanPaceAreRefusedAsUnopenable) {
         h2.queue.push(h2.kevcqeTask({good, bad}, {}));
         TaskPlayer& player = h2.start();
         const int side = *player.runner()->pairVideoPath(0, 0) == bad ? 0 : 1;
-        EXPECT_FALSE(player.play()) << c.what;
-        EXPECT_EQ(player.errorCode(), side == 0 ? IdOpenFirstVideoFailed : IdOpenSecondVideoFailed)
+        const PlayerResult<> played = player.play();
+        ASSERT_FALSE(played) << c.what;
+        EXPECT_EQ(played.error().id, side == 0 ? IdOpenFirstVideoFailed : IdOpenSecondVideoFailed)
             << c.what;
+        EXPECT_EQ(played.error().path, bad) << c.what;
         EXPECT_EQ(h2.records[bad].closes, 1) << c.what;
         EXPECT_EQ(player.state(), PlayerState::Ready) << c.what;
     }
@@ -120,10 +124,11 @@ TEST_F(Pair, FailedSeekBackIsLikeAFailedPlay) {
     ASSERT_TRUE(player.play());
     h.clock.runUntil(1s);
     player.vote(Side::Right);
-    EXPECT_FALSE(player.back());
+    const PlayerResult<> sought = player.back();
+    ASSERT_FALSE(sought);
     const int code = failing == a ? IdPlayFirstVideoFailed : IdPlaySecondVideoFailed;
-    EXPECT_EQ(player.errorCode(), code);
-    EXPECT_NE(player.errorText(code).find(failing), std::string::npos);
+    EXPECT_EQ(sought.error().id, code);
+    EXPECT_NE(errorMessage(sought.error()).find(failing), std::string::npos);
     EXPECT_EQ(player.state(), PlayerState::Ready);
     EXPECT_EQ(player.source(0), nullptr);
     EXPECT_FALSE(h.clock.pending(TimerId::CommonFrame));
@@ -291,8 +296,7 @@ TEST(OneVideo, RepaintRedrawsOnlyTheSourceThatExists) {
     const std::string ref = h.video("ref.avi");
     const std::string imp = h.video("imp.avi");
     // DSIS: the reference alone, then the impaired video alone.
-    h.queue.push(
-        h.writeLines("dsis.tsk", {"99", "2", "1", "1", "1", "1", "dsis", "2", "1", ref, imp}));
+    h.queue.push(h.dsisTask(ref, imp));
     TaskPlayer& player = h.start();
     ASSERT_EQ(player.runner()->sourceCount(), 1);
     player.repaint();  // Ready: nothing to draw
@@ -384,6 +388,51 @@ TEST(FullHeight, StripsAndCaptionsGetRoomAboveThePictures) {
             for (int side = 0; side < count; ++side) EXPECT_GE(w.strip[side].placement.top, 0);
         }
     }
+}
+
+// The sequence playback on its own, as the bench drives it: a pair plays to
+// its end, which is reported once, after the sources are closed and the
+// sequence's record is complete; a pair that cannot be opened leaves nothing
+// open and no record.
+TEST(SequencePlayback, ReportsItsEndOnceWithEverythingClosed) {
+    PlayerHarness h;
+    FakeClip clip;
+    clip.frames = 6;
+    const std::string x = h.video("x.avi", clip);
+    const std::string y = h.video("y.avi", clip);
+    auto runner = createMethodRunner(h.kevcqeTask({x, y}, {}), h.marks, h.random);
+    ASSERT_TRUE(runner) << runner.error();
+    PlaybackLog log;
+    int ends = 0;
+    SequencePlayback* playing = nullptr;
+    SequencePlayback playback(SequencePlaybackParts{h.view, h.clock, log, h.factory(), {}, [&] {
+                                                        ++ends;
+                                                        EXPECT_FALSE(playing->isOpen());
+                                                        EXPECT_FALSE(log.inSequence());
+                                                    }});
+    playing = &playback;
+    h.clock.setHandler([&](TimerId id) { playback.onTimer(id); });
+    ASSERT_TRUE(playback.open(**runner, 0));
+    EXPECT_TRUE(playback.windows().shown[0] && playback.windows().shown[1]);
+    h.clock.runUntil(std::chrono::seconds(2));
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(h.clock.pending(TimerId::CommonFrame));
+    ASSERT_EQ(log.records().size(), 1u);
+    EXPECT_EQ(log.records()[0].framesShown, 6);
+    EXPECT_EQ(log.records()[0].end, SequenceEnd::Finished);
+    EXPECT_FALSE(h.view.windows.back().shown[0] || h.view.windows.back().shown[1]);
+    for (const std::string& path : {x, y}) {
+        EXPECT_EQ(h.records[path].closes, 1) << path;
+        EXPECT_EQ(h.records[path].shown.size(), 6u) << path;
+    }
+
+    std::filesystem::remove(y);
+    const PlayerResult<> failed = playback.open(**runner, 0);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().path, y);
+    EXPECT_FALSE(playback.isOpen());
+    EXPECT_EQ(log.records().size(), 1u);
+    EXPECT_FALSE(h.clock.pending(TimerId::CommonFrame));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "player/control/ControlTable.h"
 #include "tests/player/control/ControlTestSupport.h"
 
 namespace quovis {
@@ -200,79 +201,179 @@ TEST(StateTable, GivingResultsIgnoresEveryEvent) {
 
 // ---- The control panel ------------------------------------------------------
 
-struct Flags {
-    bool pause;
-    bool rewind;
-};
+constexpr PlayerState kStates[] = {PlayerState::NoTask, PlayerState::Ready, PlayerState::Playing,
+                                   PlayerState::Paused, PlayerState::GivingResults};
 
-ControlState expectedRow(PlayerState s, Flags f) {
-    ControlState c;
-    c.state = s;
-    auto buttons = [&c](bool back, bool play, bool pause, bool restartSequence, bool restartTask) {
-        c.backEnabled = back;
-        c.playEnabled = play;
-        c.pauseEnabled = pause;
-        c.restartSequenceEnabled = restartSequence;
-        c.restartTaskEnabled = restartTask;
-    };
-    switch (s) {
-        case PlayerState::NoTask:
-            c.openTaskEnabled = true;
-            c.taskMenuEnabled = false;
-            buttons(false, false, false, false, false);
-            c.voteLabelsEnabled = c.playPauseLabelsEnabled = c.rewindLabelsEnabled = true;
-            c.hotKeysEnabled = true;
-            c.progress = 0;
-            c.status = "Open task";
-            c.expertName = "expert";
-            c.taskName = "";
-            c.testNumber = "";
-            break;
-        case PlayerState::Ready:
-            c.openTaskEnabled = false;
-            c.taskMenuEnabled = true;
-            buttons(false, true, false, false, true);
-            c.voteLabelsEnabled = true;  // KEVCQE votes
-            c.playPauseLabelsEnabled = f.pause;
-            c.rewindLabelsEnabled = f.rewind;
-            c.hotKeysEnabled = true;
-            c.progress = 0;
-            c.status = "Start test";
-            c.expertName = "expert";
-            c.taskName = "task";
-            c.testNumber = "1 of 2";
-            break;
-        case PlayerState::Playing:
-            c.openTaskEnabled = false;
-            c.taskMenuEnabled = true;
-            buttons(f.rewind, false, f.pause, f.rewind, true);
-            c.status = "Playing test";
-            break;
-        case PlayerState::Paused:
-            c.openTaskEnabled = false;
-            c.taskMenuEnabled = true;
-            buttons(f.rewind, true, false, f.rewind, true);
-            c.status = "Paused";
-            break;
-        case PlayerState::GivingResults:
-            c.openTaskEnabled = false;
-            c.taskMenuEnabled = false;
-            buttons(false, false, false, false, false);
-            c.voteLabelsEnabled = c.playPauseLabelsEnabled = c.rewindLabelsEnabled = false;
-            c.hotKeysEnabled = false;
-            c.status = "Give your results";
-            c.expertName = "expert";
-            c.taskName = "task";
-            c.testNumber = "1 of 2";
-            break;
+TEST(ControlTable, RowsAreIndexedByTheirState) {
+    for (PlayerState s : kStates) {
+        EXPECT_EQ(controlRow(s).state, s);
+        EXPECT_EQ(kPanelTable[std::size_t(s)].state, s);
     }
-    return c;
 }
 
-TEST(UpdateControls, EveryCellOfEveryState) {
-    for (Flags f : {Flags{true, true}, Flags{false, false}, Flags{true, false}}) {
-        for (PlayerState s : {PlayerState::NoTask, PlayerState::Ready, PlayerState::Playing,
-                              PlayerState::Paused, PlayerState::GivingResults}) {
+// The rules of the buttons and labels, for every state and every mix of the
+// task's permissions: what the table must come to, said rule by rule.
+TEST(ControlTable, ButtonsAndLabelsFollowTheStateAndTheTasksPermissions) {
+    using S = PlayerState;
+    for (int bits = 0; bits < 8; ++bits) {
+        ControlFacts f;
+        f.pauseAllowed = bits & 1;
+        f.rewindAllowed = bits & 2;
+        f.votingEnabled = bits & 4;
+        for (S s : kStates) {
+            SCOPED_TRACE(::testing::Message() << "state " << int(s) << " pause " << f.pauseAllowed
+                                            << " rewind " << f.rewindAllowed << " voting "
+                                            << f.votingEnabled);
+            const ControlState c = controlsFor(s, f);
+            const bool running = s == S::Playing || s == S::Paused;
+            const bool taskOpen = s == S::Ready || running;
+            EXPECT_EQ(c.state, s);
+            EXPECT_EQ(c.openTaskEnabled, s == S::NoTask);
+            EXPECT_EQ(c.taskMenuEnabled, taskOpen);
+            EXPECT_EQ(c.playEnabled, s == S::Ready || s == S::Paused);
+            EXPECT_EQ(c.pauseEnabled, s == S::Playing && f.pauseAllowed);
+            EXPECT_EQ(c.backEnabled, running && f.rewindAllowed);
+            EXPECT_EQ(c.restartSequenceEnabled, running && f.rewindAllowed);
+            EXPECT_EQ(c.restartTaskEnabled, taskOpen);
+            // While a sequence plays the hot-key reminder stays as Ready left it.
+            using Flag = std::optional<bool>;
+            const Flag keys = running ? Flag() : Flag(s != S::GivingResults);
+            EXPECT_EQ(c.hotKeysEnabled, keys);
+            if (s == S::Ready) {
+                EXPECT_EQ(c.voteLabelsEnabled, f.votingEnabled);
+                EXPECT_EQ(c.playPauseLabelsEnabled, f.pauseAllowed);
+                EXPECT_EQ(c.rewindLabelsEnabled, f.rewindAllowed);
+            } else {
+                EXPECT_EQ(c.voteLabelsEnabled, keys);
+                EXPECT_EQ(c.playPauseLabelsEnabled, keys);
+                EXPECT_EQ(c.rewindLabelsEnabled, keys);
+            }
+        }
+    }
+}
+
+TEST(ControlTable, StatusProgressAndNames) {
+    using S = PlayerState;
+    ControlFacts f;
+    f.expertName = "expert";
+    f.taskName = "task";
+    f.testNumber = "1 of 2";
+    struct Case {
+        S state;
+        const char* status;
+        std::optional<int> progress;
+        bool names;
+    } cases[] = {
+        {S::NoTask, "Open task", 0, true},
+        {S::Ready, "Start test", 0, true},
+        {S::Playing, "Playing test", std::nullopt, false},
+        {S::Paused, "Paused", std::nullopt, false},
+        {S::GivingResults, "Give your results", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        const ControlState row = controlsFor(c.state, f);
+        EXPECT_EQ(row.status, c.status) << int(c.state);
+        EXPECT_EQ(row.progress, c.progress) << int(c.state);
+        using Text = std::optional<std::string>;
+        EXPECT_EQ(row.expertName, c.names ? Text("expert") : Text()) << int(c.state);
+        EXPECT_EQ(row.taskName, c.names ? Text("task") : Text()) << int(c.state);
+        EXPECT_EQ(row.testNumber, c.names ? Text("1 of 2") : Text()) << int(c.state);
+    }
+}
+
+TEST(ControlTable, BlankCellsKeepWhatIsShown) {
+    ControlFacts f;
+    f.pauseAllowed = f.rewindAllowed = f.votingEnabled = true;
+    f.expertName = "expert";
+    const ControlState ready = controlsFor(PlayerState::Ready, f);
+    ControlState progress;
+    progress.state = PlayerState::Playing;
+    progress.progress = 5000;
+    const ControlState shown = mergeControls(
+        mergeControls(mergeControls({}, ready), controlsFor(PlayerState::Playing, f)), progress);
+    EXPECT_EQ(shown.state, PlayerState::Playing);
+    EXPECT_EQ(shown.progress, 5000);
+    EXPECT_EQ(shown.status, "Playing test");
+    EXPECT_EQ(shown.playEnabled, false);
+    EXPECT_EQ(shown.hotKeysEnabled, true);    // from Ready
+    EXPECT_EQ(shown.expertName, "expert");    // from Ready
+    EXPECT_EQ(shown.voteLabelsEnabled, true);  // from Ready
+}
+
+TEST(ControlTable, FactsOfTheLoadedTask) {
+    const ControlFacts none = controlFactsOf(nullptr, 0, "expert");
+    EXPECT_FALSE(none.pauseAllowed || none.rewindAllowed || none.votingEnabled);
+    EXPECT_EQ(none.expertName, "expert");
+    EXPECT_EQ(none.taskName, "");
+    EXPECT_EQ(none.testNumber, "");
+
+    PlayerHarness h;
+    const std::string a = h.video("a.avi");
+    const std::string b = h.video("b.avi");
+    PlayerHarness::KevcqeOptions options;
+    options.tests = 2;
+    options.pause = false;
+    h.queue.push(h.kevcqeTask({a, b}, options));
+    h.start();
+    const ControlFacts f = controlFactsOf(h.player->runner(), 1, "expert");
+    EXPECT_FALSE(f.pauseAllowed);
+    EXPECT_TRUE(f.rewindAllowed);
+    EXPECT_TRUE(f.votingEnabled);  // KEVCQE votes
+    EXPECT_EQ(f.taskName, "task");
+    EXPECT_EQ(f.testNumber, "2 of 2");
+}
+
+TEST(PanelTable, EachStateShowsItsGroup) {
+    PlayerHarness h;
+    const std::string ref = h.video("ref.avi");
+    const std::string imp = h.video("imp.avi");
+    // DSIS: one caption over the videos; DSCQS II: one over each window.
+    h.queue.push(h.dsisTask(ref, imp));
+    h.queue.push(h.writeLines("dscqs2.tsk",
+                              {"99", "5", "1", "1", "0", "1", "1", "dscqs2", "2", "1", ref, imp}));
+    h.start();
+    const MethodRunner* dsis = h.player->runner();
+
+    PanelState hint;
+    hint.hintShown = true;
+    EXPECT_EQ(panelsFor(PlayerState::NoTask, nullptr, 0, false, false), hint);
+    EXPECT_EQ(panelsFor(PlayerState::GivingResults, dsis, 0, true, false), PanelState{});
+    EXPECT_EQ(panelsFor(PlayerState::Ready, nullptr, 0, false, false), PanelState{});
+
+    const PanelState ready = panelsFor(PlayerState::Ready, dsis, 0, false, false);
+    EXPECT_TRUE(ready.instructionsShown);
+    EXPECT_FALSE(ready.hintShown);
+    EXPECT_EQ(ready.taskName, "dsis");
+    EXPECT_EQ(ready.testCount, "1");
+    EXPECT_EQ(ready.instructions, dsis->instructions(0));
+    EXPECT_FALSE(ready.leftCaptionShown || ready.rightCaptionShown);
+
+    const PanelState playing = panelsFor(PlayerState::Playing, dsis, 0, true, false);
+    EXPECT_FALSE(playing.instructionsShown || playing.hintShown);
+    EXPECT_FALSE(playing.captionPerWindow);
+    EXPECT_TRUE(playing.leftCaptionShown);
+    EXPECT_EQ(playing.leftCaption, dsis->caption(0, true, false).value_or(""));
+    EXPECT_FALSE(playing.rightCaptionShown);
+    EXPECT_EQ(panelsFor(PlayerState::Paused, dsis, 0, true, false), playing);
+
+    // Dropping the DSIS task loads the DSCQS II task next in the queue.
+    h.player->abandonTask();
+    const MethodRunner* dscqs = h.player->runner();
+    ASSERT_NE(dscqs, nullptr);
+    const PanelState both = panelsFor(PlayerState::Playing, dscqs, 0, true, true);
+    EXPECT_TRUE(both.captionPerWindow);
+    EXPECT_TRUE(both.leftCaptionShown);
+    EXPECT_TRUE(both.rightCaptionShown);
+    EXPECT_EQ(both.leftCaption, dscqs->caption(0, true, false).value_or(""));
+    EXPECT_EQ(both.rightCaption, dscqs->caption(0, false, true).value_or(""));
+}
+
+// The player hands the view its state's row of the table, filled from the
+// task, and keeps what the view shows after it.
+TEST(UpdateControls, ThePlayerShowsTheRowOfItsState) {
+    for (bool pause : {true, false}) {
+        for (PlayerState s : kStates) {
+            if (s == PlayerState::Paused && !pause) continue;  // unreachable
             PlayerHarness h;
             FakeClip clip;
             clip.frames = 10;
@@ -280,31 +381,26 @@ TEST(UpdateControls, EveryCellOfEveryState) {
             const std::string b = h.video("b.avi", clip);
             PlayerHarness::KevcqeOptions options;
             options.tests = 2;
-            options.pause = f.pause;
-            options.rewind = f.rewind;
+            options.pause = pause;
             if (s != PlayerState::NoTask) h.queue.push(h.kevcqeTask({a, b}, options));
             h.start();
-            if (s == PlayerState::Playing || s == PlayerState::Paused) h.player->play();
-            if (s == PlayerState::Paused) {
-                // Without PauseAllowed only a pause from outside the rules
-                // could reach Paused: skip that combination.
-                if (!f.pause) continue;
-                h.player->pause();
-            }
+            const ControlFacts facts = controlFactsOf(h.player->runner(), 0, "expert");
+            if (s != PlayerState::NoTask && s != PlayerState::Ready) h.player->play();
+            if (s == PlayerState::Paused) h.player->pause();
             if (s == PlayerState::GivingResults) {
-                // The row shown while the sequence's results are taken.
-                h.player->play();
                 h.playToEnd();
                 const auto giving = std::find_if(
                     h.view.rows.begin(), h.view.rows.end(),
                     [](const auto& row) { return row.state == PlayerState::GivingResults; });
                 ASSERT_NE(giving, h.view.rows.end());
-                EXPECT_EQ(*giving, expectedRow(s, f)) << "pause " << f.pause;
+                EXPECT_EQ(*giving, controlsFor(s, facts));
                 continue;
             }
             ASSERT_EQ(h.player->state(), s);
-            EXPECT_EQ(h.view.rows.back(), expectedRow(s, f))
-                << "state " << int(s) << " pause " << f.pause << " rewind " << f.rewind;
+            EXPECT_EQ(h.view.rows.back(), controlsFor(s, facts)) << int(s);
+            ControlState shown;
+            for (const ControlState& row : h.view.rows) shown = mergeControls(shown, row);
+            EXPECT_EQ(h.player->controls(), shown) << int(s);
         }
     }
 }

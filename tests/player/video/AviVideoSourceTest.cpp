@@ -16,9 +16,20 @@ using testing::CaptureSink;
 using testing::Clip;
 using testing::clipPath;
 
+// The source createVideoSource opens on path, or null (a failure naming the
+// reason) when it cannot.
+std::unique_ptr<VideoSource> openSource(const std::string& path, FrameSink* sink) {
+    auto opened = createVideoSource(path, sink);
+    if (!opened) {
+        ADD_FAILURE() << path << ": " << opened.error();
+        return nullptr;
+    }
+    return std::move(*opened);
+}
+
 TEST(AviVideoSource, OpenTakesTheStreamFigures) {
     CaptureSink sink;
-    auto source = createVideoSource(clipPath(Clip::Mpeg4BFrames), &sink);
+    auto source = openSource(clipPath(Clip::Mpeg4BFrames), &sink);
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->width(), 96);
     EXPECT_EQ(source->height(), 64);
@@ -58,7 +69,7 @@ TEST(AviVideoSource, DrawsThirtyTwoBitPicturesUnlessToldOtherwise) {
     }
     EXPECT_EQ(drawn[0], drawn[1]);
     CaptureSink sink;
-    auto player = createVideoSource(clipPath(Clip::Mpeg4), &sink);
+    auto player = openSource(clipPath(Clip::Mpeg4), &sink);
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(player->start(0));
     ASSERT_TRUE(player->nextFrame(true));
@@ -67,11 +78,16 @@ TEST(AviVideoSource, DrawsThirtyTwoBitPicturesUnlessToldOtherwise) {
     EXPECT_TRUE(sink.opaque);
 }
 
-TEST(AviVideoSource, FilesThatCannotPlayGiveNoSource) {
+TEST(AviVideoSource, FilesThatCannotPlayGiveNoSourceButTheReason) {
     for (Clip clip : {Clip::NoDecoder, Clip::AudioOnly, Clip::Garbage, Clip::TruncatedHead,
-                      Clip::StartNear2To31})
-        EXPECT_EQ(createVideoSource(clipPath(clip), nullptr), nullptr) << int(clip);
-    EXPECT_EQ(createVideoSource(testing::clipFolderFile("missing.avi"), nullptr), nullptr);
+                      Clip::StartNear2To31}) {
+        const auto opened = createVideoSource(clipPath(clip), nullptr);
+        ASSERT_FALSE(opened) << int(clip);
+        EXPECT_NE(opened.error(), "") << int(clip);
+    }
+    EXPECT_EQ(createVideoSource(clipPath(Clip::NoDecoder), nullptr).error(),
+              "no decoder for its format");
+    EXPECT_FALSE(createVideoSource(testing::clipFolderFile("missing.avi"), nullptr));
 }
 
 class Playback : public ::testing::TestWithParam<Clip> {};
@@ -84,7 +100,7 @@ TEST_P(Playback, ShowsEveryFrameInOrder) {
     for (bool ahead : {false, true}) {
         SCOPED_TRACE(ahead ? "decoding ahead" : "decoding when shown");
         CaptureSink sink;
-        auto source = createVideoSource(clipPath(GetParam()), &sink);
+        auto source = openSource(clipPath(GetParam()), &sink);
         ASSERT_NE(source, nullptr);
         ASSERT_TRUE(source->start(0));
         if (ahead) {
@@ -129,7 +145,7 @@ TEST_P(SameColours, AsTheFrameReadersPictures) {
     ASSERT_TRUE(reader.begin());
     media::StreamFeed feed(stream);
     CaptureSink sink;
-    auto source = createVideoSource(path, &sink);
+    auto source = openSource(path, &sink);
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(source->start(0));
     std::vector<uint8_t> expected(std::size_t(reader.pictureBytes()));
@@ -170,14 +186,14 @@ class StartBetweenKeyFrames : public ::testing::TestWithParam<Between> {};
 TEST_P(StartBetweenKeyFrames, ShowsTheSamePictureAsPlayingFromTheStart) {
     const Between b = GetParam();
     CaptureSink whole;
-    auto a = createVideoSource(clipPath(b.clip), &whole);
+    auto a = openSource(clipPath(b.clip), &whole);
     ASSERT_NE(a, nullptr);
     ASSERT_TRUE(a->start(0));
     for (int32_t n = 0; n <= b.offset; ++n) ASSERT_TRUE(a->nextFrame(true));
     a->stop();
 
     CaptureSink seek;
-    auto s = createVideoSource(clipPath(b.clip), &seek);
+    auto s = openSource(clipPath(b.clip), &seek);
     ASSERT_NE(s, nullptr);
     ASSERT_TRUE(s->start(b.offset));
     EXPECT_TRUE(seek.pictures.empty());  // priming frames are not drawn
@@ -197,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AviVideoSource, StartChecksItsOffsetAndAFailedStartLeavesNothingToWaitFor) {
     CaptureSink sink;
-    auto source = createVideoSource(clipPath(Clip::Mpeg4), &sink);
+    auto source = openSource(clipPath(Clip::Mpeg4), &sink);
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(source->start(source->frameCount()));
     EXPECT_FALSE(source->nextFrame(true));
@@ -215,7 +231,7 @@ TEST(AviVideoSource, StartChecksItsOffsetAndAFailedStartLeavesNothingToWaitFor) 
     }
     EXPECT_TRUE(sink.pictures.empty());
     // A source never started behaves the same.
-    auto fresh = createVideoSource(clipPath(Clip::Mpeg4), &sink);
+    auto fresh = openSource(clipPath(Clip::Mpeg4), &sink);
     EXPECT_FALSE(fresh->nextFrame(true));
     fresh->stop();
     EXPECT_TRUE(fresh->close());
@@ -224,7 +240,7 @@ TEST(AviVideoSource, StartChecksItsOffsetAndAFailedStartLeavesNothingToWaitFor) 
 TEST(AviVideoSource, SeekAndShowRestartsElsewhereAndShowsTheCurrentFrameInPlace) {
     const auto reference = testing::ffmpegFrames(Clip::Mpeg4BFrames, 96, 64);
     CaptureSink sink;
-    auto source = createVideoSource(clipPath(Clip::Mpeg4BFrames), &sink);
+    auto source = openSource(clipPath(Clip::Mpeg4BFrames), &sink);
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(source->start(0));
     ASSERT_TRUE(source->nextFrame(false));
@@ -264,7 +280,7 @@ TEST(AviVideoSource, SeeksAfterDecodingAheadShowTheSoughtFrame) {
         return testing::meanDifference(reference[frame], shown.data(), shown.size()) < 1.0;
     };
     CaptureSink sink;
-    auto source = createVideoSource(clipPath(Clip::Mpeg4BFrames), &sink);
+    auto source = openSource(clipPath(Clip::Mpeg4BFrames), &sink);
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(source->start(0));
     ASSERT_TRUE(source->nextFrame(true));
@@ -295,7 +311,7 @@ TEST(AviVideoSource, SeeksAfterDecodingAheadShowTheSoughtFrame) {
 
 TEST(AviVideoSource, PlacementCentresLargeFramesAndRedrawUsesIt) {
     CaptureSink sink;
-    auto source = createVideoSource(clipPath(Clip::Mpeg4), &sink);  // 96 x 64
+    auto source = openSource(clipPath(Clip::Mpeg4), &sink);  // 96 x 64
     ASSERT_NE(source, nullptr);
     struct Case {
         int32_t w, h, x, y;
@@ -318,15 +334,15 @@ TEST(AviVideoSource, PlacementCentresLargeFramesAndRedrawUsesIt) {
 }
 
 TEST(AviVideoSource, DescribeNamesTheDecoder) {
-    auto raw = createVideoSource(clipPath(Clip::RawOddWidth), nullptr);
+    auto raw = openSource(clipPath(Clip::RawOddWidth), nullptr);
     ASSERT_NE(raw, nullptr);
     EXPECT_EQ(raw->describe(), "uncompressed");
-    auto mpeg4 = createVideoSource(clipPath(Clip::Mpeg4), nullptr);
+    auto mpeg4 = openSource(clipPath(Clip::Mpeg4), nullptr);
     ASSERT_NE(mpeg4, nullptr);
     EXPECT_NE(mpeg4->describe().find("MPEG-4"), std::string::npos);
     EXPECT_LE(mpeg4->describe().size(), 127u);
     struct Plain : VideoSource {
-        bool open(const std::string&, FrameSink*) override { return true; }
+        Result<void> open(const std::string&, FrameSink*) override { return {}; }
         bool start(int32_t) override { return true; }
         bool seekAndShow(int32_t, bool) override { return true; }
         bool nextFrame(bool) override { return true; }

@@ -1,0 +1,145 @@
+#pragma once
+// One sequence on screen: the step's video sources (one, or two side by
+// side), the frame clocks that pace them (one common clock for a pair, or one
+// per video), the swap frames that exchange the sides, the vote flashes, and
+// the playback log's record of the sequence. The task player opens it when a
+// step starts to play and acts on its end; the playback benchmark drives it
+// the same way. Qt-free: windows and time come through PlayerView and
+// PlayerClock.
+//
+// Threads: every operation runs on the user-interface thread, and so does
+// onTimer, which the owner of the clock's handler calls.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "player/control/FrameClock.h"
+#include "player/control/PlaybackLog.h"
+#include "player/control/PlayerClock.h"
+#include "player/control/PlayerError.h"
+#include "player/control/PlayerView.h"
+#include "player/control/VideoLayout.h"
+#include "player/methods/MethodRunner.h"
+#include "player/video/VideoSource.h"
+
+namespace quovis {
+
+// Opens a video for playback into a window, or says why it cannot.
+using VideoSourceFactory = std::function<Result<std::unique_ptr<VideoSource>>(
+    const std::string& path, FrameSink* window)>;
+
+// What a sequence plays with. The references must outlive it.
+struct SequencePlaybackParts {
+    PlayerView& view;
+    PlayerClock& clock;
+    PlaybackLog& log;
+    VideoSourceFactory makeSource = createVideoSource;
+    // The progress bar's value after a tick or a seek; may be empty.
+    std::function<void(int progress)> progressed;
+    // The sequence has reached its end: its clocks are stopped and its
+    // sources closed. The owner goes on from there (marks, next step); may
+    // be empty.
+    std::function<void()> ended;
+};
+
+class SequencePlayback {
+public:
+    explicit SequencePlayback(SequencePlaybackParts parts);
+    // Stops and closes the sources still open.
+    ~SequencePlayback();
+    SequencePlayback(const SequencePlayback&) = delete;
+    SequencePlayback& operator=(const SequencePlayback&) = delete;
+
+    // Opens the sources of the runner's step (handing it each decoder's
+    // description), lays out and shows their windows, shows the first frames
+    // and starts the clocks. On failure the sources opened are closed again
+    // and the error names the message, the video and the cause. The runner must stay
+    // until close.
+    PlayerResult<> open(MethodRunner& runner, int step);
+    // Runs the clocks: from the frame on screen after open or a seek,
+    // otherwise resuming where pause stopped them.
+    void start();
+    // Stops the clocks and ends the flashes.
+    void pause();
+    // Three seconds back on each video's own rate (on the common clock both
+    // land on the first video's frame number), with the clocks stopped. The
+    // frames there are shown, the sides recomputed and the progress reported.
+    // On failure the sources are closed (SequenceEnd::Failed) and the error
+    // names the video.
+    PlayerResult<> seekBack();
+    // Ends the sequence's record in the log, hides the windows and closes
+    // the sources. Nothing happens when no source is open.
+    void close(SequenceEnd end);
+    // A timer of the clock has fired.
+    void onTimer(TimerId id);
+
+    bool isOpen() const { return sources_[0] != nullptr; }
+    const VideoSource* source(int video) const;
+    // Whether the two videos have exchanged sides (a swap frame is on screen).
+    bool swapped() const { return swapped_; }
+    const VideoWindows& windows() const { return windows_; }
+    // Whether the window of video 0 or 1 is meant to show.
+    bool shown(int video) const { return shown_[video]; }
+    // Shows the hidden window and hides the shown one.
+    void switchVideos();
+    // Hides both windows.
+    void hideWindows();
+    // The vote of the key on side: the video shown there and its frame on
+    // screen, logged and flashed above that side; none when no video shows
+    // there.
+    std::optional<LoggedVote> vote(Side side);
+    // The existing sources draw their last pictures again.
+    void repaint();
+
+private:
+    PlayerResult<> makeSource(int video);
+    void layoutVideos();
+    void showVideoWindows();
+    bool commonClockInUse() const;
+    long double exactRate(int video) const;
+    int64_t framesShown(int video) const;
+    // One tick of the common clock at open: the first frames are shown,
+    // then the next ones decoded.
+    void advanceAll();
+    bool advancePair(ClockTime due);
+    // Each source decodes its next frame ahead of its tick.
+    void prepareAhead();
+    void commonTick();
+    void tickFrame(int video);
+    void tickFlash(Side side);
+    void recomputeSwap();
+    void reportProgress();
+    void endOfSequence();
+
+    // Given at construction; the references outlive the playback.
+    PlayerView& view_;
+    PlayerClock& clock_;
+    PlaybackLog& log_;
+    VideoSourceFactory makeSource_;
+    std::function<void(int)> progressed_;
+    std::function<void()> ended_;
+
+    // User-interface thread only, like every operation and timer. The
+    // sources' reading threads touch none of it.
+    // The sequence on screen: set by open, cleared by close.
+    MethodRunner* runner_ = nullptr;
+    int step_ = 0;
+    std::unique_ptr<VideoSource> sources_[2];
+    std::string sourcePaths_[2];
+    bool shown_[2] = {false, false};
+    bool swapped_ = false;
+    VideoWindows windows_;
+    // Frame clocks: the common clock, or one per video.
+    FrameClock frameClocks_[2];
+    bool commonClockRunning_ = false;
+    bool frameClockRunning_[2] = {false, false};
+    // Set when playback begins and after a seek: the next start counts the
+    // frame on screen as due now instead of resuming the old start.
+    bool clocksNeedAnchor_ = true;
+    int flashCountdown_[2] = {0, 0};  // by side
+    bool flashShown_[2] = {false, false};
+};
+
+}  // namespace quovis
