@@ -141,10 +141,10 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
             emit togglePlayRequested();
             break;
         case Qt::Key_Left:
-            emit voteRequested(0);
+            emit voteRequested(0, event->timestamp());
             break;
         case Qt::Key_Right:
-            emit voteRequested(1);
+            emit voteRequested(1, event->timestamp());
             break;
         case Qt::Key_Backspace:
             emit backRequested();

@@ -62,7 +62,9 @@ signals:
     void backRequested();  // Backspace, the button
     void restartSequenceRequested();
     void switchRequested();        // Tab
-    void voteRequested(int side);  // 0 left arrow, 1 right arrow
+    // 0 left arrow, 1 right arrow; the key event's time stamp (milliseconds
+    // of the window system's clock, 0 when it gives none).
+    void voteRequested(int side, quint64 timestamp);
     // The video area changed size: the panels may need placing again.
     void videoAreaResized();
 

@@ -1,5 +1,6 @@
 #include "player/app/PlayerApp.h"
 
+#include <QGuiApplication>
 #include <QMetaObject>
 
 #include "desktop/DisplayCheck.h"
@@ -125,8 +126,13 @@ void PlayerApp::connectWindow() {
     connect(&w, &MainWindow::backRequested, this, [this] { reportFailure(player_->back()); });
     connect(&w, &MainWindow::restartSequenceRequested, this, [&p] { p.restartSequence(); });
     connect(&w, &MainWindow::switchRequested, this, [&p] { p.switchVideos(); });
-    connect(&w, &MainWindow::voteRequested, this,
-            [&p](int side) { p.vote(side == 1 ? Side::Right : Side::Left); });
+    connect(&w, &MainWindow::voteRequested, this, [this, &p](int side, quint64 timestamp) {
+        // The platforms without a window system stamp no real time.
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+            timestamp = 0;
+        p.vote(side == 1 ? Side::Right : Side::Left, eventTimes_.map(timestamp, clock_->now()));
+    });
     connect(&w, &MainWindow::videoAreaResized, this, [this] { view_->placePanels(); });
     // A window shown again gets its picture from its source, once the
     // operation that showed it is over.

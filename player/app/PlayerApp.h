@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "player/app/StartArguments.h"
+#include "player/control/EventTimeMap.h"
 #include "player/control/PlayerError.h"
 #include "player/control/PlayerState.h"
 #include "player/methods/ResultFile.h"
@@ -98,6 +99,8 @@ private:
     Screening screening_;
 
     TaskQueue queue_;
+    // The vote keys' time stamps on the player's clock.
+    EventTimeMap eventTimes_;
     std::unique_ptr<TaskPlayer> player_;
     bool screeningRequested_ = false;
     int queuedAtStart_ = 0;

@@ -34,4 +34,10 @@ ClockTime FrameClock::tickTimeOf(int64_t frame, ClockTime now) const {
     return std::max(dueOf(frame), now);
 }
 
+bool FrameClock::reanchorIfLate(int64_t frame, ClockTime painted) {
+    if (!running_ || !isLatePaint(dueOf(frame), painted, period())) return false;
+    startAt(painted, frame);
+    return true;
+}
+
 }  // namespace quovis

@@ -10,6 +10,12 @@
 
 namespace quovis {
 
+// A frame painted more than half a period after its due time is late: the
+// playback log counts it, and the frame clock starts again from it.
+inline bool isLatePaint(ClockTime due, ClockTime painted, ClockTime period) {
+    return (painted - due) * 2 > period;
+}
+
 class FrameClock {
 public:
     FrameClock() = default;
@@ -31,6 +37,11 @@ public:
     // When the tick that shows `frame` should come: its due time, or now when
     // that has passed (a late video plays late; it never skips).
     ClockTime tickTimeOf(int64_t frame, ClockTime now) const;
+    // After `frame` was painted at `painted`: when the paint was late (see
+    // isLatePaint), the clock starts again from it as after a seek, so the
+    // frames after it each stay a full period on screen instead of coming at
+    // once until the video is on time again. True when it started again.
+    bool reanchorIfLate(int64_t frame, ClockTime painted);
 
 private:
     ClockTime offsetOf(int64_t frame) const;

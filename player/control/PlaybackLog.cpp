@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/AtomicFile.h"
+#include "player/control/FrameClock.h"
 
 namespace quovis {
 
@@ -46,6 +47,7 @@ void PlaybackLog::beginSequence(int step, std::vector<std::string> videos) {
     records_.push_back(std::move(record));
     open_ = true;
     painted_ = false;
+    judgeNext_ = false;
 }
 
 void PlaybackLog::framePainted(ClockTime due, ClockTime painted, ClockTime period) {
@@ -54,10 +56,17 @@ void PlaybackLog::framePainted(ClockTime due, ClockTime painted, ClockTime perio
     ++r.framesShown;
     const ClockTime lateness = painted - due;
     if (lateness > r.worstLateness) r.worstLateness = lateness;
-    if (lateness * 2 > period) ++r.lateFrames;
-    if (painted_) r.intervals.push_back(painted - lastPaint_);
+    const bool late = isLatePaint(due, painted, period);
+    if (late) ++r.lateFrames;
+    if (late && judgeNext_) ++r.judgedLateFrames;
+    if (painted_) {
+        r.intervals.push_back(painted - lastPaint_);
+        if (lastJudged_ && (painted - lastPaint_) * 2 < period) ++r.shortShownFrames;
+    }
     lastPaint_ = painted;
     painted_ = true;
+    lastJudged_ = judgeNext_;
+    judgeNext_ = true;
 }
 
 void PlaybackLog::frameHeld() {
@@ -128,7 +137,21 @@ std::string formatSequenceRecord(const SequenceRecord& r) {
         line += v.key == Side::Left ? "left " : "right ";
         line += std::to_string(v.frame) + " (video " + std::to_string(v.video + 1) + ")";
     }
+    line += "; shown short " + std::to_string(r.shortShownFrames);
+    if (playbackFellShort(r)) {
+        line += "; playback short (";
+        if (r.judgedLateFrames > 0) line += "late " + std::to_string(r.judgedLateFrames);
+        if (r.judgedLateFrames > 0 && r.shortShownFrames > 0) line += " + ";
+        if (r.shortShownFrames > 0) line += "shown short " + std::to_string(r.shortShownFrames);
+        line += " > " + std::to_string(kFellShortPercent) + " % of " +
+                std::to_string(r.framesShown) + " frames)";
+    }
     return line;
+}
+
+bool playbackFellShort(const SequenceRecord& r) {
+    const int64_t impaired = r.judgedLateFrames + r.shortShownFrames;
+    return impaired * 100 > r.framesShown * kFellShortPercent;
 }
 
 std::string playbackLogName(const std::string& expertName) {

@@ -15,6 +15,18 @@
 // due time; intervals are between the paints of consecutive frames of the
 // first video; each vote gives the key's side, the frame on screen of the
 // video voted against, and that video as the result file numbers it.
+//
+// After those fields come how well the sequence played:
+//   ...; votes none; shown short 0
+// or, when playback fell short,
+//   ...; votes none; shown short 2; playback short (late 5 + shown short 2 >
+//   2 % of 250 frames)
+// A frame shown short stayed on screen less than half a period (to the
+// paint of the next frame). Neither count judges the frame shown when the
+// sequence opens nor the first frame painted after the clock started again
+// (play after a pause, a seek, a start from a late frame): those are due at
+// once by definition. Playback fell short when the late and short-shown
+// frames so judged are more than kFellShortPercent % of the frames.
 
 #include <cstdint>
 #include <string>
@@ -57,7 +69,15 @@ struct SequenceRecord {
     std::vector<LoggedVote> votes;
     SequenceEnd end = SequenceEnd::Finished;
     std::vector<ShortVideo> shortVideos;
+    // Judged frames only (not the one shown at open or after a start).
+    int64_t judgedLateFrames = 0;
+    int64_t shortShownFrames = 0;
 };
+
+// Playback fell short when more than this share (in %) of a sequence's frames
+// were judged late or shown short.
+inline constexpr int kFellShortPercent = 2;
+bool playbackFellShort(const SequenceRecord& record);
 
 class PlaybackLog {
 public:
@@ -71,7 +91,13 @@ public:
     void frameHeld();
     // The clock starts again after a pause, a seek or a switch: the next
     // paint starts a new interval instead of measuring the stop.
-    void clockRestarted() { painted_ = false; }
+    void clockRestarted() {
+        painted_ = false;
+        judgeNext_ = false;
+    }
+    // The frame clock started again from the late frame on screen: the next
+    // frame is not judged, the interval to it still counts.
+    void clockAnchored() { judgeNext_ = false; }
     void vote(const LoggedVote& vote);
     // Before the end of a sequence: this video ended before its header's
     // frames.
@@ -92,6 +118,10 @@ private:
     bool open_ = false;
     bool painted_ = false;
     ClockTime lastPaint_{0};
+    // Whether the next paint is judged late or not, and whether the last one
+    // was (its time on screen is judged only then).
+    bool judgeNext_ = false;
+    bool lastJudged_ = false;
 };
 
 // One record's line, without its line end.

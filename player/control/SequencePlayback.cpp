@@ -14,6 +14,9 @@ namespace quovis {
 namespace {
 
 constexpr ClockTime kFlashPeriod = std::chrono::milliseconds(40);
+// How far back the presentation record reaches: a key press handled late
+// under load still finds the frame on screen when it was pressed.
+constexpr ClockTime kPresentedHistory = std::chrono::seconds(1);
 
 TimerId flashTimer(Side side) {
     return side == Side::Left ? TimerId::LeftFlash : TimerId::RightFlash;
@@ -108,6 +111,8 @@ PlayerResult<> SequencePlayback::open(MethodRunner& runner, int step) {
     std::vector<std::string> videos{sourcePaths_[0]};
     if (sources_[1]) videos.push_back(sourcePaths_[1]);
     log_.beginSequence(step, std::move(videos));
+    presented_[0].clear();
+    presented_[1].clear();
     advanceAll();
     clocksNeedAnchor_ = true;
     start();
@@ -206,6 +211,8 @@ PlayerResult<> SequencePlayback::seekBack() {
     }
     recomputeSwap();
     reportProgress();
+    notePresented(0);
+    notePresented(1);
     prepareAhead();
     log_.clockRestarted();
     clocksNeedAnchor_ = true;
@@ -260,18 +267,47 @@ void SequencePlayback::repaint() {
         if (source) source->redraw();
 }
 
-std::optional<LoggedVote> SequencePlayback::vote(Side side) {
+std::optional<LoggedVote> SequencePlayback::vote(Side side,
+                                                 std::optional<ClockTime> pressedAt) {
     if (side == Side::Right && !sources_[1]) return std::nullopt;
     // The key names a side of the screen; the vote goes to the video shown
     // there, numbered as the result file numbers it.
     int video = sideIndex(side);
     if (swapped_ && sources_[1]) video = 1 - video;
     if (!sources_[video]) return std::nullopt;
-    const LoggedVote voted{side, video, static_cast<int>(framesShown(video))};
+    std::optional<int64_t> frames;
+    if (pressedAt) frames = framesShownAt(video, *pressedAt);
+    const LoggedVote voted{side, video, static_cast<int>(frames.value_or(framesShown(video)))};
     log_.vote(voted);
     flashCountdown_[sideIndex(side)] = kFlashLevels;
     clock_.callAt(flashTimer(side), clock_.now() + kFlashPeriod);
     return voted;
+}
+
+std::optional<int64_t> SequencePlayback::framesShownAt(int video, ClockTime at) const {
+    if (video < 0 || video > 1 || !sources_[video] || at > clock_.now()) return std::nullopt;
+    const std::deque<Presented>& record = presented_[video];
+    // The last presentation at or before `at`.
+    auto after = std::upper_bound(record.begin(), record.end(), at,
+                                  [](ClockTime t, const Presented& p) { return t < p.at; });
+    if (after == record.begin()) return std::nullopt;
+    return std::prev(after)->framesShown;
+}
+
+void SequencePlayback::notePresented(int video) {
+    if (!sources_[video]) return;
+    std::deque<Presented>& record = presented_[video];
+    const ClockTime now = clock_.now();
+    record.push_back(Presented{framesShown(video), now});
+    // The oldest entry kept is the one on screen a history's length ago.
+    while (record.size() > 1 && record[1].at <= now - kPresentedHistory) record.pop_front();
+}
+
+void SequencePlayback::reanchorIfLate(int clockIndex, ClockTime painted) {
+    const int64_t shown = framesShown(clockIndex);
+    if (shown <= 0 || !frameClocks_[clockIndex].reanchorIfLate(shown - 1, painted)) return;
+    // The log follows the first video.
+    if (clockIndex == 0) log_.clockAnchored();
 }
 
 // ---- Clocks -----------------------------------------------------------------
@@ -369,6 +405,10 @@ bool SequencePlayback::advancePair(ClockTime due) {
             held = true;
         }
     }
+    if (firstShown || held) {
+        notePresented(0);
+        notePresented(1);
+    }
     if (firstShown && !held) {
         log_.framePainted(due, clock_.now(), frameClocks_[0].period());
     } else if (held) {
@@ -429,6 +469,7 @@ void SequencePlayback::onTimer(TimerId id) {
 void SequencePlayback::commonTick() {
     FrameClock& clock = frameClocks_[0];
     advancePair(clock.dueOf(framesShown(0)));
+    reanchorIfLate(0, clock_.now());
     reportProgress();
     if (atEnd(*sources_[0]) || (sources_[1] && atEnd(*sources_[1]))) {
         endOfSequence();
@@ -448,6 +489,7 @@ void SequencePlayback::tickFrame(int video) {
     const ClockTime due = clock.dueOf(framesShown(video));
     const bool shown = s->nextFrame(true);
     const ClockTime now = clock_.now();
+    if (shown) notePresented(video);
     if (video == 0) {
         if (shown) {
             log_.framePainted(due, now, clock.period());
@@ -455,6 +497,7 @@ void SequencePlayback::tickFrame(int video) {
             log_.frameHeld();
         }
     }
+    if (shown) reanchorIfLate(video, now);
     reportProgress();
     if (atEnd(*s)) {
         endOfSequence();

@@ -10,6 +10,7 @@
 // Threads: every operation runs on the user-interface thread, and so does
 // onTimer, which the owner of the clock's handler calls.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -88,8 +89,15 @@ public:
     void hideWindows();
     // The vote of the key on side: the video shown there and its frame on
     // screen, logged and flashed above that side; none when no video shows
-    // there.
-    std::optional<LoggedVote> vote(Side side);
+    // there. With pressedAt (the key's own time on the player's clock) the
+    // frame is the one that was on screen then, when the presentation record
+    // reaches back that far and the time has not yet come; otherwise the
+    // frame on screen now.
+    std::optional<LoggedVote> vote(Side side, std::optional<ClockTime> pressedAt = std::nullopt);
+    // The frame count of video (0 or 1) on screen at `at`, from what was
+    // presented when during about the last second; none when `at` is before
+    // that record or after now.
+    std::optional<int64_t> framesShownAt(int video, ClockTime at) const;
     // The existing sources draw their last pictures again.
     void repaint();
 
@@ -112,6 +120,13 @@ private:
     void recomputeSwap();
     void reportProgress();
     void endOfSequence();
+    // A frame of video has been presented (or held): its count and time go
+    // into the presentation record.
+    void notePresented(int video);
+    // After a tick of clock 0 (the common clock, or the first video's) or 1
+    // presented its video's frame at `painted`: the clock starts again from
+    // that frame when it was late.
+    void reanchorIfLate(int clockIndex, ClockTime painted);
 
     // Given at construction; the references outlive the playback.
     PlayerView& view_;
@@ -138,6 +153,13 @@ private:
     // Set when playback begins and after a seek: the next start counts the
     // frame on screen as due now instead of resuming the old start.
     bool clocksNeedAnchor_ = true;
+    // What each video presented when, oldest first, reaching back about a
+    // second: the frame count after the presentation and its time.
+    struct Presented {
+        int64_t framesShown = 0;
+        ClockTime at{0};
+    };
+    std::deque<Presented> presented_[2];
     int flashCountdown_[2] = {0, 0};  // by side
     bool flashShown_[2] = {false, false};
 };

@@ -238,11 +238,11 @@ void TaskPlayer::switchVideos() {
     updatePanels();
 }
 
-void TaskPlayer::vote(Side side) {
+void TaskPlayer::vote(Side side, std::optional<ClockTime> pressedAt) {
     if (busy() || !runner_) return;
     if (state_ != PlayerState::Playing && state_ != PlayerState::Paused) return;
     if (!runner_->votingEnabled()) return;
-    if (const std::optional<LoggedVote> voted = playback_.vote(side))
+    if (const std::optional<LoggedVote> voted = playback_.vote(side, pressedAt))
         runner_->recordVote(step_, voted->frame, voted->video);
 }
 

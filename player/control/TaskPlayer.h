@@ -108,7 +108,7 @@ public:
     void pause();
     PlayerResult<> back();
     void switchVideos();
-    void vote(Side side);
+    void vote(Side side, std::optional<ClockTime> pressedAt = std::nullopt);
     void restartSequence();
     void restartTask();
     // True when no task is left running: nothing was loaded, or the expert

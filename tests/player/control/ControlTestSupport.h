@@ -74,6 +74,7 @@ struct FakeClip {
     bool failStart = false;
     bool failSeek = false;
     std::function<void(int32_t frame)> onDecode;  // called before each decode
+    std::function<void(int32_t frame)> onShow;    // called as each frame is shown
     // Whether the source decodes ahead when asked, like the player's sources;
     // without, it decodes only when a frame is shown.
     bool decodesAhead = true;
@@ -139,6 +140,7 @@ public:
         }
         prepared_ = false;
         record_.shown.push_back(position());
+        if (clip_.onShow) clip_.onShow(position());
         setPosition(position() + 1);
         if (draw && window()) window()->drawFrame(Picture{}, drawX(), drawY());
         return true;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "player/control/FrameClock.h"
 #include "tests/player/control/ControlTestSupport.h"
 
@@ -130,19 +132,19 @@ TEST_F(Clocks, LateFramePlaysLateAndNothingIsSkipped) {
     const std::string slow = h.clips[a].onDecode ? a : b;
     // Frame 19 is due at 760 ms and ends the sequence; the log is read just
     // before (it goes with the task once the results are saved).
-    h.clock.runUntil(750ms);
+    h.clock.runUntil(750ms + 90ms);
     const auto& log = player.playbackLog().records();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].framesShown, 19);
-    EXPECT_EQ(log[0].lateFrames, 2);  // frames 5 (90 ms), 6 (50 ms) late; 7 by 10 ms
+    EXPECT_EQ(log[0].lateFrames, 1);  // frame 5, by 90 ms; the clock starts again from it
     EXPECT_EQ(log[0].worstLateness, 90ms);
     h.playToEnd();
     std::vector<int32_t> expected(20);
     for (int32_t i = 0; i < 20; ++i) expected[std::size_t(i)] = i;
     EXPECT_EQ(h.records[slow].shown, expected);
-    // After the late frame the next ticks came at once until the video was
-    // on time again, one frame each, then at the due times.
-    EXPECT_EQ(h.clock.now(), 19 * 40ms);
+    // After the late frame the next ones came a period apart, each 90 ms
+    // after its first due time.
+    EXPECT_EQ(h.clock.now(), 19 * 40ms + 90ms);
 }
 
 // Each video's next frame is decoded right after the frames on screen were
@@ -178,6 +180,108 @@ TEST(DecodingAhead, KeepsEveryPaintOnItsDueTime) {
         EXPECT_GT(log[0].framesShown, 60);
         EXPECT_EQ(log[0].lateFrames, 0);
         EXPECT_EQ(log[0].worstLateness, 0ms);
+    }
+}
+
+// A pair at 25 frames per second, the first video of 60 frames, its
+// decoding ahead stalling once before each frame in `stalls` (by that long),
+// the second of 100 (so that on their own clocks the first, played late, ends
+// the sequence), on the common clock or the videos' own: when each frame of
+// each video was shown.
+struct StalledRun {
+    std::map<int32_t, ClockTime> shownAt[2];
+    std::vector<int32_t> shown[2];
+    SequenceRecord log;
+    bool stalledPlaysFirst = false;  // the log follows the first video played
+};
+StalledRun playStalled(bool commonClock, std::map<int32_t, ClockTime> stalls) {
+    PlayerHarness h;
+    StalledRun run;
+    FakeClip clips[2];
+    for (int video = 0; video < 2; ++video) {
+        clips[video].frames = video == 0 ? 60 : 100;
+        clips[video].onShow = [&h, &run, video](int32_t frame) {
+            run.shownAt[video][frame] = h.clock.now();
+        };
+    }
+    clips[0].onDecode = [&h, &stalls](int32_t frame) {
+        auto stall = stalls.find(frame);
+        if (stall == stalls.end() || h.player->state() != PlayerState::Playing) return;
+        h.clock.spend(stall->second);
+        stalls.erase(stall);
+    };
+    PlayerHarness::KevcqeOptions options;
+    options.commonClock = commonClock;
+    const std::string paths[2] = {h.video("a.avi", clips[0]), h.video("b.avi", clips[1])};
+    h.queue.push(h.kevcqeTask({paths[0], paths[1]}, options));
+    TaskPlayer& player = h.start();
+    run.stalledPlaysFirst = *player.runner()->pairVideoPath(0, 0) == paths[0];
+    EXPECT_TRUE(player.play());
+    // Up to the last tick; the log is read before the last frame ends the
+    // sequence and the results are saved.
+    h.clock.runWhile([&] {
+        return player.state() == PlayerState::Playing && h.records[paths[0]].shown.size() < 59;
+    });
+    run.log = player.playbackLog().records().at(0);
+    h.playToEnd();
+    // Named by the clip they played, whichever the plan put first.
+    for (int video = 0; video < 2; ++video) run.shown[video] = h.records[paths[video]].shown;
+    return run;
+}
+
+// After a stall the late frame stays a full period and the clock starts
+// again from it: no burst of overdue frames, none skipped; the video plays
+// late from there.
+TEST(Reanchoring, AfterAStallEveryFrameStaysAFullPeriodAndNoneIsSkipped) {
+    std::vector<int32_t> all(100);
+    for (int32_t i = 0; i < 100; ++i) all[std::size_t(i)] = i;
+    for (bool commonClock : {true, false}) {
+        SCOPED_TRACE(commonClock ? "common clock" : "own clocks");
+        // 2.5, 3.25 and 10 periods: each makes its frame late by more than
+        // half a period.
+        const StalledRun run = playStalled(commonClock, {{5, 100ms}, {20, 130ms}, {40, 400ms}});
+        for (int video = 0; video < 2; ++video) {
+            SCOPED_TRACE(video);
+            // The other video, on its own clock, stood still during the
+            // stalls as well (they held the whole thread) and ends with the
+            // first at some frame of its 100.
+            const std::size_t count = run.shown[video].size();
+            ASSERT_GE(count, 50u);
+            EXPECT_EQ(run.shown[video], std::vector<int32_t>(all.begin(), all.begin() + count));
+            for (int32_t frame = 0; frame + 1 < int32_t(count); ++frame)
+                EXPECT_GE(run.shownAt[video].at(frame + 1) - run.shownAt[video].at(frame), 40ms)
+                    << "frame " << frame;
+        }
+        // The stalled video's frames after the last stall: each at the late
+        // frame's paint plus whole periods.
+        const ClockTime lastLate = run.shownAt[0].at(40);
+        for (int32_t frame = 41; frame < 60; ++frame)
+            EXPECT_EQ(run.shownAt[0].at(frame), lastLate + (frame - 40) * 40ms);
+        if (commonClock) {
+            EXPECT_EQ(run.shownAt[1], run.shownAt[0]);
+        }
+        // Three late frames judged, none shown short, when the log follows
+        // the stalled video.
+        EXPECT_EQ(run.log.shortShownFrames, 0);
+        EXPECT_EQ(run.log.judgedLateFrames, commonClock || run.stalledPlaysFirst ? 3 : 0);
+    }
+}
+
+// Decoding that runs a little over a period makes its frame late by less
+// than half a period: the clock keeps its start, and every other frame is
+// shown at exactly the due time it had without the stall.
+TEST(Reanchoring, SmallDelaysKeepTheDueTimes) {
+    for (bool commonClock : {true, false}) {
+        SCOPED_TRACE(commonClock ? "common clock" : "own clocks");
+        const StalledRun run = playStalled(commonClock, {{5, 50ms}, {30, 55ms}});
+        const std::map<int32_t, ClockTime> late{{5, 10ms}, {30, 15ms}};
+        for (int32_t frame = 0; frame < 60; ++frame) {
+            const auto delay = late.find(frame);
+            EXPECT_EQ(run.shownAt[0].at(frame),
+                      frame * 40ms + (delay == late.end() ? 0ms : delay->second))
+                << "frame " << frame;
+        }
+        EXPECT_EQ(run.shown[0].size(), 60u);
     }
 }
 

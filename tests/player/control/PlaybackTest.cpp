@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "player/control/EventTimeMap.h"
 #include "player/methods/StringTable.h"
 #include "tests/player/control/ControlTestSupport.h"
 
@@ -289,6 +290,57 @@ TEST_F(Pair, VoteFlashFadesOverFiveTicksAndRestartsOnANewVote) {
     EXPECT_EQ(levels, (std::vector<int>{5, 4, 5, 4, 3, 2, 1, 0}));
     EXPECT_EQ(flashRed(5), 255);
     EXPECT_EQ(flashRed(1), 51);
+}
+
+// A key handled late votes for the frame that was on screen when it was
+// pressed, by the key's own time stamp; without one, or with one the record
+// of what was presented does not reach (too old, or still to come), for the
+// frame on screen now, as a key without a stamp always did. The vote is
+// logged and flashed at once either way.
+TEST_F(Pair, VoteCountsTheFrameOnScreenAtTheKeysOwnTime) {
+    FakeClip clip;
+    clip.frames = 100;
+    TaskPlayer& player = load(clip, clip);
+    ASSERT_TRUE(player.play());
+    // The window system's clock in milliseconds since its own epoch; a first
+    // key handled at once gives the offset.
+    EventTimeMap eventTimes;
+    const auto stamp = [](ClockTime at) {
+        return uint64_t(7'000'000) + uint64_t(std::chrono::floor<std::chrono::milliseconds>(at).count());
+    };
+    h.clock.runUntil(500ms);
+    eventTimes.map(stamp(500ms), 500ms);
+    // Frame n of the 25 per second shows from n x 40 ms; at 2 s 51 frames
+    // have been shown.
+    h.clock.runUntil(2s);
+    const ClockTime now = h.clock.now();
+    struct Case {
+        const char* name;
+        std::optional<ClockTime> pressedAt;
+        int frame;
+    };
+    const Case cases[] = {
+        {"stamped three periods ago", eventTimes.map(stamp(now - 120ms), now), 48},
+        {"between two frames", now - 130ms, 47},
+        {"no stamp", std::nullopt, 51},
+        {"before the record", now - 1500ms, 51},
+        {"still to come", now + 40ms, 51},
+    };
+    ASSERT_EQ(cases[0].pressedAt, now - 120ms);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t flashes = h.view.flashes.size();
+        player.vote(Side::Left, c.pressedAt);
+        const auto& votes = player.playbackLog().records().back().votes;
+        ASSERT_FALSE(votes.empty());
+        EXPECT_EQ(votes.back().frame, c.frame);
+        EXPECT_EQ(votes.back().video, 0);
+        EXPECT_EQ(h.clock.dueOf(TimerId::LeftFlash), now + 40ms);
+        EXPECT_EQ(h.view.flashes.size(), flashes);  // the flash shows on its timer
+    }
+    h.clock.runUntil(now + 40ms);
+    ASSERT_FALSE(h.view.flashes.empty());
+    EXPECT_EQ(h.view.flashes.back(), std::make_pair(Side::Left, 5));
 }
 
 TEST(OneVideo, RepaintRedrawsOnlyTheSourceThatExists) {

@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 #include "common/Paths.h"
+#include "player/control/FrameClock.h"
 #include "player/methods/StringTable.h"
 #include "tests/player/control/ControlTestSupport.h"
 
@@ -143,11 +146,11 @@ TEST_F(TaskEnd, PlaybackLogHasALinePerSequence) {
     const std::string videos = "videos " + a + " | " + b;
     EXPECT_EQ(log, "step 1; " + videos +
                        "; frames 2; late 0; worst late 0.0 ms; interval p50 40.0 ms p99 40.0 ms; "
-                       "undecodable 0; ended restarted; votes none\n"
+                       "undecodable 0; ended restarted; votes none; shown short 0\n"
                        "step 1; " +
                        videos +
                        "; frames 10; late 0; worst late 0.0 ms; interval p50 40.0 ms p99 40.0 ms; "
-                       "undecodable 0; ended finished; votes left 3 (video 1)\n");
+                       "undecodable 0; ended finished; votes left 3 (video 1); shown short 0\n");
     // Never a result file: counting looks at .csv files only.
     for (const auto& entry : std::filesystem::directory_iterator(resultsFolder)) {
         EXPECT_TRUE(entry.path().extension() == ".csv" ||
@@ -170,7 +173,7 @@ TEST(PlaybackLogLine, LateFramesAndPercentiles) {
     log.endSequence(SequenceEnd::Finished);
     EXPECT_EQ(log.text(),
               "step 3; videos a.avi; frames 101; late 1; worst late 30.0 ms; interval p50 40.0 ms "
-              "p99 70.0 ms; undecodable 1; ended finished; votes right 77 (video 1)\n");
+              "p99 70.0 ms; undecodable 1; ended finished; votes right 77 (video 1); shown short 0\n");
     EXPECT_EQ(playbackLogName("anna"), "anna.playback.log");
 }
 
@@ -183,7 +186,73 @@ TEST(PlaybackLogLine, MarksAVideoThatEndedBeforeItsHeadersFrames) {
     EXPECT_EQ(log.text(),
               "step 1; videos a.avi | b.avi; frames 1; late 0; worst late 0.0 ms; interval p50 "
               "0.0 ms p99 0.0 ms; undecodable 0; ended finished; ended early: video 2 showed 47 "
-              "of 100 frames in its header; votes none\n");
+              "of 100 frames in its header; votes none; shown short 0\n");
+}
+
+// How well a sequence of 100 frames at 40 ms played, at the end of its line:
+// the frames shown short, and the mark when the late and short-shown frames
+// are more than 2 % of the frames. Neither the frame shown at open nor the
+// first after a start (pause, seek, a start from a late frame) is judged.
+TEST(PlaybackLogLine, MarksPlaybackThatFellShort) {
+    struct Case {
+        const char* name;
+        std::map<int, ClockTime> late;  // frames painted late by that much
+        // The clock starts again from a late frame (otherwise the frames after
+        // it come at once until they are on time).
+        bool reanchor = true;
+        std::set<int> restartBefore;  // play after a pause before these frames
+        std::string tail;             // the line after "votes none"
+        int64_t lateField = 0;
+    };
+    const Case cases[] = {
+        {"the first frame late at open", {{0, 300ms}}, true, {}, "; shown short 0", 1},
+        {"two stalls in 100 frames", {{10, 100ms}, {50, 60ms}}, true, {}, "; shown short 0", 2},
+        {"three stalls in 100 frames",
+         {{10, 100ms}, {50, 60ms}, {80, 21ms}},
+         true,
+         {},
+         "; shown short 0; playback short (late 3 > 2 % of 100 frames)",
+         3},
+        // Frame 10 late by 130 ms, 11 to 13 at once after it.
+        {"a stall caught up at once",
+         {{10, 130ms}},
+         false,
+         {},
+         "; shown short 3; playback short (late 3 + shown short 3 > 2 % of 100 frames)",
+         3},
+        {"late only right after a pause",
+         {{20, 200ms}, {40, 200ms}, {60, 200ms}},
+         true,
+         {20, 40, 60},
+         "; shown short 0",
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaybackLog log;
+        log.beginSequence(0, {"a.avi"});
+        const ClockTime period = 40ms;
+        ClockTime shift{0};
+        ClockTime lastPaint{0};
+        for (int i = 0; i < 100; ++i) {
+            if (c.restartBefore.count(i)) log.clockRestarted();
+            const ClockTime due = i * period + shift;
+            const auto late = c.late.find(i);
+            ClockTime painted = due + (late == c.late.end() ? 0ms : late->second);
+            if (!c.reanchor) painted = std::max(painted, lastPaint);
+            log.framePainted(due, painted, period);
+            if (c.reanchor && isLatePaint(due, painted, period)) {
+                shift += painted - due;
+                log.clockAnchored();
+            }
+            lastPaint = painted;
+        }
+        log.endSequence(SequenceEnd::Finished);
+        const std::string line = log.text();
+        EXPECT_EQ(line.substr(line.find("; votes none") + 12), c.tail + "\n");
+        EXPECT_EQ(log.records()[0].lateFrames, c.lateField);
+        EXPECT_EQ(playbackFellShort(log.records()[0]), c.tail.find("short (") != std::string::npos);
+    }
 }
 
 }  // namespace
