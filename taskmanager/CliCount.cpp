@@ -4,6 +4,7 @@
 #include "taskmanager/TaskManagerCli.h"
 #include "taskmanager/app/ResultsChart.h"
 #include "taskmanager/results/CountResults.h"
+#include "taskmanager/results/PlaybackCheck.h"
 #include "taskmanager/probe/AviPropertiesReader.h"
 
 namespace quovis::cli {
@@ -84,6 +85,11 @@ int countResults(const Args& args) {
     std::fprintf(out, "%s\n", outcome.message.c_str());
     if (!outcome.cause.empty()) std::fprintf(stderr, "%s\n", outcome.cause.c_str());
     if (!outcome.reportWritten) return 1;
+    if (outcome.summary && outcome.summary->playbackShortSequences > 0)
+        std::printf("%s\n",
+                    playbackShortWarning(outcome.summary->playbackShortSequences).c_str());
+    if (outcome.summary && !outcome.summary->playbackCheckError.empty())
+        std::fprintf(stderr, "%s\n", outcome.summary->playbackCheckError.c_str());
     return plot && outcome.summary ? writeCharts(*outcome.summary) : 0;
 }
 

@@ -15,6 +15,7 @@
 #include "desktop/QtText.h"
 #include "taskmanager/app/EditorMessages.h"
 #include "taskmanager/app/ResultsChart.h"
+#include "taskmanager/results/PlaybackCheck.h"
 
 namespace quovis {
 
@@ -164,6 +165,22 @@ ResultsView::ResultsView(const CountSummary& summary, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(facts);
+    // Sequences of the counted experts that played short: the lab checks
+    // them before trusting the marks.
+    if (summary_.playbackShortSequences > 0 || !summary_.playbackCheckError.empty()) {
+        const std::string text =
+            summary_.playbackShortSequences > 0
+                ? playbackShortWarning(summary_.playbackShortSequences)
+                : "The playback check was not written: " + summary_.playbackCheckError;
+        auto* warning = new QLabel(toQString(text));
+        warning->setObjectName(QStringLiteral("playbackWarning"));
+        warning->setWordWrap(true);
+        warning->setToolTip(pathToQString(summary_.playbackCheckPath));
+        QPalette palette = warning->palette();
+        palette.setColor(QPalette::WindowText, Qt::darkRed);
+        warning->setPalette(palette);
+        layout->addWidget(warning);
+    }
     layout->addWidget(tables, 2);
     layout->addWidget(charts, 3);
     layout->addWidget(buttons);

@@ -10,6 +10,7 @@
 #include "common/TaskFile.h"
 #include "taskmanager/results/Averaging.h"
 #include "taskmanager/results/ExpertResult.h"
+#include "taskmanager/results/PlaybackCheck.h"
 #include "taskmanager/results/ResultFileReader.h"
 
 namespace quovis {
@@ -118,6 +119,7 @@ CountOutcome countResults(const Task& task, const AveragingChoice& choice,
     int32_t filesRead = 0;
     if (progress) progress(filesRead, filesFound);
     std::vector<ExpertResult> records;
+    std::vector<std::string> acceptedExperts;
     ClickTotals clicks(filmCount);
     for (const std::string& name : *names) {
         if (name == kAverageReportName) continue;
@@ -129,6 +131,7 @@ CountOutcome countResults(const Task& task, const AveragingChoice& choice,
             // from here on; the per-test data goes as soon as it is summed.
             clicks.add(record);
             record.releaseWorkingData();
+            acceptedExperts.push_back(expertNameOf(name));
         }
         if (progress) progress(++filesRead, filesFound);
     }
@@ -155,6 +158,12 @@ CountOutcome countResults(const Task& task, const AveragingChoice& choice,
                                    "\" calculated!\nResults were saved to \"" + shownPath + "\"");
     out.reportPath = reportPath;
     out.summary = summarise(task, choice, records, figures, clicks, folder);
+    if (const Result<PlaybackCheckOutcome> check = writePlaybackCheck(folder, acceptedExperts)) {
+        out.summary->playbackShortSequences = check->sequences;
+        out.summary->playbackCheckPath = check->path;
+    } else {
+        out.summary->playbackCheckError = check.error();
+    }
     return out;
 }
 

@@ -45,6 +45,14 @@ struct CountSummary {
     int32_t expertsKept = 0;
     // Whether the films' clicks were counted (the experts voted during playback).
     bool hasClicks = false;
+    // The accepted experts' sequences whose playback fell short, listed in
+    // the playback check file beside the report (see PlaybackCheck.h); the
+    // file is there only when there are any.
+    int32_t playbackShortSequences = 0;
+    std::string playbackCheckPath;
+    // Why the check file could not be written or an old one removed; empty
+    // when it was. The report stands either way.
+    std::string playbackCheckError;
 };
 
 // How a count ended. Whoever shows the message (the averaging dialog, the

@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QImage>
+#include <QLabel>
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 #include "taskmanager/app/ResultsChart.h"
 #include "taskmanager/app/ResultsView.h"
@@ -97,6 +99,28 @@ TEST(ResultsView, TablesShowTheReportsFigures) {
     // No votes in this method: the marks chart only.
     EXPECT_NE(view.findChild<QChartView*>(QStringLiteral("marksChart")), nullptr);
     EXPECT_EQ(view.findChild<QChartView*>(QStringLiteral("votesChart")), nullptr);
+}
+
+// Sequences of the counted experts whose playback fell short put a warning
+// line above the tables, naming the check file; without any there is none.
+TEST(ResultsView, WarnsWhenPlaybackFellShort) {
+    Study study(testing::samviqShape(), "results-playback");
+    testing::putScreenedExperts(study);
+    {
+        ResultsView view(countedSummary(study, {true, false, false}));
+        EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("playbackWarning")), nullptr);
+    }
+    std::ofstream(study.folder() / "e3.playback.log", std::ios::binary)
+        << "step 1; videos /v/low.avi; frames 250; shown short 0\n"
+           "step 2; videos /v/high.avi; frames 250; shown short 0; playback short (late 9 > "
+           "2 % of 250 frames)\n"
+           "step 3; videos /v/ref.avi; frames 250; shown short 7; playback short (shown short 7 "
+           "> 2 % of 250 frames)\n";
+    ResultsView view(countedSummary(study, {true, false, false}));
+    const auto* warning = view.findChild<QLabel*>(QStringLiteral("playbackWarning"));
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->text(), "Playback fell short in 2 sequences: see playback check.txt");
+    EXPECT_EQ(warning->toolTip().toStdString(), (study.folder() / "playback check.txt").string());
 }
 
 // A DSIS task: the reference is shown first in every test and never marked.

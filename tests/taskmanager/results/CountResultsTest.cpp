@@ -190,6 +190,44 @@ TEST_F(CountResultsTest, FilesAreCountedInNameOrder) {
               std::string::npos);
 }
 
+// Beside the report, the accepted experts' sequences whose playback fell
+// short, from their playback logs: a log without marks, a missing log and a
+// discarded expert's log add nothing; with no sequence at all there is no
+// check file, and one left by an earlier count goes.
+TEST_F(CountResultsTest, PlaybackCheckListsTheAcceptedExpertsShortSequences) {
+    const ResultText good = file({"/v/a.avi,/v/b.avi,0,0,", "/v/b.avi,/v/a.avi,0,0,"});
+    put("anna.csv", good);
+    put("bob.csv", good);
+    put("cleo.csv", good);  // no log
+    const std::string marked =
+        "step 1; videos /v/a.avi | /v/b.avi; frames 250; late 9; shown short 0; playback short "
+        "(late 8 > 2 % of 250 frames)\n";
+    const std::string plain = "step 2; videos /v/b.avi | /v/a.avi; frames 250; shown short 0\n";
+    writeFile(folder_ / "anna.playback.log", plain + marked);
+    writeFile(folder_ / "bob.playback.log", plain);
+    const fs::path check = folder_ / "playback check.txt";
+
+    CountOutcome outcome = countResults(task_, {1, 0, 0});
+    ASSERT_TRUE(outcome.reportWritten);
+    EXPECT_EQ(outcome.summary->playbackShortSequences, 1);
+    EXPECT_EQ(outcome.summary->playbackCheckPath, check.string());
+    EXPECT_EQ(readFile(check),
+              "Playback fell short in 1 sequence, as the experts' playback logs mark them.\n\n"
+              "anna\n  step 1; videos /v/a.avi | /v/b.avi; late 8 > 2 % of 250 frames\n");
+
+    // Anna's results discarded (no result file): her log is not read,
+    // and the earlier check goes.
+    writeFile(folder_ / "anna.csv", "not a result file\n");
+    outcome = countResults(task_, {1, 0, 0});
+    ASSERT_TRUE(outcome.reportWritten);
+    EXPECT_EQ(outcome.summary->playbackShortSequences, 0);
+    EXPECT_TRUE(outcome.summary->playbackCheckError.empty());
+    EXPECT_FALSE(fs::exists(check));
+    // Still no file when nothing fell short.
+    outcome = countResults(task_, {1, 0, 0});
+    EXPECT_FALSE(fs::exists(check));
+}
+
 TEST_F(CountResultsTest, NoResultsFolderNamesTheTaskAndCreatesNothing) {
     const CountOutcome outcome = countResults(task_, kAll);
     EXPECT_EQ(outcome.end, CountEnd::NoResults);
