@@ -6,7 +6,8 @@
 // MPEG-4, H.264 (CRF 23 and 40 Mb/s), MJPEG and FFV1 at 25 and 60 frames per
 // second it prints the late frames (painted more than half a period after
 // their due time), the worst lateness, the p50 and p99 of the intervals
-// between paints, the CPU used and the peak memory, beside FFmpeg decoding
+// between paints, the frames shown less than half a period and whether the
+// log marks the playback short, the CPU used and the peak memory, beside FFmpeg decoding
 // the same pair into the same 32-bit pixels.
 //
 // Usage: bench_playback [seconds of video per clip, default 10] [--24]
@@ -109,6 +110,8 @@ struct PlayRun {
     double cpuSeconds = 0;
     double realSeconds = 0;
     double peakMiB = 0;
+    int shortShown = 0;  // frames shown less than half a period
+    int fellShort = 0;   // 1 when the log marks the playback short
 };
 
 double cpuSecondsSoFar() {
@@ -234,10 +237,11 @@ int playPair(char** argv) {
     run.frames = int(window.videoWindow(0)->framesDrawn());
     run.late = int(played.lateFrames);
     run.failed = int(played.undecodableFrames);
-    std::printf("RESULT %d %d %d %.3f %.3f %.3f %.3f %.3f %.1f\n", run.frames, run.late, run.failed,
-                ms(played.worstLateness), percentile(played.intervals, 0.50),
+    std::printf("RESULT %d %d %d %.3f %.3f %.3f %.3f %.3f %.1f %d %d\n", run.frames, run.late,
+                run.failed, ms(played.worstLateness), percentile(played.intervals, 0.50),
                 percentile(played.intervals, 0.99), run.cpuSeconds, run.realSeconds,
-                peakMiBSoFar());
+                peakMiBSoFar(), int(played.shortShownFrames),
+                quovis::playbackFellShort(played) ? 1 : 0);
     return 0;
 }
 
@@ -292,9 +296,10 @@ PlayRun playInChild(const std::string& environment, const std::string& self,
     char line[512];
     while (std::fgets(line, sizeof line, pipe)) {
         if (std::strncmp(line, "RESULT ", 7) != 0) continue;
-        run.ok = std::sscanf(line + 7, "%d %d %d %lf %lf %lf %lf %lf %lf", &run.frames, &run.late,
-                             &run.failed, &run.worstLateMs, &run.p50Ms, &run.p99Ms, &run.cpuSeconds,
-                             &run.realSeconds, &run.peakMiB) == 9;
+        run.ok = std::sscanf(line + 7, "%d %d %d %lf %lf %lf %lf %lf %lf %d %d", &run.frames,
+                             &run.late, &run.failed, &run.worstLateMs, &run.p50Ms, &run.p99Ms,
+                             &run.cpuSeconds, &run.realSeconds, &run.peakMiB, &run.shortShown,
+                             &run.fellShort) == 11;
     }
     pclose(pipe);
     return run;
@@ -359,9 +364,9 @@ int main(int argc, char** argv) {
     if (!xvfb.display().empty())
         platforms.emplace_back("xvfb", "DISPLAY=" + xvfb.display() + " QT_QPA_PLATFORM=xcb ");
     std::printf("two 1080p videos side by side, %d s each\n", secondsOfVideo);
-    std::printf("%-24s | %6s %6s %7s | %5s %6s %6s %8s %7s %7s %6s %7s %5s\n", "clip", "ffmpeg",
-                "cpu %", "MiB", "bits", "frames", "late", "worst ms", "p50 ms", "p99 ms", "cpu %",
-                "MiB", "mem");
+    std::printf("%-24s | %6s %6s %7s | %5s %6s %6s %8s %7s %7s %6s %7s %5s %5s %5s\n", "clip",
+                "ffmpeg", "cpu %", "MiB", "bits", "frames", "late", "worst ms", "p50 ms", "p99 ms",
+                "cpu %", "MiB", "mem", "short", "fell");
     for (const Codec& codec : kCodecs) {
         for (int fps : {25, 60}) {
             const std::string path = makeClip(codec, fps, secondsOfVideo);
@@ -393,9 +398,10 @@ int main(int argc, char** argv) {
                     const double memory = run.peakMiB / (ffmpeg.peakMiB + chunksMiB);
                     std::printf(
                         "%-24s | %5.2fx %6.0f %7.1f | %5s %6d %6d %8.1f %7.2f %7.2f %6.0f %7.1f "
-                        "%5.2f%s\n",
+                        "%5.2f %5d %5s%s\n",
                         label, speed, ffmpegCpu, ffmpeg.peakMiB, bits, run.frames, run.late,
                         run.worstLateMs, run.p50Ms, run.p99Ms, cpu, run.peakMiB, memory,
+                        run.shortShown, run.fellShort ? "yes" : "no",
                         run.failed > 0 ? "  (frames not decoded)" : "");
                     std::fflush(stdout);
                 }
@@ -407,7 +413,9 @@ int main(int argc, char** argv) {
         "frames painted\nper window, late frames (painted more than half a period after their "
         "due time), the worst\nlateness, the p50 and p99 of the intervals between paints, CPU, "
         "peak memory, and mem = that\npeak over FFmpeg's plus the four read-ahead chunks "
-        "(%.0f MiB).\n",
-        chunksMiB);
+        "(%.0f MiB); short: frames shown less than half a period, fell: whether the\nplayback "
+        "log marks the sequence's playback short (late or short-shown frames, not counting\nthe "
+        "first, above %d %% of the frames).\n",
+        chunksMiB, quovis::kFellShortPercent);
     return 0;
 }
