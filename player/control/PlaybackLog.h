@@ -23,9 +23,12 @@
 //   2 % of 250 frames)
 // A frame shown short stayed on screen less than half a period (to the
 // paint of the next frame). Neither count judges the frame shown when the
-// sequence opens nor the first frame painted after the clock started again
-// (play after a pause, a seek, a start from a late frame): those are due at
-// once by definition. Playback fell short when the late and short-shown
+// sequence opens nor the first frame painted after play or a seek (see
+// clockRestarted): those come as soon as they can. The clock's start from a
+// late frame (FrameClock::reanchorIfLate) excludes nothing: the late frame
+// was judged against its own due time, and the next one is due a full
+// period after it, so a video that decodes too slowly for real time has
+// every frame judged. Playback fell short when the late and short-shown
 // frames so judged are more than kFellShortPercent % of the frames.
 
 #include <cstdint>
@@ -95,9 +98,6 @@ public:
         painted_ = false;
         judgeNext_ = false;
     }
-    // The frame clock started again from the late frame on screen: the next
-    // frame is not judged, the interval to it still counts.
-    void clockAnchored() { judgeNext_ = false; }
     void vote(const LoggedVote& vote);
     // Before the end of a sequence: this video ended before its header's
     // frames.

@@ -305,9 +305,7 @@ void SequencePlayback::notePresented(int video) {
 
 void SequencePlayback::reanchorIfLate(int clockIndex, ClockTime painted) {
     const int64_t shown = framesShown(clockIndex);
-    if (shown <= 0 || !frameClocks_[clockIndex].reanchorIfLate(shown - 1, painted)) return;
-    // The log follows the first video.
-    if (clockIndex == 0) log_.clockAnchored();
+    if (shown > 0) frameClocks_[clockIndex].reanchorIfLate(shown - 1, painted);
 }
 
 // ---- Clocks -----------------------------------------------------------------

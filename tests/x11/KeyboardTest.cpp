@@ -140,7 +140,7 @@ TEST_F(Keyboard, AHeldKeyActsOnce) {
     ASSERT_TRUE(waitFor([&] { return app->player().state() == PlayerState::Playing; }));
 
     const HeldKey keys[] = {
-        {"Left", nullptr, SIGNAL(voteRequested(int, quint64))},
+        {"Left", nullptr, SIGNAL(voteRequested(int,quint64))},
         {"space", nullptr, SIGNAL(togglePlayRequested())},
         {"BackSpace", nullptr, SIGNAL(backRequested())},
         {"Tab", nullptr, SIGNAL(switchRequested())},

@@ -192,7 +192,8 @@ TEST(PlaybackLogLine, MarksAVideoThatEndedBeforeItsHeadersFrames) {
 // How well a sequence of 100 frames at 40 ms played, at the end of its line:
 // the frames shown short, and the mark when the late and short-shown frames
 // are more than 2 % of the frames. Neither the frame shown at open nor the
-// first after a start (pause, seek, a start from a late frame) is judged.
+// first after play or a seek is judged; the frame after a start from a late
+// frame is.
 TEST(PlaybackLogLine, MarksPlaybackThatFellShort) {
     struct Case {
         const char* name;
@@ -220,6 +221,18 @@ TEST(PlaybackLogLine, MarksPlaybackThatFellShort) {
          {},
          "; shown short 3; playback short (late 3 + shown short 3 > 2 % of 100 frames)",
          3},
+        // Decoding too slow for real time: every frame late, the clock
+        // starting again from each.
+        {"every frame late by 30 ms",
+         [] {
+             std::map<int, ClockTime> late;
+             for (int i = 0; i < 100; ++i) late[i] = 30ms;
+             return late;
+         }(),
+         true,
+         {},
+         "; shown short 0; playback short (late 99 > 2 % of 100 frames)",
+         100},
         {"late only right after a pause",
          {{20, 200ms}, {40, 200ms}, {60, 200ms}},
          true,
@@ -241,10 +254,7 @@ TEST(PlaybackLogLine, MarksPlaybackThatFellShort) {
             ClockTime painted = due + (late == c.late.end() ? 0ms : late->second);
             if (!c.reanchor) painted = std::max(painted, lastPaint);
             log.framePainted(due, painted, period);
-            if (c.reanchor && isLatePaint(due, painted, period)) {
-                shift += painted - due;
-                log.clockAnchored();
-            }
+            if (c.reanchor && isLatePaint(due, painted, period)) shift += painted - due;
             lastPaint = painted;
         }
         log.endSequence(SequenceEnd::Finished);
