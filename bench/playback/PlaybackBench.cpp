@@ -413,9 +413,9 @@ int main(int argc, char** argv) {
         "frames painted\nper window, late frames (painted more than half a period after their "
         "due time), the worst\nlateness, the p50 and p99 of the intervals between paints, CPU, "
         "peak memory, and mem = that\npeak over FFmpeg's plus the four read-ahead chunks "
-        "(%.0f MiB); short: frames shown less than half a period, fell: whether the\nplayback "
-        "log marks the sequence's playback short (late or short-shown frames, not counting\nthe "
-        "first, above %d %% of the frames).\n",
+        "(%.0f MiB).\nshort: frames shown less than half a period; fell: whether the playback "
+        "log marks the\nsequence's playback short (late or short-shown frames, not counting the "
+        "first, above\n%d %% of the frames).\n",
         chunksMiB, quovis::kFellShortPercent);
     return 0;
 }
