@@ -266,6 +266,7 @@ int paintCost(char** argv) {
     const quovis::Picture pictures[2] = {
         {rgb32.data(), kWidth, kHeight, kWidth * 4, quovis::PixelFormat::Rgb32},
         {rgb24.data(), kWidth, kHeight, kWidth * 3, quovis::PixelFormat::Rgb24}};
+    quovis::QtPlayerView view(window);
     quovis::QtPlayerClock clock;
     for (const quovis::Picture& picture : pictures) {
         constexpr int kPaints = 200;
@@ -273,6 +274,7 @@ int paintCost(char** argv) {
         for (int i = 0; i < kPaints; ++i) {
             const ClockTime before = clock.now();
             video->drawFrame(picture, 0, 0);
+            view.presentFrames();
             costs.push_back(clock.now() - before);
         }
         std::printf("paint of a 1080p picture, %d-bit: p50 %.2f ms, p99 %.2f ms\n",

@@ -157,6 +157,18 @@ void QtPlayerView::showVideoWindows(const VideoWindows& windows) {
     placeCaptions();
 }
 
+// One rectangle over the windows that took a picture, repainted at once on
+// their common parent: one paint of the back buffer, flushed to the screen as
+// one rectangle, so both sides of a pair change at the same instant.
+void QtPlayerView::presentFrames() {
+    QRect changed;
+    for (int video = 0; video < 2; ++video) {
+        VideoWindow* window = window_.videoWindow(video);
+        if (window->takePresent()) changed |= window->geometry();
+    }
+    if (!changed.isEmpty()) window_.videoArea()->repaint(changed);
+}
+
 void QtPlayerView::setFlash(Side side, int level) {
     VoteFlashStrip* strip = window_.flashStrip(side == Side::Right ? 1 : 0);
     if (level <= 0) {

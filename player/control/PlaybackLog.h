@@ -15,6 +15,12 @@
 // due time; intervals are between the paints of consecutive frames of the
 // first video; each vote gives the key's side, the frame on screen of the
 // video voted against, and that video as the result file numbers it.
+// A pair on the common clock ends its line with how far apart the two sides'
+// frames were on screen: the most frames and the time they stand for (frames
+// times the period), and the share of ticks where the sides differed:
+//   ...; votes none; pair offset max 0 frames 0.0 ms, 0.0 % of frames
+// Both sides change in one paint, so they differ only while one side holds a
+// frame it could not decode.
 
 #include <cstdint>
 #include <string>
@@ -57,6 +63,12 @@ struct SequenceRecord {
     std::vector<LoggedVote> votes;
     SequenceEnd end = SequenceEnd::Finished;
     std::vector<ShortVideo> shortVideos;
+    // A pair on the common clock: its ticks presented, those where the sides
+    // showed different frames, and the most frames (and time) apart.
+    int64_t pairTicks = 0;
+    int64_t pairTicksApart = 0;
+    int64_t pairWorstFramesApart = 0;
+    ClockTime pairWorstApart{0};
 };
 
 class PlaybackLog {
@@ -77,6 +89,9 @@ public:
     // frames.
     void endedShort(const ShortVideo& video);
     void endSequence(SequenceEnd end);
+    // A tick of a pair on the common clock was presented with the two sides'
+    // frames `framesApart` apart, at `period` a frame.
+    void pairPresented(int64_t framesApart, ClockTime period);
 
     const std::vector<SequenceRecord>& records() const { return records_; }
     // Every record as its line, each ending in a line feed.
