@@ -6,7 +6,8 @@
 // MPEG-4, H.264 (CRF 23 and 40 Mb/s), MJPEG and FFV1 at 25 and 60 frames per
 // second it prints the late frames (painted more than half a period after
 // their due time), the worst lateness, the p50 and p99 of the intervals
-// between paints, the CPU used and the peak memory, beside FFmpeg decoding
+// between paints, how far apart the two sides' frames were on screen (both
+// change in one paint), the CPU used and the peak memory, beside FFmpeg decoding
 // the same pair into the same 32-bit pixels.
 //
 // Usage: bench_playback [seconds of video per clip, default 10] [--24]
@@ -109,6 +110,11 @@ struct PlayRun {
     double cpuSeconds = 0;
     double realSeconds = 0;
     double peakMiB = 0;
+    // How far apart the two sides' frames were on screen: the most frames,
+    // the time they stand for, and the share of ticks where they differed.
+    int pairApartFrames = 0;
+    double pairApartMs = 0;
+    double pairApartShare = 0;
 };
 
 double cpuSecondsSoFar() {
@@ -234,10 +240,14 @@ int playPair(char** argv) {
     run.frames = int(window.videoWindow(0)->framesDrawn());
     run.late = int(played.lateFrames);
     run.failed = int(played.undecodableFrames);
-    std::printf("RESULT %d %d %d %.3f %.3f %.3f %.3f %.3f %.1f\n", run.frames, run.late, run.failed,
+    std::printf("RESULT %d %d %d %.3f %.3f %.3f %.3f %.3f %.1f", run.frames, run.late, run.failed,
                 ms(played.worstLateness), percentile(played.intervals, 0.50),
                 percentile(played.intervals, 0.99), run.cpuSeconds, run.realSeconds,
                 peakMiBSoFar());
+    std::printf(" %d %.3f %.3f\n", int(played.pairWorstFramesApart), ms(played.pairWorstApart),
+                played.pairTicks > 0
+                    ? 100.0 * double(played.pairTicksApart) / double(played.pairTicks)
+                    : 0.0);
     return 0;
 }
 
@@ -294,9 +304,10 @@ PlayRun playInChild(const std::string& environment, const std::string& self,
     char line[512];
     while (std::fgets(line, sizeof line, pipe)) {
         if (std::strncmp(line, "RESULT ", 7) != 0) continue;
-        run.ok = std::sscanf(line + 7, "%d %d %d %lf %lf %lf %lf %lf %lf", &run.frames, &run.late,
-                             &run.failed, &run.worstLateMs, &run.p50Ms, &run.p99Ms, &run.cpuSeconds,
-                             &run.realSeconds, &run.peakMiB) == 9;
+        run.ok = std::sscanf(line + 7, "%d %d %d %lf %lf %lf %lf %lf %lf %d %lf %lf", &run.frames,
+                             &run.late, &run.failed, &run.worstLateMs, &run.p50Ms, &run.p99Ms,
+                             &run.cpuSeconds, &run.realSeconds, &run.peakMiB,
+                             &run.pairApartFrames, &run.pairApartMs, &run.pairApartShare) == 12;
     }
     pclose(pipe);
     return run;
@@ -361,9 +372,11 @@ int main(int argc, char** argv) {
     if (!xvfb.display().empty())
         platforms.emplace_back("xvfb", "DISPLAY=" + xvfb.display() + " QT_QPA_PLATFORM=xcb ");
     std::printf("two 1080p videos side by side, %d s each\n", secondsOfVideo);
-    std::printf("%-24s | %6s %6s %7s | %5s %6s %6s %8s %7s %7s %6s %7s %5s\n", "clip", "ffmpeg",
-                "cpu %", "MiB", "bits", "frames", "late", "worst ms", "p50 ms", "p99 ms", "cpu %",
-                "MiB", "mem");
+    std::printf("%-24s | %6s %6s %7s | %5s %6s %6s %8s %7s %7s %6s %7s %5s | %4s %6s %5s\n",
+                "clip", "ffmpeg", "cpu %", "MiB", "bits", "frames", "late", "worst ms", "p50 ms",
+                "p99 ms", "cpu %", "MiB", "mem", "pair", "pair", "pair");
+    std::printf("%-24s | %6s %6s %7s | %5s %6s %6s %8s %7s %7s %6s %7s %5s | %4s %6s %5s\n", "",
+                "", "", "", "", "", "", "", "", "", "", "", "", "max", "ms", "%");
     for (const Codec& codec : kCodecs) {
         for (int fps : {25, 60}) {
             const std::string path = makeClip(codec, fps, secondsOfVideo);
@@ -395,9 +408,10 @@ int main(int argc, char** argv) {
                     const double memory = run.peakMiB / (ffmpeg.peakMiB + chunksMiB);
                     std::printf(
                         "%-24s | %5.2fx %6.0f %7.1f | %5s %6d %6d %8.1f %7.2f %7.2f %6.0f %7.1f "
-                        "%5.2f%s\n",
+                        "%5.2f | %4d %6.1f %5.1f%s\n",
                         label, speed, ffmpegCpu, ffmpeg.peakMiB, bits, run.frames, run.late,
                         run.worstLateMs, run.p50Ms, run.p99Ms, cpu, run.peakMiB, memory,
+                        run.pairApartFrames, run.pairApartMs, run.pairApartShare,
                         run.failed > 0 ? "  (frames not decoded)" : "");
                     std::fflush(stdout);
                 }
@@ -409,7 +423,8 @@ int main(int argc, char** argv) {
         "frames painted\nper window, late frames (painted more than half a period after their "
         "due time), the worst\nlateness, the p50 and p99 of the intervals between paints, CPU, "
         "peak memory, and mem = that\npeak over FFmpeg's plus the four read-ahead chunks "
-        "(%.0f MiB).\n",
+        "(%.0f MiB). Pair: the most frames the two sides were apart on screen, the time that\n"
+        "stands for, and the share of ticks where they differed.\n",
         chunksMiB);
     return 0;
 }
