@@ -423,8 +423,8 @@ int main(int argc, char** argv) {
         "frames painted\nper window, late frames (painted more than half a period after their "
         "due time), the worst\nlateness, the p50 and p99 of the intervals between paints, CPU, "
         "peak memory, and mem = that\npeak over FFmpeg's plus the four read-ahead chunks "
-        "(%.0f MiB). Pair: the most frames the two sides were apart on screen, the time that\n"
-        "stands for, and the share of ticks where they differed.\n",
+        "(%.0f MiB).\nPair: the most frames the two sides were apart on screen, the time that "
+        "stands for, and the\nshare of ticks where they differed.\n",
         chunksMiB);
     return 0;
 }
