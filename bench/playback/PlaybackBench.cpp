@@ -7,7 +7,8 @@
 // second it prints the late frames (painted more than half a period after
 // their due time), the worst lateness, the p50 and p99 of the intervals
 // between paints, the frames shown less than half a period and whether the
-// log marks the playback short, the CPU used and the peak memory, beside FFmpeg decoding
+// log marks the playback short, how far apart the two sides' frames were on
+// screen (both change in one paint), the CPU used and the peak memory, beside FFmpeg decoding
 // the same pair into the same 32-bit pixels.
 //
 // Usage: bench_playback [seconds of video per clip, default 10] [--24]
@@ -112,6 +113,11 @@ struct PlayRun {
     double peakMiB = 0;
     int shortShown = 0;  // frames shown less than half a period
     int fellShort = 0;   // 1 when the log marks the playback short
+    // How far apart the two sides' frames were on screen: the most frames,
+    // the time they stand for, and the share of ticks where they differed.
+    int pairApartFrames = 0;
+    double pairApartMs = 0;
+    double pairApartShare = 0;
 };
 
 double cpuSecondsSoFar() {
@@ -237,11 +243,15 @@ int playPair(char** argv) {
     run.frames = int(window.videoWindow(0)->framesDrawn());
     run.late = int(played.lateFrames);
     run.failed = int(played.undecodableFrames);
-    std::printf("RESULT %d %d %d %.3f %.3f %.3f %.3f %.3f %.1f %d %d\n", run.frames, run.late,
+    std::printf("RESULT %d %d %d %.3f %.3f %.3f %.3f %.3f %.1f %d %d", run.frames, run.late,
                 run.failed, ms(played.worstLateness), percentile(played.intervals, 0.50),
                 percentile(played.intervals, 0.99), run.cpuSeconds, run.realSeconds,
                 peakMiBSoFar(), int(played.shortShownFrames),
                 quovis::playbackFellShort(played) ? 1 : 0);
+    std::printf(" %d %.3f %.3f\n", int(played.pairWorstFramesApart), ms(played.pairWorstApart),
+                played.pairTicks > 0
+                    ? 100.0 * double(played.pairTicksApart) / double(played.pairTicks)
+                    : 0.0);
     return 0;
 }
 
@@ -270,6 +280,7 @@ int paintCost(char** argv) {
     const quovis::Picture pictures[2] = {
         {rgb32.data(), kWidth, kHeight, kWidth * 4, quovis::PixelFormat::Rgb32},
         {rgb24.data(), kWidth, kHeight, kWidth * 3, quovis::PixelFormat::Rgb24}};
+    quovis::QtPlayerView view(window);
     quovis::QtPlayerClock clock;
     for (const quovis::Picture& picture : pictures) {
         constexpr int kPaints = 200;
@@ -277,6 +288,7 @@ int paintCost(char** argv) {
         for (int i = 0; i < kPaints; ++i) {
             const ClockTime before = clock.now();
             video->drawFrame(picture, 0, 0);
+            view.presentFrames();
             costs.push_back(clock.now() - before);
         }
         std::printf("paint of a 1080p picture, %d-bit: p50 %.2f ms, p99 %.2f ms\n",
@@ -296,10 +308,11 @@ PlayRun playInChild(const std::string& environment, const std::string& self,
     char line[512];
     while (std::fgets(line, sizeof line, pipe)) {
         if (std::strncmp(line, "RESULT ", 7) != 0) continue;
-        run.ok = std::sscanf(line + 7, "%d %d %d %lf %lf %lf %lf %lf %lf %d %d", &run.frames,
-                             &run.late, &run.failed, &run.worstLateMs, &run.p50Ms, &run.p99Ms,
-                             &run.cpuSeconds, &run.realSeconds, &run.peakMiB, &run.shortShown,
-                             &run.fellShort) == 11;
+        run.ok = std::sscanf(line + 7, "%d %d %d %lf %lf %lf %lf %lf %lf %d %d %d %lf %lf",
+                             &run.frames, &run.late, &run.failed, &run.worstLateMs, &run.p50Ms,
+                             &run.p99Ms, &run.cpuSeconds, &run.realSeconds, &run.peakMiB,
+                             &run.shortShown, &run.fellShort, &run.pairApartFrames,
+                             &run.pairApartMs, &run.pairApartShare) == 14;
     }
     pclose(pipe);
     return run;
@@ -364,9 +377,11 @@ int main(int argc, char** argv) {
     if (!xvfb.display().empty())
         platforms.emplace_back("xvfb", "DISPLAY=" + xvfb.display() + " QT_QPA_PLATFORM=xcb ");
     std::printf("two 1080p videos side by side, %d s each\n", secondsOfVideo);
-    std::printf("%-24s | %6s %6s %7s | %5s %6s %6s %8s %7s %7s %6s %7s %5s %5s %5s\n", "clip",
-                "ffmpeg", "cpu %", "MiB", "bits", "frames", "late", "worst ms", "p50 ms", "p99 ms",
-                "cpu %", "MiB", "mem", "short", "fell");
+    std::printf("%-24s | %6s %6s %7s | %5s %6s %6s %8s %7s %7s %6s %7s %5s %5s %5s | %4s %6s %5s\n",
+                "clip", "ffmpeg", "cpu %", "MiB", "bits", "frames", "late", "worst ms", "p50 ms",
+                "p99 ms", "cpu %", "MiB", "mem", "short", "fell", "pair", "pair", "pair");
+    std::printf("%-24s | %6s %6s %7s | %5s %6s %6s %8s %7s %7s %6s %7s %5s %5s %5s | %4s %6s %5s\n",
+                "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "max", "ms", "%");
     for (const Codec& codec : kCodecs) {
         for (int fps : {25, 60}) {
             const std::string path = makeClip(codec, fps, secondsOfVideo);
@@ -398,10 +413,11 @@ int main(int argc, char** argv) {
                     const double memory = run.peakMiB / (ffmpeg.peakMiB + chunksMiB);
                     std::printf(
                         "%-24s | %5.2fx %6.0f %7.1f | %5s %6d %6d %8.1f %7.2f %7.2f %6.0f %7.1f "
-                        "%5.2f %5d %5s%s\n",
+                        "%5.2f %5d %5s | %4d %6.1f %5.1f%s\n",
                         label, speed, ffmpegCpu, ffmpeg.peakMiB, bits, run.frames, run.late,
                         run.worstLateMs, run.p50Ms, run.p99Ms, cpu, run.peakMiB, memory,
-                        run.shortShown, run.fellShort ? "yes" : "no",
+                        run.shortShown, run.fellShort ? "yes" : "no", run.pairApartFrames,
+                        run.pairApartMs, run.pairApartShare,
                         run.failed > 0 ? "  (frames not decoded)" : "");
                     std::fflush(stdout);
                 }
@@ -415,7 +431,8 @@ int main(int argc, char** argv) {
         "peak memory, and mem = that\npeak over FFmpeg's plus the four read-ahead chunks "
         "(%.0f MiB).\nshort: frames shown less than half a period; fell: whether the playback "
         "log marks the\nsequence's playback short (late or short-shown frames, not counting the "
-        "first, above\n%d %% of the frames).\n",
+        "first, above\n%d %% of the frames).\nPair: the most frames the two sides were apart on "
+        "screen, the time that stands for, and the\nshare of ticks where they differed.\n",
         chunksMiB, quovis::kFellShortPercent);
     return 0;
 }

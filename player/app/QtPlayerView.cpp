@@ -157,6 +157,23 @@ void QtPlayerView::showVideoWindows(const VideoWindows& windows) {
     placeCaptions();
 }
 
+// One rectangle over the windows that took a picture, repainted at once on
+// their common parent: the repaint manager paints the windows marked dirty and
+// the rest of the rectangle in one pass and flushes it to the screen as one
+// rectangle, so both sides of a pair change at the same instant. (A repaint of
+// the parent alone leaves out its opaque children: each window is marked
+// dirty itself first.)
+void QtPlayerView::presentFrames() {
+    QRect changed;
+    for (int video = 0; video < 2; ++video) {
+        VideoWindow* window = window_.videoWindow(video);
+        if (!window->takePresent()) continue;
+        window->update();
+        changed |= window->geometry();
+    }
+    if (!changed.isEmpty()) window_.videoArea()->repaint(changed);
+}
+
 void QtPlayerView::setFlash(Side side, int level) {
     VoteFlashStrip* strip = window_.flashStrip(side == Side::Right ? 1 : 0);
     if (level <= 0) {

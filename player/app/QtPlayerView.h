@@ -25,6 +25,7 @@ public:
     int32_t captionHeight() const override;
     FrameSink* videoSink(int video) override;
     void showVideoWindows(const VideoWindows& windows) override;
+    void presentFrames() override;
     void setFlash(Side side, int level) override;
     void setWaitCursor(bool on) override;
 

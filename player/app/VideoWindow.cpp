@@ -47,11 +47,19 @@ void VideoWindow::showPicture(const QPoint& origin) {
     origin_ = origin;
     if (!isVisible()) {
         image_ = QImage();
+        presentDue_ = false;
         return;
     }
     image_ = wrap(picture_);
-    // Now, while the bytes are this frame's.
-    repaint();
+    // Painted by the view's present, which comes before the source decodes
+    // into other bytes; a paint before it (an expose) shows this picture too.
+    presentDue_ = true;
+}
+
+bool VideoWindow::takePresent() {
+    const bool due = presentDue_ && isVisible();
+    presentDue_ = false;
+    return due;
 }
 
 void VideoWindow::paintEvent(QPaintEvent* event) {

@@ -37,6 +37,17 @@ const char* endName(SequenceEnd end) {
     return "finished";
 }
 
+// "; pair offset max F frames T ms, S % of frames" for a pair on the common
+// clock; nothing for other sequences.
+std::string pairOffsetField(const SequenceRecord& r) {
+    if (r.pairTicks == 0) return {};
+    char share[32];
+    std::snprintf(share, sizeof share, "%.1f %%",
+                  100.0 * static_cast<double>(r.pairTicksApart) / static_cast<double>(r.pairTicks));
+    return "; pair offset max " + std::to_string(r.pairWorstFramesApart) + " frames " +
+           milliseconds(r.pairWorstApart) + ", " + share + " of frames";
+}
+
 }  // namespace
 
 void PlaybackLog::beginSequence(int step, std::vector<std::string> videos) {
@@ -83,6 +94,18 @@ void PlaybackLog::vote(const LoggedVote& vote) {
 void PlaybackLog::endedShort(const ShortVideo& video) {
     if (!open_) return;
     records_.back().shortVideos.push_back(video);
+}
+
+void PlaybackLog::pairPresented(int64_t framesApart, ClockTime period) {
+    if (!open_) return;
+    SequenceRecord& r = records_.back();
+    ++r.pairTicks;
+    if (framesApart <= 0) return;
+    ++r.pairTicksApart;
+    if (framesApart > r.pairWorstFramesApart) {
+        r.pairWorstFramesApart = framesApart;
+        r.pairWorstApart = period * framesApart;
+    }
 }
 
 void PlaybackLog::endSequence(SequenceEnd end) {
@@ -138,6 +161,7 @@ std::string formatSequenceRecord(const SequenceRecord& r) {
         line += std::to_string(v.frame) + " (video " + std::to_string(v.video + 1) + ")";
     }
     line += "; shown short " + std::to_string(r.shortShownFrames);
+    line += pairOffsetField(r);
     if (playbackFellShort(r)) {
         line += "; playback short (";
         if (r.judgedLateFrames > 0) line += "late " + std::to_string(r.judgedLateFrames);

@@ -30,6 +30,14 @@
 // period after it, so a video that decodes too slowly for real time has
 // every frame judged. Playback fell short when the late and short-shown
 // frames so judged are more than kFellShortPercent % of the frames.
+//
+// A pair on the common clock adds, after "shown short", how far apart the
+// two sides' frames were on screen: the most frames and the time they stand
+// for (frames times the period), and the share of ticks where the sides
+// differed:
+//   ...; shown short 0; pair offset max 0 frames 0.0 ms, 0.0 % of frames
+// Both sides change in one paint, so they differ only while one side holds a
+// frame it could not decode. The mark of a short playback comes last.
 
 #include <cstdint>
 #include <string>
@@ -75,6 +83,12 @@ struct SequenceRecord {
     // Judged frames only (not the one shown at open or after a start).
     int64_t judgedLateFrames = 0;
     int64_t shortShownFrames = 0;
+    // A pair on the common clock: its ticks presented, those where the sides
+    // showed different frames, and the most frames (and time) apart.
+    int64_t pairTicks = 0;
+    int64_t pairTicksApart = 0;
+    int64_t pairWorstFramesApart = 0;
+    ClockTime pairWorstApart{0};
 };
 
 // Playback fell short when more than this share (in %) of a sequence's frames
@@ -103,6 +117,9 @@ public:
     // frames.
     void endedShort(const ShortVideo& video);
     void endSequence(SequenceEnd end);
+    // A tick of a pair on the common clock was presented with the two sides'
+    // frames `framesApart` apart, at `period` a frame.
+    void pairPresented(int64_t framesApart, ClockTime period);
 
     const std::vector<SequenceRecord>& records() const { return records_; }
     // Every record as its line, each ending in a line feed.

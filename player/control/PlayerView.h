@@ -34,8 +34,14 @@ public:
     // above the videos.
     virtual int32_t captionHeight() const = 0;
     // Where source `video` (0 first, 1 second) draws. Never null while the
-    // view lives.
+    // view lives. A sink takes each picture it is handed without painting it;
+    // presentFrames puts it on screen.
     virtual FrameSink* videoSink(int video) = 0;
+    // Puts the pictures the sinks took since the last present on screen, all
+    // in one paint: the two videos of a pair change at the same instant. The
+    // playback calls it once the sources of a tick, a seek or a redraw have
+    // handed over their pictures, and before any of them decodes ahead.
+    virtual void presentFrames() = 0;
     // Moves and shows or hides the two video windows; places the flash
     // strips (hidden until a flash shows them).
     virtual void showVideoWindows(const VideoWindows& windows) = 0;

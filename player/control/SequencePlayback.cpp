@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -104,6 +105,7 @@ PlayerResult<> SequencePlayback::open(MethodRunner& runner, int step) {
         }
     }
     swapped_ = false;
+    frameTaken_[0] = frameTaken_[1] = -1;
     layoutVideos();
     shown_[0] = true;
     shown_[1] = runner.visibleAtStart() == 2;
@@ -189,6 +191,7 @@ PlayerResult<> SequencePlayback::seekBack() {
     int failed = -1;
     if (!sources_[1]) {
         if (!sources_[0]->seekAndShow(target(0), true)) failed = 0;
+        frameTaken_[0] = framesShown(0) - 1;
     } else {
         // On the common clock both land on the first video's frame number.
         const int32_t first = target(0);
@@ -198,6 +201,8 @@ PlayerResult<> SequencePlayback::seekBack() {
         if (failed < 0) {
             sources_[0]->redraw();
             sources_[1]->redraw();
+            frameTaken_[0] = framesShown(0) - 1;
+            frameTaken_[1] = framesShown(1) - 1;
         }
     }
     if (failed >= 0) {
@@ -210,6 +215,7 @@ PlayerResult<> SequencePlayback::seekBack() {
         return playerFailure(id, path, "the video cannot be sought back");
     }
     recomputeSwap();
+    present(false);
     reportProgress();
     notePresented(0);
     notePresented(1);
@@ -265,6 +271,7 @@ void SequencePlayback::hideWindows() {
 void SequencePlayback::repaint() {
     for (auto& source : sources_)
         if (source) source->redraw();
+    present(false);
 }
 
 std::optional<LoggedVote> SequencePlayback::vote(Side side,
@@ -391,6 +398,7 @@ bool SequencePlayback::advancePair(ClockTime due) {
     // pair on one clock has swap frames.
     const bool swapFrame = commonClockInUse() && runner_->isSwapFrame(first.position());
     const bool firstShown = first.nextFrame(true);
+    if (firstShown) frameTaken_[0] = framesShown(0) - 1;
     bool held = false;
     if (!firstShown && !atEnd(first) && commonClockInUse()) {
         stepPastUndecodable(first);
@@ -398,7 +406,9 @@ bool SequencePlayback::advancePair(ClockTime due) {
     }
     if (sources_[1] && (firstShown || held)) {
         VideoSource& second = *sources_[1];
-        if (!second.nextFrame(true) && !atEnd(second)) {
+        if (second.nextFrame(true)) {
+            frameTaken_[1] = framesShown(1) - 1;
+        } else if (!atEnd(second)) {
             stepPastUndecodable(second);
             held = true;
         }
@@ -417,6 +427,8 @@ bool SequencePlayback::advancePair(ClockTime due) {
         layoutVideos();
         showVideoWindows();
     }
+    // Where the windows are now: a swap frame appears on its new side.
+    present(firstShown || held);
     return firstShown;
 }
 
@@ -486,6 +498,8 @@ void SequencePlayback::tickFrame(int video) {
     FrameClock& clock = frameClocks_[video];
     const ClockTime due = clock.dueOf(framesShown(video));
     const bool shown = s->nextFrame(true);
+    if (shown) frameTaken_[video] = framesShown(video) - 1;
+    present(false);
     const ClockTime now = clock_.now();
     if (shown) notePresented(video);
     if (video == 0) {
@@ -507,6 +521,18 @@ void SequencePlayback::tickFrame(int video) {
     // slow decode ahead the next frame comes at once if it is due already.
     clock_.callAt(
         id, shown ? clock.tickTimeOf(framesShown(video), clock_.now()) : now + clock.period());
+}
+
+void SequencePlayback::present(bool pairTick) {
+    view_.presentFrames();
+    if (!pairTick || !commonClockInUse()) return;
+    // Both windows took their pictures in this present: the sides differ only
+    // when one held its last picture (a frame it could not decode).
+    const int64_t apart = frameTaken_[0] < 0 || frameTaken_[1] < 0
+                              ? 0
+                              : std::abs(frameTaken_[0] - frameTaken_[1]);
+    // The common clock's period, also before the clock first runs (open).
+    log_.pairPresented(apart, FrameClock((exactRate(0) + exactRate(1)) * 0.5L).period());
 }
 
 void SequencePlayback::tickFlash(Side side) {

@@ -117,6 +117,10 @@ private:
     void commonTick();
     void tickFrame(int video);
     void tickFlash(Side side);
+    // The pictures the sources handed over go on screen in one paint; after
+    // a tick of the common clock the log learns how far apart the two sides'
+    // frames are on screen.
+    void present(bool pairTick);
     void recomputeSwap();
     void reportProgress();
     void endOfSequence();
@@ -160,6 +164,9 @@ private:
         ClockTime at{0};
     };
     std::deque<Presented> presented_[2];
+    // The frame (counted from the video's first) whose picture each video's
+    // window last took; -1 before the first.
+    int64_t frameTaken_[2] = {-1, -1};
     int flashCountdown_[2] = {0, 0};  // by side
     bool flashShown_[2] = {false, false};
 };

@@ -25,10 +25,12 @@ struct Picture {
 class FrameSink {
 public:
     virtual ~FrameSink() = default;
-    // Draws the picture with its top-left corner at (x, y) of the window
-    // (negative when the picture is larger than the window: it is cropped).
+    // Takes the picture to show with its top-left corner at (x, y) of the
+    // window (negative when the picture is larger than the window: it is
+    // cropped). A window may put it on screen later, when its owner presents
+    // the frames of all its windows at once; the bytes stay valid until then.
     virtual bool drawFrame(const Picture& picture, int32_t x, int32_t y) = 0;
-    // Draws the last picture again, at (x, y).
+    // Takes the last picture again, at (x, y), to be shown like drawFrame's.
     virtual bool redrawLast(int32_t x, int32_t y) = 0;
 };
 

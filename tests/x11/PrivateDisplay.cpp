@@ -307,17 +307,21 @@ bool ChildProgram::ended() {
 }
 
 QImage XInput::grabScreen() {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(x_->display, DefaultRootWindow(x_->display), &attributes);
+    return grabArea(QRect(0, 0, attributes.width, attributes.height));
+}
+
+QImage XInput::grabArea(const QRect& area) {
     Display* display = x_->display;
     const Window root = DefaultRootWindow(display);
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, root, &attributes);
-    XImage* image = XGetImage(display, root, 0, 0, unsigned(attributes.width),
-                              unsigned(attributes.height), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, root, area.x(), area.y(), unsigned(area.width()),
+                              unsigned(area.height()), AllPlanes, ZPixmap);
     if (!image) return {};
-    QImage screen(attributes.width, attributes.height, QImage::Format_RGB32);
-    for (int y = 0; y < attributes.height; ++y) {
+    QImage screen(area.width(), area.height(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(screen.scanLine(y));
-        for (int x = 0; x < attributes.width; ++x) {
+        for (int x = 0; x < area.width(); ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
             line[x] = qRgb(int((pixel >> 16) & 0xff), int((pixel >> 8) & 0xff), int(pixel & 0xff));
         }

@@ -51,6 +51,9 @@ public:
     void setAutoRepeat(int delayMs, int intervalMs);
     // The whole screen as the server shows it.
     QImage grabScreen();
+    // A rectangle of the screen, read in one request: the server shows no
+    // change half made in it.
+    QImage grabArea(const QRect& area);
 
 private:
     struct Connection;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -53,9 +54,23 @@ public:
     void showVideoWindows(const VideoWindows& w) override { windows.push_back(w); }
     void setFlash(Side side, int level) override { flashes.push_back({side, level}); }
     void setWaitCursor(bool) override {}
+    // Records the pictures each sink took since the previous present.
+    void presentFrames() override {
+        presents.push_back({sinks[0].draws + sinks[0].redraws - presented[0],
+                            sinks[1].draws + sinks[1].redraws - presented[1]});
+        for (int video = 0; video < 2; ++video)
+            presented[video] = sinks[video].draws + sinks[video].redraws;
+    }
+    // Pictures taken by the sinks and not presented yet.
+    int unpresented(int video) const {
+        return sinks[video].draws + sinks[video].redraws - presented[video];
+    }
 
     Size area{1280, 900};
     RecordingSink sinks[2];
+    // Per present, the pictures the first and the second sink took.
+    std::vector<std::array<int, 2>> presents;
+    int presented[2] = {0, 0};
     std::vector<ControlState> rows;
     std::vector<PanelState> panels;
     std::vector<VideoWindows> windows;

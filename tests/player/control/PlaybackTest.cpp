@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "player/control/EventTimeMap.h"
 #include "player/methods/StringTable.h"
@@ -176,6 +179,102 @@ TEST_F(Pair, UndecodableFrameOnTheCommonClockKeepsThePairTogether) {
     h.playToEnd();
     EXPECT_EQ(h.records[bad].shown.back(), 9);
     EXPECT_EQ(h.records[good].shown.back(), 9);
+}
+
+// Both sides of a pair change in one present: every tick of the common clock
+// hands the view both new pictures and presents them together, never one side
+// alone, and no source decodes into a picture its window took but has not
+// presented yet. A side that holds a frame it cannot decode is the only way
+// the two differ, and the log counts it.
+struct PresentCase {
+    const char* name;
+    std::set<int32_t> undecodableInSecond;
+    int heldTicks;  // presents in which only the first side changed
+    const char* logged;  // the line's end after nine of the ten ticks
+};
+
+void PrintTo(const PresentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PresentsTogether : public Pair, public ::testing::WithParamInterface<PresentCase> {};
+
+TEST_P(PresentsTogether, EveryTickOfThePairIsOnePresentOfBothSides) {
+    const PresentCase& c = GetParam();
+    std::map<std::string, int> videoOf;  // path -> the video it plays as
+    int decodesOverUnpresented = 0;
+    auto clipAt = [&](const std::string& name, std::set<int32_t> undecodable) {
+        FakeClip clip;
+        clip.frames = 10;
+        clip.undecodable = std::move(undecodable);
+        clip.onDecode = [&, name](int32_t) {
+            const std::string path = h.folder.file(name);
+            if (h.view.unpresented(videoOf.at(path)) != 0) ++decodesOverUnpresented;
+        };
+        return clip;
+    };
+    load(clipAt("x.avi", {}), clipAt("y.avi", {}));
+    // The second video as the plan plays it gets the broken frames.
+    h.clips[b].undecodable = c.undecodableInSecond;
+    videoOf[a] = 0;
+    videoOf[b] = 1;
+    ASSERT_TRUE(h.player->play());
+    // Frames 0 to 8 shown; the log's record is the player's until the end.
+    h.clock.runUntil(h.clock.now() + 330ms);
+    const std::string line = formatSequenceRecord(h.player->playbackLog().records().at(0));
+    EXPECT_TRUE(line.ends_with(c.logged)) << line;
+    h.playToEnd();
+
+    int both = 0, firstAlone = 0, other = 0;
+    for (const auto& taken : h.view.presents) {
+        if (taken == std::array<int, 2>{1, 1})
+            ++both;
+        else if (taken == std::array<int, 2>{1, 0})
+            ++firstAlone;
+        else
+            ++other;
+    }
+    // Ten ticks, the first at open.
+    EXPECT_EQ(both + firstAlone, 10);
+    EXPECT_EQ(firstAlone, c.heldTicks);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(h.view.unpresented(0), 0);
+    EXPECT_EQ(h.view.unpresented(1), 0);
+    EXPECT_EQ(decodesOverUnpresented, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, PresentsTogether,
+    ::testing::Values(
+        PresentCase{"EveryFrameDecodes", {}, 0,
+                    "; votes none; pair offset max 0 frames 0.0 ms, 0.0 % of frames"},
+        // The second side holds frame 3 at frame 4's tick, and frame 6 over
+        // the ticks of 7 and 8: two frames behind at the worst.
+        PresentCase{"SecondSideHolds", {4, 7, 8}, 3,
+                    "; votes none; pair offset max 2 frames 80.0 ms, 33.3 % of frames"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Videos on clocks of their own present each tick of each on its own, and
+// their line has no pair offset.
+TEST_F(Pair, OwnClocksPresentEachVideosTickAlone) {
+    FakeClip clip;
+    clip.frames = 10;
+    PlayerHarness::KevcqeOptions options;
+    options.commonClock = false;
+    TaskPlayer& player = load(clip, clip, options);
+    ASSERT_TRUE(player.play());
+    h.clock.runUntil(h.clock.now() + 330ms);
+    const std::string line = formatSequenceRecord(player.playbackLog().records().at(0));
+    EXPECT_EQ(line.find("pair offset"), std::string::npos) << line;
+    h.playToEnd();
+    int oneSide = 0;
+    for (const auto& taken : h.view.presents) oneSide += taken[0] + taken[1] == 1 ? 1 : 0;
+    // Both first frames at open, then each tick alone until the first video
+    // ends the sequence.
+    EXPECT_EQ(h.view.presents.front(), (std::array<int, 2>{1, 1}));
+    EXPECT_EQ(oneSide, int(h.view.presents.size()) - 1);
+    EXPECT_EQ(h.view.unpresented(0), 0);
+    EXPECT_EQ(h.view.unpresented(1), 0);
 }
 
 // On its own clock a video holds its last picture at a frame it cannot

@@ -146,11 +146,13 @@ TEST_F(TaskEnd, PlaybackLogHasALinePerSequence) {
     const std::string videos = "videos " + a + " | " + b;
     EXPECT_EQ(log, "step 1; " + videos +
                        "; frames 2; late 0; worst late 0.0 ms; interval p50 40.0 ms p99 40.0 ms; "
-                       "undecodable 0; ended restarted; votes none; shown short 0\n"
+                       "undecodable 0; ended restarted; votes none; shown short 0; pair offset max "
+                       "0 frames 0.0 ms, 0.0 % of frames\n"
                        "step 1; " +
                        videos +
                        "; frames 10; late 0; worst late 0.0 ms; interval p50 40.0 ms p99 40.0 ms; "
-                       "undecodable 0; ended finished; votes left 3 (video 1); shown short 0\n");
+                       "undecodable 0; ended finished; votes left 3 (video 1); shown short 0; pair "
+                       "offset max 0 frames 0.0 ms, 0.0 % of frames\n");
     // Never a result file: counting looks at .csv files only.
     for (const auto& entry : std::filesystem::directory_iterator(resultsFolder)) {
         EXPECT_TRUE(entry.path().extension() == ".csv" ||
