@@ -82,6 +82,11 @@ void PlaybackLog::endSequence(SequenceEnd end) {
     open_ = false;
 }
 
+void PlaybackLog::playedFromMemory() {
+    if (!open_) return;
+    records_.back().fromMemory = true;
+}
+
 std::string PlaybackLog::text() const {
     std::string out;
     for (const SequenceRecord& r : records_) out += formatSequenceRecord(r) + "\n";
@@ -128,6 +133,7 @@ std::string formatSequenceRecord(const SequenceRecord& r) {
         line += v.key == Side::Left ? "left " : "right ";
         line += std::to_string(v.frame) + " (video " + std::to_string(v.video + 1) + ")";
     }
+    if (r.fromMemory) line += "; from memory";
     return line;
 }
 

@@ -14,7 +14,8 @@
 // first video; a late frame was painted more than half a period after its
 // due time; intervals are between the paints of consecutive frames of the
 // first video; each vote gives the key's side, the frame on screen of the
-// video voted against, and that video as the result file numbers it.
+// video voted against, and that video as the result file numbers it. A
+// sequence decoded into memory before it played ends in "; from memory".
 
 #include <cstdint>
 #include <string>
@@ -57,6 +58,7 @@ struct SequenceRecord {
     std::vector<LoggedVote> votes;
     SequenceEnd end = SequenceEnd::Finished;
     std::vector<ShortVideo> shortVideos;
+    bool fromMemory = false;  // decoded into memory before it played
 };
 
 class PlaybackLog {
@@ -77,6 +79,8 @@ public:
     // frames.
     void endedShort(const ShortVideo& video);
     void endSequence(SequenceEnd end);
+    // The sequence begun plays from memory: its line ends in "; from memory".
+    void playedFromMemory();
 
     const std::vector<SequenceRecord>& records() const { return records_; }
     // Every record as its line, each ending in a line feed.
