@@ -168,7 +168,10 @@ struct Rig {
                 return failure(opened.error());
             return source;
         };
-        h.queue.push(h.kevcqeTask({x, y}, {}));
+        // Two tests: the log stays after the first (it goes with the results).
+        PlayerHarness::KevcqeOptions options;
+        options.tests = 2;
+        h.queue.push(h.kevcqeTask({x, y}, options));
         TaskPlayer& player = h.start();
         a = *player.runner()->pairVideoPath(0, 0);
         h.questions.asked.clear();
@@ -247,7 +250,7 @@ TEST(FromMemory, SlowLiveDecodingPreparesThenPlaysFromMemory) {
     ASSERT_EQ(player.playbackLog().records().size(), 1u);
     EXPECT_TRUE(player.playbackLog().records()[0].fromMemory);
     const std::string line = player.playbackLog().text();
-    EXPECT_EQ(line.substr(line.size() - 15), "; from memory\n") << line;
+    EXPECT_TRUE(line.ends_with("; votes none; from memory\n")) << line;
 }
 
 TEST(FromMemory, TooLargeForMemorySaysSoAndPlaysLive) {
@@ -265,6 +268,7 @@ TEST(FromMemory, TooLargeForMemorySaysSoAndPlaysLive) {
     EXPECT_FALSE(r.h.clock.pending(TimerId::Preparation));
     r.h.playToEnd();
     EXPECT_EQ(r.h.records[r.a].shown.size(), 50u);
+    ASSERT_EQ(player.playbackLog().records().size(), 1u);
     EXPECT_FALSE(player.playbackLog().records()[0].fromMemory);
 }
 
@@ -278,6 +282,7 @@ TEST(FromMemory, PreparationThatFailsSaysSoAndPlaysLive) {
               std::vector<std::string>{"message " + std::to_string(IdPreDecodeFailed)});
     r.h.playToEnd();
     EXPECT_EQ(r.h.records[r.a].shown.size(), 50u);
+    ASSERT_EQ(player.playbackLog().records().size(), 1u);
     EXPECT_FALSE(player.playbackLog().records()[0].fromMemory);
 }
 
