@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "player/control/StepLayout.h"
@@ -473,6 +475,22 @@ void SequencePlayback::advanceAll() {
 void SequencePlayback::prepareAhead() {
     // Once the frames are on screen: the next tick then only has to show
     // them, and a slow decode delays no paint that is due before it ends.
+    if (fromMemory_ && sources_[0] && sources_[1]) {
+        // From memory, preparing is converting the stored frames to the
+        // windows' pictures; the two sources share nothing, so the second
+        // converts on a thread of its own, joined here, beside the first.
+        // Without a thread to be had it converts after the first.
+        VideoSource& second = *sources_[1];
+        std::thread beside;
+        try {
+            beside = std::thread([&second] { second.prepareNext(); });
+        } catch (const std::system_error&) {
+            second.prepareNext();
+        }
+        sources_[0]->prepareNext();
+        if (beside.joinable()) beside.join();
+        return;
+    }
     for (auto& source : sources_)
         if (source) source->prepareNext();
 }
