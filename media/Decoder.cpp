@@ -339,6 +339,55 @@ bool Decoder::skipTo(int32_t n, SampleFeed& feed) {
 }
 
 bool Decoder::decode(int32_t n, SampleFeed& feed, uint8_t* picture) {
+    return decodeWith(n, feed,
+                      [&](const AVFrame* frame) { return !picture || convert(frame, picture); });
+}
+
+bool Decoder::decodeStored(int32_t n, SampleFeed& feed, StoredPicture& stored) {
+    return decodeWith(n, feed, [&](const AVFrame* frame) {
+        if (!frame) {
+            stored = StoredPicture{-1, 0, 0, width_, height_, {}};
+            return true;
+        }
+        const auto format = AVPixelFormat(frame->format);
+        const int bytes = av_image_get_buffer_size(format, frame->width, frame->height, 1);
+        if (bytes < 0) return false;
+        stored.format = frame->format;
+        stored.colorspace = frame->colorspace;
+        stored.colorRange = frame->color_range;
+        stored.width = frame->width;
+        stored.height = frame->height;
+        stored.bytes.resize(std::size_t(bytes));
+        return av_image_copy_to_buffer(stored.bytes.data(), bytes, frame->data, frame->linesize,
+                                       format, frame->width, frame->height, 1) >= 0;
+    });
+}
+
+bool Decoder::convertStored(const StoredPicture& stored, uint8_t* picture) {
+    if (stored.format < 0) return convert(nullptr, picture);
+    FrameView view;
+    uint8_t* planes[4] = {};
+    if (av_image_fill_arrays(planes, view.linesize, stored.bytes.data(),
+                             AVPixelFormat(stored.format), stored.width, stored.height, 1) < 0)
+        return false;
+    for (int i = 0; i < 4; ++i) view.data[i] = planes[i];
+    view.width = stored.width;
+    view.height = stored.height;
+    view.format = stored.format;
+    view.colorspace = stored.colorspace;
+    view.colorRange = stored.colorRange;
+    return convertView(view, picture);
+}
+
+int64_t Decoder::storedPictureBytes() const {
+    const int format = parameters_ ? parameters_->format : -1;
+    const int bytes =
+        format >= 0 ? av_image_get_buffer_size(AVPixelFormat(format), width_, height_, 1) : -1;
+    return bytes > 0 ? int64_t(bytes) : int64_t(width_) * height_ * 4;
+}
+
+bool Decoder::decodeWith(int32_t n, SampleFeed& feed,
+                         const std::function<bool(const AVFrame*)>& take) {
     if (!context_ || n < reachableFrom()) return false;
     dropBefore(n);
     while (ready_.empty()) {
@@ -349,7 +398,7 @@ bool Decoder::decode(int32_t n, SampleFeed& feed, uint8_t* picture) {
     // The decoder lost frame n (it dropped a picture it could not make):
     // keep the later picture for its own number.
     if (ready_.front().number != n) return false;
-    const bool ok = !picture || convert(ready_.front().frame, picture);
+    const bool ok = take(ready_.front().frame);
     av_frame_free(&ready_.front().frame);
     ready_.pop_front();
     return ok;
@@ -357,8 +406,8 @@ bool Decoder::decode(int32_t n, SampleFeed& feed, uint8_t* picture) {
 
 namespace {
 
-int swsMatrix(const AVFrame* frame, int height) {
-    switch (frame->colorspace) {
+int swsMatrix(int colorspace, int height) {
+    switch (colorspace) {
         case AVCOL_SPC_BT709:
             return SWS_CS_ITU709;
         case AVCOL_SPC_BT470BG:
@@ -417,8 +466,8 @@ int swsFlagsFor(AVPixelFormat format) {
     return SWS_BILINEAR | (rgb ? 0 : SWS_BITEXACT);
 }
 
-bool isFullRange(const AVFrame* frame) {
-    return plainFormat(frame->format) != frame->format || frame->color_range == AVCOL_RANGE_JPEG;
+bool isFullRange(int format, int colorRange) {
+    return plainFormat(format) != format || colorRange == AVCOL_RANGE_JPEG;
 }
 
 }  // namespace
@@ -464,15 +513,29 @@ void makeOpaque(uint8_t* picture, std::size_t rowBytes, int width, int rows) {
 }  // namespace
 
 bool Decoder::convert(const AVFrame* frame, uint8_t* picture) {
-    const std::size_t pixelBytes = std::size_t(bytesPerPixel(format_));
-    const std::size_t rowBytes = std::size_t(width_) * pixelBytes;
     if (!frame) {
-        fillBlack(picture, rowBytes, height_);
+        fillBlack(picture, std::size_t(rowBytes()), height_);
         return true;
     }
-    const int w = frame->width;
-    const int h = frame->height;
-    const AVPixelFormat format = plainFormat(frame->format);
+    FrameView view;
+    for (int i = 0; i < 4; ++i) {
+        view.data[i] = frame->data[i];
+        view.linesize[i] = frame->linesize[i];
+    }
+    view.width = frame->width;
+    view.height = frame->height;
+    view.format = frame->format;
+    view.colorspace = frame->colorspace;
+    view.colorRange = frame->color_range;
+    return convertView(view, picture);
+}
+
+bool Decoder::convertView(const FrameView& frame, uint8_t* picture) {
+    const std::size_t pixelBytes = std::size_t(bytesPerPixel(format_));
+    const std::size_t rowBytes = std::size_t(width_) * pixelBytes;
+    const int w = frame.width;
+    const int h = frame.height;
+    const AVPixelFormat format = plainFormat(frame.format);
     // AV_PIX_FMT_RGB32 is 0xAARRGGBB in native byte order on every machine.
     const AVPixelFormat output =
         format_ == PixelFormat::Rgb32 ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_RGB24;
@@ -487,8 +550,8 @@ bool Decoder::convert(const AVFrame* frame, uint8_t* picture) {
     swsWidth_ = w;
     swsHeight_ = h;
     swsFormat_ = format;
-    const int matrix = swsMatrix(frame, h);
-    const int full = isFullRange(frame) ? 1 : 0;
+    const int matrix = swsMatrix(frame.colorspace, h);
+    const int full = isFullRange(frame.format, frame.colorRange) ? 1 : 0;
     const int key = matrix * 2 + full;
     if (key != swsColourKey_) {
         // For RGB sources the matrix is ignored by swscale.
@@ -503,7 +566,7 @@ bool Decoder::convert(const AVFrame* frame, uint8_t* picture) {
     if (w == width_ && h == height_) {
         uint8_t* dst[4] = {picture, nullptr, nullptr, nullptr};
         int dstStride[4] = {int(rowBytes), 0, 0, 0};
-        if (sws_scale(sws_, frame->data, frame->linesize, 0, h, dst, dstStride) != h) return false;
+        if (sws_scale(sws_, frame.data, frame.linesize, 0, h, dst, dstStride) != h) return false;
         if (sourceAlpha) makeOpaque(picture, rowBytes, w, h);
         return true;
     }
@@ -513,7 +576,7 @@ bool Decoder::convert(const AVFrame* frame, uint8_t* picture) {
     convertBuffer_.resize(srcRow * std::size_t(h));
     uint8_t* dst[4] = {convertBuffer_.data(), nullptr, nullptr, nullptr};
     int dstStride[4] = {int(srcRow), 0, 0, 0};
-    if (sws_scale(sws_, frame->data, frame->linesize, 0, h, dst, dstStride) != h) return false;
+    if (sws_scale(sws_, frame.data, frame.linesize, 0, h, dst, dstStride) != h) return false;
     if (sourceAlpha) makeOpaque(convertBuffer_.data(), srcRow, w, h);
     fillBlack(picture, rowBytes, height_);
     const std::size_t copy = std::min(srcRow, rowBytes);

@@ -32,10 +32,12 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <set>
 #include <string>
 
 #include "media/PixelFormat.h"
+#include "media/StoredPicture.h"
 #include "media/VideoStream.h"
 
 struct AVCodec;
@@ -105,6 +107,15 @@ public:
     // decodes without converting. False when the frame cannot be had: a sample
     // cannot be read, the decoder fails, or n is before reachableFrom().
     bool decode(int32_t n, SampleFeed& feed, uint8_t* picture);
+    // Decodes frame n as decode does, but keeps its planes as decoded
+    // instead of converting them.
+    bool decodeStored(int32_t n, SampleFeed& feed, StoredPicture& stored);
+    // Converts a stored picture into picture (pictureBytes()), exactly as
+    // decode would have converted the frame.
+    bool convertStored(const StoredPicture& stored, uint8_t* picture);
+    // The bytes decodeStored keeps of one frame, from the stream's declared
+    // pixel format (4 bytes a pixel when it declares none).
+    int64_t storedPictureBytes() const;
 
     // "FFmpeg <codec name> (<long name>)", or "uncompressed" for raw video.
     std::string describe() const;
@@ -121,6 +132,16 @@ public:
     void setThreadCount(int threads) { threads_ = threads; }
 
 private:
+    // The planes and colours of a frame, decoded or stored.
+    struct FrameView {
+        const uint8_t* data[4] = {};
+        int linesize[4] = {};
+        int width = 0;
+        int height = 0;
+        int format = -1;
+        int colorspace = 0;
+        int colorRange = 0;
+    };
     struct Ready {
         int32_t number;
         AVFrame* frame;  // null: a black picture (a repeat with nothing before it)
@@ -142,7 +163,9 @@ private:
     void emitRepeats();
     void dropBefore(int32_t n);
     void clearHeld();
+    bool decodeWith(int32_t n, SampleFeed& feed, const std::function<bool(const AVFrame*)>& take);
     bool convert(const AVFrame* frame, uint8_t* picture);
+    bool convertView(const FrameView& frame, uint8_t* picture);
     void fillBlack(uint8_t* picture, std::size_t rowBytes, int rows) const;
 
     const AVCodec* codec_ = nullptr;

@@ -14,10 +14,12 @@
 #include "media/FrameCount.h"
 #include "player/PlayerCli.h"
 #include "player/app/ScreenFit.h"
+#include "player/control/PreDecodePlan.h"
 #include "player/control/StepLayout.h"
 #include "player/methods/MarkDialogs.h"
 #include "player/methods/Random.h"
 #include "player/video/AviVideoSource.h"
+#include "player/video/MemoryVideoSource.h"
 
 namespace quovis::cli {
 namespace {
@@ -56,8 +58,41 @@ bool checkFrameCount(const std::string& path) {
     return false;
 }
 
+// Whether the player would decode the videos into memory before playing
+// them, at the live speed measured, and what that costs.
+void printPlan(double speed, const std::vector<std::string>& paths, double seconds,
+               const char* indent) {
+    int64_t needed = 0;
+    for (const std::string& path : paths) {
+        Result<std::unique_ptr<PreDecodedSource>> opened = createMemoryVideoSource(path, nullptr);
+        if (!opened) return;
+        needed += (*opened)->memoryBytes();
+    }
+    const PlaybackPlan plan =
+        planPlayback(speed, needed, seconds, SystemMemory().availableBytes());
+    const std::string cost = memoryText(plan.neededBytes);
+    const std::string budget = memoryText(plan.budgetBytes);
+    switch (plan.source) {
+        case PlaybackSource::Live:
+            std::printf("%splays live (%.1f x real time needed); from memory it would take %s\n",
+                        indent, kLiveSpeedMargin, cost.c_str());
+            break;
+        case PlaybackSource::Memory:
+            std::printf(
+                "%splays from memory (live below %.1f x real time): %s of the %s that may be "
+                "used\n",
+                indent, kLiveSpeedMargin, cost.c_str(), budget.c_str());
+            break;
+        case PlaybackSource::LiveTooLarge:
+            std::printf("%s%s\n", indent, tooLargeMessage(plan).c_str());
+            break;
+    }
+}
+
 // Opens the video as the player does and decodes every frame without drawing.
-Checked checkVideo(int index, const std::string& path) {
+// A video the method plays alone is told whether it would play from memory;
+// a pair's videos are told together.
+Checked checkVideo(int index, const std::string& path, bool alone) {
     Checked c;
     c.path = path;
     std::printf("video %d: %s\n", index + 1, path.c_str());
@@ -89,6 +124,7 @@ Checked checkVideo(int index, const std::string& path) {
     std::printf("  decoded %d of %d frames in %.2f s: %.2f x real time\n", int(frames),
                 int(source->frameCount()), elapsed, speed);
     if (!complete) std::printf("  frame %d cannot be decoded\n", int(frames));
+    if (alone && c.fps > 0) printPlan(speed, {path}, double(source->frameCount()) / c.fps, "  ");
     c.ok = complete;
     c.headerRight = checkFrameCount(path);
     return c;
@@ -124,6 +160,9 @@ void checkPair(int a, int b, const Checked& first, const Checked& second, bool c
     std::printf("pair %d + %d together: %.2f x real time at %.3f frames per second: %s\n", a + 1,
                 b + 1, speed, rate,
                 speed >= 1.0 ? "plays in real time" : "TOO SLOW on this machine");
+    const double seconds = std::max(double(sa->frameCount()) / first.fps,
+                                    double(sb->frameCount()) / second.fps);
+    printPlan(speed, {first.path, second.path}, seconds, "  ");
 }
 
 // "1920x1080": two sizes of 1 to 65535 pixels.
@@ -252,13 +291,13 @@ int checkTask(const CommandArgs& args) {
     std::vector<Checked> videos;
     bool allOk = task.videoCount() > 0;
     bool headersRight = true;
+    const MethodFacts& facts = methodFacts(task.method);
     for (int i = 0; i < task.videoCount(); ++i) {
         const std::optional<std::string> path = task.video(i).path;
-        videos.push_back(checkVideo(i, path.value_or("")));
+        videos.push_back(checkVideo(i, path.value_or(""), !facts.playsPairs));
         allOk = allOk && videos.back().ok;
         headersRight = headersRight && videos.back().headerRight;
     }
-    const MethodFacts& facts = methodFacts(task.method);
     if (facts.playsPairs) {
         std::vector<std::pair<int, int>> pairs;
         const bool toReference = facts.coverageOf(task.coverage) == TaskCoverage::ReferenceToAll;

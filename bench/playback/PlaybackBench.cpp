@@ -11,6 +11,11 @@
 // screen (both change in one paint), the CPU used and the peak memory, beside FFmpeg decoding
 // the same pair into the same 32-bit pixels.
 //
+// The 60-frame H.264 40 Mb/s and FFV1 pairs also play from memory ("mem"):
+// decoded whole before the clock runs, as the player plays a pair its live
+// decoding cannot keep up with; it prints the preparation's time and the
+// bytes the decoded pair takes.
+//
 // Usage: bench_playback [seconds of video per clip, default 10] [--24]
 //   --24 also plays every pair with 24-bit pictures, which the windows
 //   convert at every paint, for comparison.
@@ -118,6 +123,8 @@ struct PlayRun {
     int pairApartFrames = 0;
     double pairApartMs = 0;
     double pairApartShare = 0;
+    double prepareSeconds = -1;  // from memory: decoding the pair into memory
+    double decodedMiB = 0;       // from memory: what the decoded pair takes
 };
 
 double cpuSecondsSoFar() {
@@ -170,6 +177,7 @@ public:
 // line from the sequence's playback log.
 int playPair(char** argv) {
     const std::string path = argv[2];
+    const bool fromMemory = std::string(argv[3]) == "mem";
     const quovis::PixelFormat format =
         std::string(argv[3]) == "24" ? quovis::PixelFormat::Rgb24 : quovis::PixelFormat::Rgb32;
     chooseOffscreenPlatform();
@@ -206,6 +214,9 @@ int playPair(char** argv) {
 
     quovis::QtPlayerClock clock;
     quovis::PlaybackLog log;
+    quovis::PreDecodeParts preDecode;
+    // From memory whatever the live speed.
+    if (fromMemory) preDecode.liveSpeed = [](auto, double) { return 0.0; };
     quovis::SequencePlayback playback(quovis::SequencePlaybackParts{
         view, clock, log,
         [format](const std::string& file, quovis::FrameSink* sink)
@@ -215,13 +226,27 @@ int playPair(char** argv) {
                 return quovis::failure(opened.error());
             return source;
         },
-        {}, [] { QApplication::quit(); }});
+        {}, [] { QApplication::quit(); }, preDecode, {},
+        [](int, const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }});
     clock.setHandler([&playback](quovis::TimerId id) { playback.onTimer(id); });
     QApplication::processEvents();
 
     const double cpuBefore = cpuSecondsSoFar();
     const ClockTime begin = clock.now();
     if (!playback.open(**runner, 0)) return 1;
+    if (fromMemory) {
+        if (!playback.preparing()) return 1;  // did not fit: nothing to measure
+        while (playback.preparing()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!playback.fromMemory()) return 1;
+        int64_t bytes = 0;
+        for (int video = 0; video < 2; ++video) {
+            const auto* source =
+                dynamic_cast<const quovis::PreDecodedSource*>(playback.source(video));
+            if (source) bytes += source->memoryBytes();
+        }
+        std::printf("PREPARED %.3f %.1f\n", ms(clock.now() - begin) / 1000,
+                    double(bytes) / (1024 * 1024));
+    }
     // The windows appear and paint their first frames before the clock runs,
     // and the figures are those of playing from there: a record begun now
     // leaves out the first frames, which wait for the readers' first chunks
@@ -307,6 +332,8 @@ PlayRun playInChild(const std::string& environment, const std::string& self,
     if (!pipe) return run;
     char line[512];
     while (std::fgets(line, sizeof line, pipe)) {
+        if (std::strncmp(line, "PREPARED ", 9) == 0)
+            std::sscanf(line + 9, "%lf %lf", &run.prepareSeconds, &run.decodedMiB);
         if (std::strncmp(line, "RESULT ", 7) != 0) continue;
         run.ok = std::sscanf(line + 7, "%d %d %d %lf %lf %lf %lf %lf %lf %d %d %d %lf %lf",
                              &run.frames, &run.late, &run.failed, &run.worstLateMs, &run.p50Ms,
@@ -398,6 +425,8 @@ int main(int argc, char** argv) {
                 ffmpeg.realSeconds > 0 ? 100 * ffmpeg.cpuSeconds / ffmpeg.realSeconds : 0.0;
             std::vector<const char*> kinds = {"32"};
             if (with24) kinds.push_back("24");
+            const std::string codecName = codec.name;
+            if (fps == 60 && (codecName == "h264-40M" || codecName == "ffv1")) kinds.push_back("mem");
             for (const auto& [platform, environment] : platforms)
                 for (const char* bits : kinds) {
                     char label[48];
@@ -419,6 +448,9 @@ int main(int argc, char** argv) {
                         run.shortShown, run.fellShort ? "yes" : "no", run.pairApartFrames,
                         run.pairApartMs, run.pairApartShare,
                         run.failed > 0 ? "  (frames not decoded)" : "");
+                    if (run.prepareSeconds >= 0)
+                        std::printf("%-24s |   prepared in memory in %.1f s, %.0f MiB decoded\n",
+                                    "", run.prepareSeconds, run.decodedMiB);
                     std::fflush(stdout);
                 }
         }
@@ -432,7 +464,9 @@ int main(int argc, char** argv) {
         "(%.0f MiB).\nshort: frames shown less than half a period; fell: whether the playback "
         "log marks the\nsequence's playback short (late or short-shown frames, not counting the "
         "first, above\n%d %% of the frames).\nPair: the most frames the two sides were apart on "
-        "screen, the time that stands for, and the\nshare of ticks where they differed.\n",
+        "screen, the time that stands for, and the\nshare of ticks where they differed.\n"
+        "Bits \"mem\": the pair decoded into\nmemory first; its preparation "
+        "time and the decoded frames' size follow on a line of their own.\n",
         chunksMiB, quovis::kFellShortPercent);
     return 0;
 }

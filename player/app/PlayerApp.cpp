@@ -74,6 +74,9 @@ void PlayerApp::start() {
     TaskPlayerParts parts{*view_, *questions_, *clock_, *markDialogs_, queue_};
     parts.random = random_;
     parts.localTime = localTime_;
+    // Sequences this machine cannot decode in real time are decoded into
+    // memory before they play.
+    parts.preDecode.liveSpeed = measureLiveSpeed;
     player_ = std::make_unique<TaskPlayer>(parts);
     if (const std::optional<PlayerError> failed = player_->takeStartError()) {
         showError(*failed);

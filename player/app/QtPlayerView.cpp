@@ -59,6 +59,11 @@ void QtPlayerView::setControls(const ControlState& c) {
     if (c.playPauseLabelsEnabled) panel.setPlayPauseLabelsEnabled(*c.playPauseLabelsEnabled);
     if (c.rewindLabelsEnabled) panel.setRewindLabelsEnabled(*c.rewindLabelsEnabled);
     if (c.progress) panel.progressBar()->setValue(*c.progress);
+    if (c.progressText) {
+        // "40 %" holds none of the bar's placeholders (%p, %v, %m).
+        panel.progressBar()->setFormat(toQString(*c.progressText));
+        panel.progressBar()->setTextVisible(!c.progressText->empty());
+    }
     setText(panel.statusText(), c.status);
     setText(panel.expertText(), c.expertName);
     setText(panel.taskNameText(), c.taskName);

@@ -36,6 +36,8 @@ struct ControlState {
 
     // Progress bar, 0..kProgressRange.
     std::optional<int> progress;
+    // The text on the progress bar; empty shows none.
+    std::optional<std::string> progressText;
 
     // The status fields.
     std::optional<std::string> status;

@@ -87,6 +87,7 @@ ControlState mergeControls(ControlState shown, const ControlState& row) {
     merge(shown.playPauseLabelsEnabled, row.playPauseLabelsEnabled);
     merge(shown.rewindLabelsEnabled, row.rewindLabelsEnabled);
     merge(shown.progress, row.progress);
+    merge(shown.progressText, row.progressText);
     merge(shown.status, row.status);
     merge(shown.expertName, row.expertName);
     merge(shown.taskName, row.taskName);

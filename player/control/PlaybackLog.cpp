@@ -114,6 +114,11 @@ void PlaybackLog::endSequence(SequenceEnd end) {
     open_ = false;
 }
 
+void PlaybackLog::playedFromMemory() {
+    if (!open_) return;
+    records_.back().fromMemory = true;
+}
+
 std::string PlaybackLog::text() const {
     std::string out;
     for (const SequenceRecord& r : records_) out += formatSequenceRecord(r) + "\n";
@@ -170,6 +175,7 @@ std::string formatSequenceRecord(const SequenceRecord& r) {
         line += " > " + std::to_string(kFellShortPercent) + " % of " +
                 std::to_string(r.framesShown) + " frames)";
     }
+    if (r.fromMemory) line += "; from memory";
     return line;
 }
 

@@ -37,7 +37,8 @@
 // differed:
 //   ...; shown short 0; pair offset max 0 frames 0.0 ms, 0.0 % of frames
 // Both sides change in one paint, so they differ only while one side holds a
-// frame it could not decode. The mark of a short playback comes last.
+// frame it could not decode. The mark of a short playback comes next, and a
+// sequence decoded into memory before it played ends in "; from memory".
 
 #include <cstdint>
 #include <string>
@@ -89,6 +90,7 @@ struct SequenceRecord {
     int64_t pairTicksApart = 0;
     int64_t pairWorstFramesApart = 0;
     ClockTime pairWorstApart{0};
+    bool fromMemory = false;  // decoded into memory before it played
 };
 
 // Playback fell short when more than this share (in %) of a sequence's frames
@@ -120,6 +122,8 @@ public:
     // A tick of a pair on the common clock was presented with the two sides'
     // frames `framesApart` apart, at `period` a frame.
     void pairPresented(int64_t framesApart, ClockTime period);
+    // The sequence begun plays from memory: its line ends in "; from memory".
+    void playedFromMemory();
 
     const std::vector<SequenceRecord>& records() const { return records_; }
     // Every record as its line, each ending in a line feed.

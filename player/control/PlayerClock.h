@@ -17,8 +17,9 @@ enum class TimerId : int {
     SecondFrame = 2,  // the second video on its own rate
     LeftFlash = 3,    // the vote flash above the left-hand video
     RightFlash = 4,   // the vote flash above the right-hand video
+    Preparation = 5,  // polls the decoding of a sequence into memory
 };
-constexpr int kTimerCount = 5;
+constexpr int kTimerCount = 6;
 
 class PlayerClock {
 public:

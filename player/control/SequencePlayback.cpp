@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "player/control/StepLayout.h"
 #include "player/methods/StringTable.h"
+#include "player/methods/TableText.h"
 
 namespace quovis {
 
@@ -18,6 +21,8 @@ constexpr ClockTime kFlashPeriod = std::chrono::milliseconds(40);
 // How far back the presentation record reaches: a key press handled late
 // under load still finds the frame on screen when it was pressed.
 constexpr ClockTime kPresentedHistory = std::chrono::seconds(1);
+// How often the progress of decoding into memory is looked at.
+constexpr ClockTime kPreparationPoll = std::chrono::milliseconds(100);
 
 TimerId flashTimer(Side side) {
     return side == Side::Left ? TimerId::LeftFlash : TimerId::RightFlash;
@@ -69,11 +74,17 @@ SequencePlayback::SequencePlayback(SequencePlaybackParts parts)
       log_(parts.log),
       makeSource_(std::move(parts.makeSource)),
       progressed_(std::move(parts.progressed)),
-      ended_(std::move(parts.ended)) {
+      ended_(std::move(parts.ended)),
+      preDecode_(std::move(parts.preDecode)),
+      preparing_(std::move(parts.preparing)),
+      notify_(std::move(parts.notify)),
+      abandoned_(std::move(parts.abandoned)) {
     if (!makeSource_) makeSource_ = createVideoSource;
+    if (!preDecode_.makeSource) preDecode_.makeSource = createMemoryVideoSource;
 }
 
 SequencePlayback::~SequencePlayback() {
+    preDecoder_.reset();  // the thread decodes into the sources: it goes first
     for (auto& source : sources_) {
         if (!source) continue;
         source->stop();
@@ -94,31 +105,134 @@ PlayerResult<> SequencePlayback::open(MethodRunner& runner, int step) {
     for (int video = 0; video < count; ++video) {
         PlayerResult<> made = makeSource(video);
         if (!made) {
-            for (auto& source : sources_) {
-                if (!source) continue;
-                source->stop();
-                source->close();
-                source.reset();
-            }
+            closeSources();
             runner_ = nullptr;
             return made;
         }
     }
+    if (!startPreDecoding()) beginPlaying();
+    return {};
+}
+
+void SequencePlayback::closeSources() {
+    for (auto& source : sources_) {
+        if (!source) continue;
+        source->stop();
+        source->close();
+        source.reset();
+    }
+}
+
+void SequencePlayback::beginPlaying() {
     swapped_ = false;
     frameTaken_[0] = frameTaken_[1] = -1;
     layoutVideos();
     shown_[0] = true;
-    shown_[1] = runner.visibleAtStart() == 2;
+    shown_[1] = runner_->visibleAtStart() == 2;
     showVideoWindows();
     std::vector<std::string> videos{sourcePaths_[0]};
     if (sources_[1]) videos.push_back(sourcePaths_[1]);
-    log_.beginSequence(step, std::move(videos));
+    log_.beginSequence(step_, std::move(videos));
     presented_[0].clear();
     presented_[1].clear();
+    if (fromMemory_) log_.playedFromMemory();
     advanceAll();
     clocksNeedAnchor_ = true;
     start();
-    return {};
+}
+
+// ---- Playing from memory ----------------------------------------------------
+
+bool SequencePlayback::startPreDecoding() {
+    fromMemory_ = false;
+    if (!preDecode_.liveSpeed) return false;
+    const int count = sources_[1] ? 2 : 1;
+    VideoSource* live[2] = {sources_[0].get(), sources_[1].get()};
+    const double rate = commonClockInUse()
+                            ? double((exactRate(0) + exactRate(1)) * 0.5L)
+                            : double(std::max(exactRate(0), exactRate(1)));
+    const double speed = preDecode_.liveSpeed(std::span(live, std::size_t(count)), rate);
+    if (speed >= kLiveSpeedMargin) return false;
+
+    std::unique_ptr<PreDecodedSource> memory[2];
+    int64_t needed = 0;
+    double seconds = 0;
+    for (int video = 0; video < count; ++video) {
+        auto opened = preDecode_.makeSource(sourcePaths_[video], view_.videoSink(video));
+        if (!opened) return false;  // it plays live, as it opened live
+        memory[video] = std::move(*opened);
+        needed += memory[video]->memoryBytes();
+        seconds = std::max(seconds, double(sources_[video]->frameCount()) / double(exactRate(video)));
+    }
+    const MemoryBudget& budget = preDecode_.budget ? *preDecode_.budget : systemMemory_;
+    const PlaybackPlan plan = planPlayback(speed, needed, seconds, budget.availableBytes());
+    if (plan.source == PlaybackSource::LiveTooLarge) {
+        // The lab learns why the sequence may play slowly, and goes on.
+        if (notify_) notify_(IdPreDecodeTooLarge, tooLargeMessage(plan));
+        return false;
+    }
+    if (plan.source != PlaybackSource::Memory) return false;
+
+    std::vector<PreDecodedSource*> decoding;
+    for (int video = 0; video < count; ++video) {
+        sources_[video]->stop();
+        sources_[video]->close();
+        decoding.push_back(memory[video].get());
+        sources_[video] = std::move(memory[video]);
+    }
+    preDecoder_ = std::make_unique<PreDecoder>(std::move(decoding));
+    fromMemory_ = true;
+    if (preparing_) preparing_(0);
+    clock_.callAt(TimerId::Preparation, clock_.now() + kPreparationPoll);
+    return true;
+}
+
+void SequencePlayback::postponePreparationCheck() {
+    if (preDecoder_) clock_.callAt(TimerId::Preparation, clock_.now() + kPreparationPoll);
+}
+
+void SequencePlayback::checkPreparation() {
+    if (!preDecoder_) return;
+    if (!preDecoder_->finished()) {
+        if (preparing_) preparing_(preDecoder_->percent());
+        postponePreparationCheck();
+        return;
+    }
+    const bool ready = preDecoder_->finish();
+    preDecoder_.reset();
+    if (preparing_) {
+        preparing_(100);
+        preparing_(std::nullopt);
+    }
+    for (int video = 0; ready && video < 2; ++video) {
+        if (sources_[video] && !sources_[video]->start(0)) {
+            beginPlayingLive();
+            return;
+        }
+    }
+    if (!ready) {
+        beginPlayingLive();
+        return;
+    }
+    beginPlaying();
+}
+
+void SequencePlayback::beginPlayingLive() {
+    fromMemory_ = false;
+    if (notify_) notify_(IdPreDecodeFailed, tableText(IdPreDecodeFailed));
+    closeSources();
+    const int count = runner_->sourceCount() > 1 ? 2 : 1;
+    for (int video = 0; video < count; ++video) {
+        PlayerResult<> made = makeSource(video);
+        if (!made) {
+            if (notify_) notify_(made.error().id, errorMessage(made.error()));
+            closeSources();
+            runner_ = nullptr;
+            if (abandoned_) abandoned_();
+            return;
+        }
+    }
+    beginPlaying();
 }
 
 PlayerResult<> SequencePlayback::makeSource(int video) {
@@ -152,6 +266,19 @@ PlayerResult<> SequencePlayback::makeSource(int video) {
 
 void SequencePlayback::close(SequenceEnd end) {
     if (!sources_[0] && !sources_[1]) return;
+    if (preDecoder_) {
+        // Nothing played yet: no record to end.
+        preDecoder_->cancel();
+        preDecoder_.reset();
+        clock_.cancel(TimerId::Preparation);
+        if (preparing_) preparing_(std::nullopt);
+        closeSources();
+        sourcePaths_[0].clear();
+        sourcePaths_[1].clear();
+        fromMemory_ = false;
+        runner_ = nullptr;
+        return;
+    }
     if (end == SequenceEnd::Finished) {
         // A file cut short ends the sequence before its header's frames.
         for (int video = 0; video < 2; ++video) {
@@ -172,6 +299,7 @@ void SequencePlayback::close(SequenceEnd end) {
         sourcePaths_[video].clear();
     }
     swapped_ = false;
+    fromMemory_ = false;
     runner_ = nullptr;
 }
 
@@ -276,6 +404,7 @@ void SequencePlayback::repaint() {
 
 std::optional<LoggedVote> SequencePlayback::vote(Side side,
                                                  std::optional<ClockTime> pressedAt) {
+    if (preDecoder_) return std::nullopt;
     if (side == Side::Right && !sources_[1]) return std::nullopt;
     // The key names a side of the screen; the vote goes to the video shown
     // there, numbered as the result file numbers it.
@@ -322,7 +451,7 @@ bool SequencePlayback::commonClockInUse() const {
 }
 
 void SequencePlayback::start() {
-    if (!runner_ || !sources_[0]) return;
+    if (!runner_ || !sources_[0] || preDecoder_) return;
     const ClockTime now = clock_.now();
     auto run = [&](int clockIndex, long double framesPerSecond, int video, TimerId id) {
         FrameClock& clock = frameClocks_[clockIndex];
@@ -387,6 +516,22 @@ void SequencePlayback::advanceAll() {
 void SequencePlayback::prepareAhead() {
     // Once the frames are on screen: the next tick then only has to show
     // them, and a slow decode delays no paint that is due before it ends.
+    if (fromMemory_ && sources_[0] && sources_[1]) {
+        // From memory, preparing is converting the stored frames to the
+        // windows' pictures; the two sources share nothing, so the second
+        // converts on a thread of its own, joined here, beside the first.
+        // Without a thread to be had it converts after the first.
+        VideoSource& second = *sources_[1];
+        std::thread beside;
+        try {
+            beside = std::thread([&second] { second.prepareNext(); });
+        } catch (const std::system_error&) {
+            second.prepareNext();
+        }
+        sources_[0]->prepareNext();
+        if (beside.joinable()) beside.join();
+        return;
+    }
     for (auto& source : sources_)
         if (source) source->prepareNext();
 }
@@ -472,6 +617,9 @@ void SequencePlayback::onTimer(TimerId id) {
             break;
         case TimerId::RightFlash:
             tickFlash(Side::Right);
+            break;
+        case TimerId::Preparation:
+            checkPreparation();
             break;
     }
 }

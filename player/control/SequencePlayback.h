@@ -21,8 +21,11 @@
 #include "player/control/PlayerClock.h"
 #include "player/control/PlayerError.h"
 #include "player/control/PlayerView.h"
+#include "player/control/PreDecodePlan.h"
 #include "player/control/VideoLayout.h"
 #include "player/methods/MethodRunner.h"
+#include "player/video/MemoryVideoSource.h"
+#include "player/video/PreDecoder.h"
 #include "player/video/VideoSource.h"
 
 namespace quovis {
@@ -30,6 +33,23 @@ namespace quovis {
 // Opens a video for playback into a window, or says why it cannot.
 using VideoSourceFactory = std::function<Result<std::unique_ptr<VideoSource>>(
     const std::string& path, FrameSink* window)>;
+
+// Opens a video to be decoded into memory before it plays.
+using PreDecodedSourceFactory = std::function<Result<std::unique_ptr<PreDecodedSource>>(
+    const std::string& path, FrameSink* window)>;
+
+// Playing from memory when live decoding is too slow. Without liveSpeed every
+// sequence plays live.
+struct PreDecodeParts {
+    // Times real time the started sources decode at live, for a clock of
+    // framesPerSecond (measureLiveSpeed); the sources are left started at
+    // their first frame.
+    std::function<double(std::span<VideoSource* const> sources, double framesPerSecond)>
+        liveSpeed;
+    // Null: the machine's free memory (SystemMemory).
+    const MemoryBudget* budget = nullptr;
+    PreDecodedSourceFactory makeSource = createMemoryVideoSource;
+};
 
 // What a sequence plays with. The references must outlive it.
 struct SequencePlaybackParts {
@@ -43,6 +63,16 @@ struct SequencePlaybackParts {
     // sources closed. The owner goes on from there (marks, next step); may
     // be empty.
     std::function<void()> ended;
+    PreDecodeParts preDecode = {};
+    // While the sequence is decoded into memory: how far, 0 to 100; none
+    // once it is done or given up. May be empty.
+    std::function<void(std::optional<int> percent)> preparing = {};
+    // A message for the expert (the message id and its text); may be empty.
+    std::function<void(int id, const std::string& text)> notify = {};
+    // The prepared sequence could not begin (its videos could not be played
+    // live either, after the message said why): the sources are closed and
+    // the step can be played again from its start. May be empty.
+    std::function<void()> abandoned = {};
 };
 
 class SequencePlayback {
@@ -55,7 +85,10 @@ public:
 
     // Opens the sources of the runner's step (handing it each decoder's
     // description), lays out and shows their windows, shows the first frames
-    // and starts the clocks. On failure the sources opened are closed again
+    // and starts the clocks. When live decoding is too slow (PreDecodeParts)
+    // and the sequence fits into memory, the sources are decoded into memory
+    // first, off this thread: open then returns with preparing() true, and
+    // the rest follows on the Preparation timer once they are ready. On failure the sources opened are closed again
     // and the error names the message, the video and the cause. The runner must stay
     // until close.
     PlayerResult<> open(MethodRunner& runner, int step);
@@ -77,6 +110,14 @@ public:
     void onTimer(TimerId id);
 
     bool isOpen() const { return sources_[0] != nullptr; }
+    // The sources are being decoded into memory: the windows, the clocks,
+    // votes and seeks wait until they are ready; close cancels it.
+    bool preparing() const { return preDecoder_ != nullptr; }
+    // The sequence on screen plays from memory.
+    bool fromMemory() const { return fromMemory_; }
+    // Asks again a little later whether the preparation is done (the owner
+    // cannot take its end now, during a modal question).
+    void postponePreparationCheck();
     const VideoSource* source(int video) const;
     // Whether the two videos have exchanged sides (a swap frame is on screen).
     bool swapped() const { return swapped_; }
@@ -103,6 +144,15 @@ public:
 
 private:
     PlayerResult<> makeSource(int video);
+    // The rest of open once the sources are ready to play.
+    void beginPlaying();
+    // After the live sources are open: decodes into memory when they are too
+    // slow and it fits; true when that began.
+    bool startPreDecoding();
+    void checkPreparation();
+    // Preparing failed: says so, then opens the videos live and plays them.
+    void beginPlayingLive();
+    void closeSources();
     void layoutVideos();
     void showVideoWindows();
     bool commonClockInUse() const;
@@ -139,6 +189,11 @@ private:
     VideoSourceFactory makeSource_;
     std::function<void(int)> progressed_;
     std::function<void()> ended_;
+    PreDecodeParts preDecode_;
+    std::function<void(std::optional<int>)> preparing_;
+    std::function<void(int, const std::string&)> notify_;
+    std::function<void()> abandoned_;
+    SystemMemory systemMemory_;
 
     // User-interface thread only, like every operation and timer. The
     // sources' reading threads touch none of it.
@@ -167,6 +222,9 @@ private:
     // The frame (counted from the video's first) whose picture each video's
     // window last took; -1 before the first.
     int64_t frameTaken_[2] = {-1, -1};
+    // Decoding into memory; owned here, joined before the sources go.
+    std::unique_ptr<PreDecoder> preDecoder_;
+    bool fromMemory_ = false;
     int flashCountdown_[2] = {0, 0};  // by side
     bool flashShown_[2] = {false, false};
 };

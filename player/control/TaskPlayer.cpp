@@ -31,9 +31,20 @@ TaskPlayer::TaskPlayer(TaskPlayerParts parts)
       queue_(parts.queue),
       random_(parts.random),
       localTime_(std::move(parts.localTime)),
-      playback_(SequencePlaybackParts{view_, clock_, log_, std::move(parts.makeSource),
-                                      [this](int progress) { showProgress(progress); },
-                                      [this] { finishSequence(); }}) {
+      playback_(SequencePlaybackParts{
+          view_, clock_, log_, std::move(parts.makeSource),
+          [this](int progress) { showProgress(progress); }, [this] { finishSequence(); },
+          std::move(parts.preDecode),
+          [this](std::optional<int> percent) { showPreparation(percent); },
+          [this](int id, const std::string& text) {
+              ModalGuard guard(*this);
+              questions_.showMessage(id, text);
+          },
+          [this] {
+              state_ = PlayerState::Ready;
+              updateControls();
+              updatePanels();
+          }}) {
     if (!random_) {
         ownRandom_ = std::make_unique<SeededRandom>(clockSeed());
         random_ = ownRandom_.get();
@@ -159,7 +170,8 @@ void TaskPlayer::dropRunner() {
 // ---- Playback control -------------------------------------------------------
 
 PlayerResult<> TaskPlayer::togglePlay() {
-    if (busy() || !runner_) return {};
+    // Nothing to play or pause until the sequence is ready in memory.
+    if (busy() || !runner_ || playback_.preparing()) return {};
     switch (state_) {
         case PlayerState::Ready:
         case PlayerState::Paused:
@@ -173,7 +185,7 @@ PlayerResult<> TaskPlayer::togglePlay() {
 }
 
 PlayerResult<> TaskPlayer::play() {
-    if (busy() || !runner_) return {};
+    if (busy() || !runner_ || playback_.preparing()) return {};
     if (state_ == PlayerState::Paused) {
         playback_.start();
         state_ = PlayerState::Playing;
@@ -195,7 +207,7 @@ PlayerResult<> TaskPlayer::play() {
 }
 
 void TaskPlayer::pause() {
-    if (busy()) return;
+    if (busy() || playback_.preparing()) return;
     if (state_ == PlayerState::Playing && runner_ && runner_->pauseAllowed()) {
         playback_.pause();
         state_ = PlayerState::Paused;
@@ -204,7 +216,7 @@ void TaskPlayer::pause() {
 }
 
 PlayerResult<> TaskPlayer::back() {
-    if (busy()) return {};
+    if (busy() || playback_.preparing()) return {};
     const bool running = state_ == PlayerState::Playing || state_ == PlayerState::Paused;
     if (!running || !runner_ || !runner_->rewindAllowed() || !playback_.isOpen()) {
         updateControls();
@@ -230,7 +242,7 @@ PlayerResult<> TaskPlayer::back() {
 }
 
 void TaskPlayer::switchVideos() {
-    if (busy() || !runner_ || !runner_->switchingEnabled()) return;
+    if (busy() || !runner_ || !runner_->switchingEnabled() || playback_.preparing()) return;
     const bool wasPlaying = state_ == PlayerState::Playing;
     if (wasPlaying) playback_.pause();
     playback_.switchVideos();
@@ -431,6 +443,15 @@ void TaskPlayer::showProgress(int progress) {
     view_.setControls(row);
 }
 
+void TaskPlayer::showPreparation(std::optional<int> percent) {
+    ControlState row;
+    row.state = state_;
+    row.progress = percent ? progressOf(*percent, 100) : 0;
+    row.progressText = percent ? tableFormat(IdPreparingProgress, *percent) : std::string();
+    controls_ = mergeControls(controls_, row);
+    view_.setControls(row);
+}
+
 void TaskPlayer::repaint() {
     if (state_ != PlayerState::Playing && state_ != PlayerState::Paused) return;
     playback_.repaint();
@@ -440,6 +461,11 @@ void TaskPlayer::onTimer(TimerId id) {
     const bool frameTick = id == TimerId::CommonFrame || id == TimerId::FirstFrame ||
                            id == TimerId::SecondFrame;
     if (frameTick && busy()) return;
+    // The sequence begins once no modal question is open.
+    if (id == TimerId::Preparation && busy()) {
+        playback_.postponePreparationCheck();
+        return;
+    }
     playback_.onTimer(id);
 }
 

@@ -48,6 +48,8 @@ struct TaskPlayerParts {
     RandomSource* random = nullptr;
     // The time written into result files.
     std::function<LocalTime()> localTime = localTimeNow;
+    // Playing from memory when live decoding is too slow; by default never.
+    PreDecodeParts preDecode = {};
 };
 
 // What one opening of the enter-name dialog came to; a refused name (empty,
@@ -135,6 +137,9 @@ private:
     void updatePanels();
     // The progress bar after a tick or a seek of the sequence.
     void showProgress(int progress);
+    // The progress bar while the sequence is decoded into memory ("Preparing…
+    // 40 %"), and back to the plain bar after it (none).
+    void showPreparation(std::optional<int> percent);
     // A timer of the clock has fired; a frame tick that arrives while a
     // modal question is open is ignored.
     void onTimer(TimerId id);

@@ -213,6 +213,14 @@ constexpr std::array kStrings{
     StringEntry{IdConfirmDiscardResults,
                 "Are you sure you want to discard your results?\nThey will not be saved anywhere!"},
     StringEntry{IdChooseResultsFolder, "Choose a folder for the results"},
+    StringEntry{IdPreparingProgress, "Preparing\u2026 %i %%"},
+    StringEntry{IdPreDecodeTooLarge,
+                "The videos need %s of memory to play at full pace; %s are free, of which %s "
+                "may be used: enough for %s s of them. Playing live, which may be slower than "
+                "real time."},
+    StringEntry{IdPreDecodeFailed,
+                "The videos could not be prepared in memory. Playing live, which may be slower "
+                "than real time."},
 };
 
 constexpr bool ascending() {

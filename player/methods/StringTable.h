@@ -170,6 +170,10 @@ enum StringId : int {
     IdDiscardResultsButton,
     IdConfirmDiscardResults,
     IdChooseResultsFolder,
+    // Playing from memory when live decoding is too slow.
+    IdPreparingProgress,  // "Preparing… %i %%": the progress bar while frames are decoded ahead
+    IdPreDecodeTooLarge,  // "%s" = needed, free, usable memory, seconds that fit
+    IdPreDecodeFailed,    // the frames could not be decoded ahead
 };
 
 struct StringEntry {

@@ -24,8 +24,9 @@ std::string nextSuffix() {
     return std::string(3 - digits.size(), '0') + digits;
 }
 
-// Why the video cannot be played, in words.
-std::string reasonOf(const media::OpenFailure& failure) {
+}  // namespace
+
+std::string openFailureReason(const media::OpenFailure& failure) {
     if (!failure.reason.empty()) return failure.reason;
     switch (failure.kind) {
         case media::OpenFailure::Kind::NoVideoStream:
@@ -44,8 +45,6 @@ std::string reasonOf(const media::OpenFailure& failure) {
     return "it cannot be opened";
 }
 
-}  // namespace
-
 AviVideoSource::AviVideoSource(PixelFormat format)
     : format_(format),
       suffix_(nextSuffix()),
@@ -63,7 +62,7 @@ Result<void> AviVideoSource::open(const std::string& path, FrameSink* sink) {
     stop();
     close();
     const auto opened = media::openVideo(path, stream_, decoder_, format_);
-    if (!opened) return failure(reasonOf(opened.error()));
+    if (!opened) return failure(openFailureReason(opened.error()));
     for (auto& picture : pictures_) picture.assign(std::size_t(opened->pictureBytes()), 0);
     shownPicture_ = 0;
     pictureValid_ = false;
@@ -276,7 +275,11 @@ bool AviVideoSource::close() {
 }
 
 std::string AviVideoSource::describe() const {
-    std::string text = decoder_.located() ? decoder_.describe() : "uncompressed";
+    return decoderDescription(decoder_);
+}
+
+std::string decoderDescription(const media::Decoder& decoder) {
+    std::string text = decoder.located() ? decoder.describe() : "uncompressed";
     if (text.size() > kDescriptionLimit) text.resize(kDescriptionLimit);
     return text;
 }

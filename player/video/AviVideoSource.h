@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "media/Decoder.h"
+#include "media/VideoOpen.h"
 #include "media/VideoStream.h"
 #include "player/video/FrameChunk.h"
 #include "player/video/Semaphore.h"
@@ -137,5 +138,10 @@ private:
     bool prepareFailed_ = false;        // the frame at position could not be decoded ahead
     bool windowCurrent_ = false;        // the window's last picture is the one on screen
 };
+
+// Why a video cannot be played, in words.
+std::string openFailureReason(const media::OpenFailure& failure);
+// The decoder's description for the result file, cut to 127 characters.
+std::string decoderDescription(const media::Decoder& decoder);
 
 }  // namespace quovis

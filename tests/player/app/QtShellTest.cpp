@@ -8,15 +8,19 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <vector>
 
+#include "player/app/ControlPanel.h"
+#include "player/app/MainWindow.h"
 #include "player/app/ObjectNames.h"
 #include "player/app/QtPlayerClock.h"
 #include "player/app/QtPlayerQuestions.h"
+#include "player/app/QtPlayerView.h"
 #include "tests/player/app/AppTestSupport.h"
 
 namespace quovis {
@@ -121,6 +125,31 @@ TEST(QtPlayerClockTest, TimersFireOnceNeverBeforeTheirDueTimeAndCancelledOnesNev
     clock.callAt(TimerId::SecondFrame, clock.now() - microseconds(100));
     ASSERT_TRUE(waitFor([&] { return fired.size() == 3; }));
     EXPECT_EQ(fired[2].first, TimerId::SecondFrame);
+}
+
+// While a sequence is decoded into memory the progress bar says so in its
+// text; the plain bar shows no text, as before.
+TEST(QtPlayerViewTest, TheProgressBarCarriesThePreparationsText) {
+    MainWindow window;
+    QtPlayerView view(window);
+    QProgressBar* bar = window.findChild<QProgressBar*>(on::progressBar);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isTextVisible());
+    ControlState row;
+    row.progress = 4000;
+    row.progressText = "Preparing\u2026 40 %";
+    view.setControls(row);
+    EXPECT_TRUE(bar->isTextVisible());
+    EXPECT_EQ(bar->text(), QString::fromUtf8("Preparing\u2026 40 %"));
+    EXPECT_EQ(bar->value(), 4000);
+    row.progress = 0;
+    row.progressText = "";
+    view.setControls(row);
+    EXPECT_FALSE(bar->isTextVisible());
+    // A row without a text leaves the bar's text alone.
+    row.progressText.reset();
+    view.setControls(row);
+    EXPECT_FALSE(bar->isTextVisible());
 }
 
 }  // namespace

@@ -261,15 +261,17 @@ public:
     // entered when given.
     TaskPlayer& start(std::optional<std::string> expert = "expert") {
         player = std::make_unique<TaskPlayer>(
-            TaskPlayerParts{view, questions, clock, marks, queue, factory(), &random, [] {
-                                return LocalTime{9, 5, 3, 2, 2006};
-                            }});
+            TaskPlayerParts{view, questions, clock, marks, queue, factory(), &random,
+                            [] { return LocalTime{9, 5, 3, 2, 2006}; }, preDecode});
         if (expert) {
             questions.names.push_back(*expert);
             EXPECT_EQ(player->enterName(), NameEntry::Accepted);
         }
         return *player;
     }
+
+    // Playing from memory, as the player is built with it; by default off.
+    PreDecodeParts preDecode;
 
     // Plays until the sequence on screen has ended (or nothing is pending).
     void playToEnd() {

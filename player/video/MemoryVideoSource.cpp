@@ -1,0 +1,176 @@
+#include "player/video/MemoryVideoSource.h"
+
+#include <algorithm>
+#include <climits>
+#include <new>
+
+#include "media/VideoOpen.h"
+#include "player/video/AviVideoSource.h"
+
+namespace quovis {
+
+MemoryVideoSource::MemoryVideoSource(PixelFormat format) : format_(format) {}
+
+MemoryVideoSource::~MemoryVideoSource() {
+    close();
+}
+
+Result<void> MemoryVideoSource::open(const std::string& path, FrameSink* sink) {
+    close();
+    const auto opened = media::openVideo(path, stream_, decoder_, format_);
+    if (!opened) return failure(openFailureReason(opened.error()));
+    description_ = decoderDescription(decoder_);
+    storedBytes_ = decoder_.storedPictureBytes();
+    for (auto& picture : pictures_) picture.assign(std::size_t(opened->pictureBytes()), 0);
+    setOpened(StreamFigures{opened->firstFrame, opened->endFrame, opened->frameCount, opened->width,
+                            opened->height, opened->info.scale, opened->info.rate,
+                            opened->info.declaredLength},
+              sink);
+    return {};
+}
+
+int64_t MemoryVideoSource::memoryBytes() const {
+    return storedBytes_ * frameCount();
+}
+
+bool MemoryVideoSource::decodeAll(const std::atomic<bool>& cancel,
+                                  std::atomic<int64_t>& framesDone) {
+    loaded_ = false;
+    if (!stream_.isOpen() || !decoder_.begin()) return false;
+    try {
+        frames_.assign(std::size_t(frameCount()), {});
+        decoded_.assign(std::size_t(frameCount()), false);
+        media::StreamFeed feed(stream_);
+        for (int32_t n = firstFrame(); n < endFrame(); ++n) {
+            if (cancel.load(std::memory_order_relaxed)) break;
+            // After a frame the decoder lost, it starts over at the next one.
+            if (n < decoder_.reachableFrom()) {
+                decoder_.restart(n);
+                if (!decoder_.skipTo(n, feed)) continue;
+            }
+            const std::size_t k = std::size_t(n - firstFrame());
+            decoded_[k] = decoder_.decodeStored(n, feed, frames_[k]);
+            framesDone.fetch_add(1, std::memory_order_relaxed);
+        }
+        loaded_ = !cancel.load(std::memory_order_relaxed);
+    } catch (const std::bad_alloc&) {
+        loaded_ = false;
+    }
+    decoder_.end();
+    if (!loaded_) {
+        frames_.clear();
+        frames_.shrink_to_fit();
+        decoded_.clear();
+    }
+    // Every sample is in memory now: the file is no longer needed.
+    stream_.close();
+    return loaded_;
+}
+
+bool MemoryVideoSource::setPlacement(int32_t w, int32_t h) {
+    setDrawOrigin(width() > w ? (w - width()) / 2 : 0, height() > h ? (h - height()) / 2 : 0);
+    return true;
+}
+
+bool MemoryVideoSource::start(int32_t offset) {
+    prepared_ = prepareFailed_ = false;
+    const int64_t target = int64_t(firstFrame()) + offset;
+    // position moves even when the offset is refused, as a live source's does.
+    setPosition(int32_t(std::clamp<int64_t>(target, INT32_MIN, INT32_MAX)));
+    started_ = loaded_ && target >= firstFrame() && target <= endFrame();
+    return started_;
+}
+
+bool MemoryVideoSource::convertAhead() {
+    const std::size_t k = std::size_t(position() - firstFrame());
+    if (!decoded_[k]) return false;
+    // Never into the picture on screen: the window paints it from these bytes.
+    return decoder_.convertStored(frames_[k], pictures_[1 - shownPicture_].data());
+}
+
+bool MemoryVideoSource::prepareNext() {
+    if (prepared_) return true;
+    if (!started_ || position() < firstFrame() || position() >= endFrame()) return false;
+    prepared_ = convertAhead();
+    prepareFailed_ = !prepared_;
+    return prepared_;
+}
+
+bool MemoryVideoSource::nextFrame(bool drawIt) {
+    if (!started_ || position() < firstFrame() || position() >= endFrame()) return false;
+    if (!prepared_) {
+        if (prepareFailed_) {
+            prepareFailed_ = false;
+            return false;
+        }
+        if (!convertAhead()) return false;
+    }
+    prepared_ = false;
+    shownPicture_ = 1 - shownPicture_;
+    pictureValid_ = true;
+    windowCurrent_ = false;
+    setPosition(position() + 1);
+    return drawIt ? draw() : true;
+}
+
+Picture MemoryVideoSource::picture() const {
+    return Picture{pictures_[shownPicture_].data(), width(), height(),
+                   width() * bytesPerPixel(format_), format_};
+}
+
+bool MemoryVideoSource::draw() {
+    if (!window()) return true;
+    windowCurrent_ = true;
+    return window()->drawFrame(picture(), drawX(), drawY());
+}
+
+bool MemoryVideoSource::seekAndShow(int32_t offset, bool drawIt) {
+    if (int64_t(firstFrame()) + offset == position()) return nextFrame(true);
+    if (!start(offset)) return false;
+    return nextFrame(drawIt);
+}
+
+bool MemoryVideoSource::redraw() {
+    if (!window() || !pictureValid_) return true;
+    if (!windowCurrent_) return draw();
+    return window()->redrawLast(drawX(), drawY());
+}
+
+void MemoryVideoSource::stop() {
+    prepared_ = prepareFailed_ = false;
+    started_ = false;
+}
+
+bool MemoryVideoSource::close() {
+    stop();
+    decoder_.close();
+    stream_.close();
+    frames_.clear();
+    frames_.shrink_to_fit();
+    decoded_.clear();
+    loaded_ = false;
+    for (auto& picture : pictures_) {
+        picture.clear();
+        picture.shrink_to_fit();
+    }
+    pictureValid_ = false;
+    windowCurrent_ = false;
+    forgetWindow();
+    return true;
+}
+
+std::string MemoryVideoSource::describe() const {
+    return description_;
+}
+
+Result<std::unique_ptr<PreDecodedSource>> createMemoryVideoSource(const std::string& path,
+                                                                  FrameSink* window) {
+    auto source = std::make_unique<MemoryVideoSource>();
+    if (Result<void> opened = source->open(path, window); !opened) {
+        source->close();
+        return failure(opened.error());
+    }
+    return source;
+}
+
+}  // namespace quovis
