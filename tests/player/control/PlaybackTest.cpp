@@ -247,11 +247,13 @@ INSTANTIATE_TEST_SUITE_P(
     Pairs, PresentsTogether,
     ::testing::Values(
         PresentCase{"EveryFrameDecodes", {}, 0,
-                    "; votes none; pair offset max 0 frames 0.0 ms, 0.0 % of frames"},
+                    "; votes none; shown short 0; pair offset max 0 frames 0.0 ms, 0.0 % of "
+                    "frames"},
         // The second side holds frame 3 at frame 4's tick, and frame 6 over
         // the ticks of 7 and 8: two frames behind at the worst.
         PresentCase{"SecondSideHolds", {4, 7, 8}, 3,
-                    "; votes none; pair offset max 2 frames 80.0 ms, 33.3 % of frames"}),
+                    "; votes none; shown short 0; pair offset max 2 frames 80.0 ms, 33.3 % of "
+                    "frames"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Videos on clocks of their own present each tick of each on its own, and

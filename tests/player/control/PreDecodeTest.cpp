@@ -250,7 +250,9 @@ TEST(FromMemory, SlowLiveDecodingPreparesThenPlaysFromMemory) {
     ASSERT_EQ(player.playbackLog().records().size(), 1u);
     EXPECT_TRUE(player.playbackLog().records()[0].fromMemory);
     const std::string line = player.playbackLog().text();
-    EXPECT_TRUE(line.ends_with("; votes none; from memory\n")) << line;
+    EXPECT_TRUE(line.ends_with("; votes none; shown short 0; pair offset max 0 frames 0.0 ms, "
+                               "0.0 % of frames; from memory\n"))
+        << line;
 }
 
 TEST(FromMemory, TooLargeForMemorySaysSoAndPlaysLive) {
