@@ -63,11 +63,7 @@ Result<void> AviVideoSource::open(const std::string& path, FrameSink* sink) {
     close();
     const auto opened = media::openVideo(path, stream_, decoder_, format_);
     if (!opened) return failure(openFailureReason(opened.error()));
-    for (auto& picture : pictures_) picture.assign(std::size_t(opened->pictureBytes()), 0);
-    shownPicture_ = 0;
-    pictureValid_ = false;
-    windowCurrent_ = false;
-    forgetPrepared();
+    pictures_.allocate(std::size_t(opened->pictureBytes()));
     setOpened(StreamFigures{opened->firstFrame, opened->endFrame, opened->frameCount, opened->width,
                             opened->height, opened->info.scale, opened->info.rate,
                             opened->info.declaredLength},
@@ -75,14 +71,9 @@ Result<void> AviVideoSource::open(const std::string& path, FrameSink* sink) {
     return {};
 }
 
-bool AviVideoSource::setPlacement(int32_t w, int32_t h) {
-    setDrawOrigin(width() > w ? (w - width()) / 2 : 0, height() > h ? (h - height()) / 2 : 0);
-    return true;
-}
-
 bool AviVideoSource::start(int32_t offset) {
     if (threadRunning_) stop();  // Start is meant for a stopped source; never run two readers
-    forgetPrepared();
+    pictures_.forgetPrepared();
     const int64_t target = int64_t(firstFrame()) + offset;
     // position moves even when the offset is refused: the player counts the
     // frames shown from it, and nextFrame then says the sequence is over.
@@ -178,59 +169,36 @@ media::SampleFeed::Status AviVideoSource::ChunkFeed::sample(int32_t n, const uin
     return Status::Ok;
 }
 
-bool AviVideoSource::decodeAhead() {
+bool AviVideoSource::decodeInto(uint8_t* picture) {
     if (position() < decoder_.reachableFrom()) {
         decoder_.restart(position());
         media::StreamFeed direct(stream_);
         if (!decoder_.skipTo(position(), direct)) return false;
     }
-    // Never into the picture on screen: the window paints it from these bytes.
-    return decoder_.decode(position(), chunkFeed_, pictures_[1 - shownPicture_].data());
-}
-
-void AviVideoSource::forgetPrepared() {
-    prepared_ = false;
-    prepareFailed_ = false;
+    return decoder_.decode(position(), chunkFeed_, picture);
 }
 
 bool AviVideoSource::prepareNext() {
-    if (prepared_) return true;
     if (position() < firstFrame() || position() >= endFrame()) return false;
     if (!threadRunning_) return false;  // no Start succeeded: no reader to wait for
-    prepared_ = decodeAhead();
-    prepareFailed_ = !prepared_;
-    return prepared_;
+    return pictures_.prepare([this](uint8_t* picture) { return decodeInto(picture); });
 }
 
 bool AviVideoSource::nextFrame(bool drawIt) {
     if (position() < firstFrame() || position() >= endFrame()) return false;
     if (!threadRunning_) return false;  // no Start succeeded: no reader to wait for
-    if (!prepared_) {
-        // Decoding ahead found the frame undecodable: this showing fails, and
-        // the next prepareNext tries again.
-        if (prepareFailed_) {
-            prepareFailed_ = false;
-            return false;
-        }
-        if (!decodeAhead()) return false;
-    }
-    prepared_ = false;
-    shownPicture_ = 1 - shownPicture_;
-    pictureValid_ = true;
-    windowCurrent_ = false;
+    if (!pictures_.advance([this](uint8_t* picture) { return decodeInto(picture); }))
+        return false;
     setPosition(position() + 1);
     return drawIt ? draw() : true;
 }
 
 Picture AviVideoSource::picture() const {
-    return Picture{pictures_[shownPicture_].data(), width(), height(),
-                   width() * bytesPerPixel(format_), format_};
+    return pictures_.picture(width(), height(), format_);
 }
 
 bool AviVideoSource::draw() {
-    if (!window()) return true;
-    windowCurrent_ = true;
-    return window()->drawFrame(picture(), drawX(), drawY());
+    return pictures_.draw(window(), picture(), drawX(), drawY());
 }
 
 bool AviVideoSource::seekAndShow(int32_t offset, bool drawIt) {
@@ -241,16 +209,12 @@ bool AviVideoSource::seekAndShow(int32_t offset, bool drawIt) {
 }
 
 bool AviVideoSource::redraw() {
-    if (!window() || !pictureValid_) return true;
-    // A frame shown without drawing (a seek) is in the other picture than
-    // the one the window last had: hand it over.
-    if (!windowCurrent_) return draw();
-    return window()->redrawLast(drawX(), drawY());
+    return pictures_.redraw(window(), picture(), drawX(), drawY());
 }
 
 void AviVideoSource::stop() {
     decoder_.end();
-    forgetPrepared();
+    pictures_.forgetPrepared();
     if (!threadRunning_) return;  // no reader: nothing to wait for
     finish_.release();
     canRead_.release();
@@ -263,13 +227,7 @@ bool AviVideoSource::close() {
     stop();  // the reader reads the stream: it must be gone first
     decoder_.close();
     stream_.close();
-    for (auto& picture : pictures_) {
-        picture.clear();
-        picture.shrink_to_fit();
-    }
-    pictureValid_ = false;
-    windowCurrent_ = false;
-    forgetPrepared();
+    pictures_.release();
     forgetWindow();
     return true;
 }

@@ -30,6 +30,7 @@
 #include "media/VideoOpen.h"
 #include "media/VideoStream.h"
 #include "player/video/FrameChunk.h"
+#include "player/video/FramePictures.h"
 #include "player/video/Semaphore.h"
 #include "player/video/VideoSource.h"
 
@@ -45,7 +46,6 @@ public:
     AviVideoSource& operator=(const AviVideoSource&) = delete;
 
     Result<void> open(const std::string& path, FrameSink* window) override;
-    bool setPlacement(int32_t windowWidth, int32_t windowHeight) override;
     bool start(int32_t offset) override;
     bool seekAndShow(int32_t offset, bool draw) override;
     bool nextFrame(bool draw) override;
@@ -94,8 +94,8 @@ private:
     void readerLoop();
     void swapChunks();
     // Decodes the frame at position into the picture not on screen.
-    bool decodeAhead();
-    void forgetPrepared();
+    // Decodes the frame at position into picture.
+    bool decodeInto(uint8_t* picture);
     bool draw();
 
     // Set at construction, then only read.
@@ -131,12 +131,7 @@ private:
     bool threadRunning_ = false;
     media::Decoder decoder_;
     ChunkFeed chunkFeed_{*this};
-    std::vector<uint8_t> pictures_[2];  // in format_
-    int shownPicture_ = 0;              // the one on screen; the other is decoded into
-    bool pictureValid_ = false;         // a frame has been shown since open
-    bool prepared_ = false;             // the other picture holds the frame at position
-    bool prepareFailed_ = false;        // the frame at position could not be decoded ahead
-    bool windowCurrent_ = false;        // the window's last picture is the one on screen
+    FramePictures pictures_;  // in format_
 };
 
 // Why a video cannot be played, in words.

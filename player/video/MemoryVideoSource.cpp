@@ -21,7 +21,7 @@ Result<void> MemoryVideoSource::open(const std::string& path, FrameSink* sink) {
     if (!opened) return failure(openFailureReason(opened.error()));
     description_ = decoderDescription(decoder_);
     storedBytes_ = decoder_.storedPictureBytes();
-    for (auto& picture : pictures_) picture.assign(std::size_t(opened->pictureBytes()), 0);
+    pictures_.allocate(std::size_t(opened->pictureBytes()));
     setOpened(StreamFigures{opened->firstFrame, opened->endFrame, opened->frameCount, opened->width,
                             opened->height, opened->info.scale, opened->info.rate,
                             opened->info.declaredLength},
@@ -67,13 +67,8 @@ bool MemoryVideoSource::decodeAll(const std::atomic<bool>& cancel,
     return loaded_;
 }
 
-bool MemoryVideoSource::setPlacement(int32_t w, int32_t h) {
-    setDrawOrigin(width() > w ? (w - width()) / 2 : 0, height() > h ? (h - height()) / 2 : 0);
-    return true;
-}
-
 bool MemoryVideoSource::start(int32_t offset) {
-    prepared_ = prepareFailed_ = false;
+    pictures_.forgetPrepared();
     const int64_t target = int64_t(firstFrame()) + offset;
     // position moves even when the offset is refused, as a live source's does.
     setPosition(int32_t(std::clamp<int64_t>(target, INT32_MIN, INT32_MAX)));
@@ -81,47 +76,31 @@ bool MemoryVideoSource::start(int32_t offset) {
     return started_;
 }
 
-bool MemoryVideoSource::convertAhead() {
+bool MemoryVideoSource::convertInto(uint8_t* picture) {
     const std::size_t k = std::size_t(position() - firstFrame());
     if (!decoded_[k]) return false;
-    // Never into the picture on screen: the window paints it from these bytes.
-    return decoder_.convertStored(frames_[k], pictures_[1 - shownPicture_].data());
+    return decoder_.convertStored(frames_[k], picture);
 }
 
 bool MemoryVideoSource::prepareNext() {
-    if (prepared_) return true;
     if (!started_ || position() < firstFrame() || position() >= endFrame()) return false;
-    prepared_ = convertAhead();
-    prepareFailed_ = !prepared_;
-    return prepared_;
+    return pictures_.prepare([this](uint8_t* picture) { return convertInto(picture); });
 }
 
 bool MemoryVideoSource::nextFrame(bool drawIt) {
     if (!started_ || position() < firstFrame() || position() >= endFrame()) return false;
-    if (!prepared_) {
-        if (prepareFailed_) {
-            prepareFailed_ = false;
-            return false;
-        }
-        if (!convertAhead()) return false;
-    }
-    prepared_ = false;
-    shownPicture_ = 1 - shownPicture_;
-    pictureValid_ = true;
-    windowCurrent_ = false;
+    if (!pictures_.advance([this](uint8_t* picture) { return convertInto(picture); }))
+        return false;
     setPosition(position() + 1);
     return drawIt ? draw() : true;
 }
 
 Picture MemoryVideoSource::picture() const {
-    return Picture{pictures_[shownPicture_].data(), width(), height(),
-                   width() * bytesPerPixel(format_), format_};
+    return pictures_.picture(width(), height(), format_);
 }
 
 bool MemoryVideoSource::draw() {
-    if (!window()) return true;
-    windowCurrent_ = true;
-    return window()->drawFrame(picture(), drawX(), drawY());
+    return pictures_.draw(window(), picture(), drawX(), drawY());
 }
 
 bool MemoryVideoSource::seekAndShow(int32_t offset, bool drawIt) {
@@ -131,13 +110,11 @@ bool MemoryVideoSource::seekAndShow(int32_t offset, bool drawIt) {
 }
 
 bool MemoryVideoSource::redraw() {
-    if (!window() || !pictureValid_) return true;
-    if (!windowCurrent_) return draw();
-    return window()->redrawLast(drawX(), drawY());
+    return pictures_.redraw(window(), picture(), drawX(), drawY());
 }
 
 void MemoryVideoSource::stop() {
-    prepared_ = prepareFailed_ = false;
+    pictures_.forgetPrepared();
     started_ = false;
 }
 
@@ -149,12 +126,7 @@ bool MemoryVideoSource::close() {
     frames_.shrink_to_fit();
     decoded_.clear();
     loaded_ = false;
-    for (auto& picture : pictures_) {
-        picture.clear();
-        picture.shrink_to_fit();
-    }
-    pictureValid_ = false;
-    windowCurrent_ = false;
+    pictures_.release();
     forgetWindow();
     return true;
 }

@@ -18,6 +18,7 @@
 #include "media/Decoder.h"
 #include "media/StoredPicture.h"
 #include "media/VideoStream.h"
+#include "player/video/FramePictures.h"
 #include "player/video/VideoSource.h"
 
 namespace quovis {
@@ -45,7 +46,6 @@ public:
     int64_t memoryBytes() const override;
     bool decodeAll(const std::atomic<bool>& cancel, std::atomic<int64_t>& framesDone) override;
 
-    bool setPlacement(int32_t windowWidth, int32_t windowHeight) override;
     // Fails until decodeAll has succeeded.
     bool start(int32_t offset) override;
     bool seekAndShow(int32_t offset, bool draw) override;
@@ -60,7 +60,8 @@ public:
     Picture picture() const;
 
 private:
-    bool convertAhead();
+    // Converts the stored frame at position into picture.
+    bool convertInto(uint8_t* picture);
     bool draw();
 
     PixelFormat format_;
@@ -73,13 +74,8 @@ private:
     std::vector<bool> decoded_;                 // which of frames_ hold a picture
     bool loaded_ = false;                       // decodeAll succeeded
 
-    std::vector<uint8_t> pictures_[2];  // in format_
-    int shownPicture_ = 0;
+    FramePictures pictures_;  // in format_
     bool started_ = false;
-    bool pictureValid_ = false;
-    bool prepared_ = false;
-    bool prepareFailed_ = false;
-    bool windowCurrent_ = false;
 };
 
 // A MemoryVideoSource opened on path, or the reason it cannot be opened.

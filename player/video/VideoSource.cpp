@@ -17,7 +17,8 @@ void VideoSource::setOpened(const StreamFigures& figures, FrameSink* window) {
     window_ = window;
 }
 
-bool VideoSource::setPlacement(int32_t, int32_t) {
+bool VideoSource::setPlacement(int32_t w, int32_t h) {
+    setDrawOrigin(width_ > w ? (w - width_) / 2 : 0, height_ > h ? (h - height_) / 2 : 0);
     return true;
 }
 

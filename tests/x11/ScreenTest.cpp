@@ -6,19 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "player/app/MainWindow.h"
 #include "player/app/Panels.h"
-#include "player/app/QtPlayerView.h"
 #include "player/app/VideoWindow.h"
 #include "player/control/TaskPlayer.h"
-#include "player/methods/Random.h"
 #include "tests/player/app/AppTestSupport.h"
 #include "tests/player/app/FullScreenSupport.h"
-#include "tests/player/methods/ScriptedMarkDialogs.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/x11/PrivateDisplay.h"
 
@@ -41,28 +37,14 @@ TEST_P(FullHeightOnScreen, NothingCoversAPictureAndTheFlashShows) {
     testing::ScratchFolder folder("x11-fullscreen");
     const std::string task = testing::writeFullHdTask(folder, m);
 
-    MainWindow window;
-    QtPlayerView view(window);
-    testing::ScriptedQuestions questions;
-    testing::ManualClock clock;
-    testing::ScriptedMarkDialogs marks;
-    TaskQueue queue(std::deque<std::string>{task});
-    SeededRandom random(1);
-    TaskPlayerParts parts{view, questions, clock, marks, queue};
-    parts.random = &random;
-    TaskPlayer player(parts);
+    testing::FullHdPlayer run(task);
+    MainWindow& window = run.window;
+    TaskPlayer& player = run.player;
     ASSERT_EQ(player.state(), PlayerState::Ready);
     window.showOnWholeScreen();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    view.placePanels();
-    ASSERT_TRUE(player.play());
-    if (m.votes) {
-        player.vote(Side::Left);
-        player.vote(Side::Right);
-        // The strips' first tick: full red (the next frame shows too).
-        clock.runUntil(clock.now() + std::chrono::milliseconds(40));
-        ASSERT_EQ(player.state(), PlayerState::Playing);
-    }
+    run.view.placePanels();
+    ASSERT_NO_FATAL_FAILURE(run.playAndFlash(m));
 
     testing::XInput input;
     const QRect screen(QPoint(0, 0), input.grabScreen().size());

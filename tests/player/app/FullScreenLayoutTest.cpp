@@ -7,21 +7,16 @@
 
 #include <QImage>
 #include <QTest>
-#include <chrono>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "player/app/MainWindow.h"
 #include "player/app/Panels.h"
-#include "player/app/QtPlayerView.h"
 #include "player/app/VideoWindow.h"
 #include "player/control/TaskPlayer.h"
-#include "player/methods/Random.h"
 #include "player/video/AviVideoSource.h"
 #include "tests/player/app/AppTestSupport.h"
 #include "tests/player/app/FullScreenSupport.h"
-#include "tests/player/methods/ScriptedMarkDialogs.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestClips.h"
 
@@ -40,28 +35,14 @@ TEST_P(FullScreenLayout, NothingCoversAPictureAndTheFlashShowsOnScreen) {
     testing::ScratchFolder folder("fullscreen");
     const std::string task = testing::writeFullHdTask(folder, m);
 
-    MainWindow window;
-    QtPlayerView view(window);
-    testing::ScriptedQuestions questions;
-    testing::ManualClock clock;
-    testing::ScriptedMarkDialogs marks;
-    TaskQueue queue(std::deque<std::string>{task});
-    SeededRandom random(1);
-    TaskPlayerParts parts{view, questions, clock, marks, queue};
-    parts.random = &random;
-    TaskPlayer player(parts);
+    testing::FullHdPlayer run(task);
+    MainWindow& window = run.window;
+    TaskPlayer& player = run.player;
     ASSERT_EQ(player.state(), PlayerState::Ready);
     window.resize(1920, 1080);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(player.play());
-    if (m.votes) {
-        player.vote(Side::Left);
-        player.vote(Side::Right);
-        // The strips' first tick: full red (the next frame shows too).
-        clock.runUntil(clock.now() + std::chrono::milliseconds(40));
-        ASSERT_EQ(player.state(), PlayerState::Playing);
-    }
+    ASSERT_NO_FATAL_FAILURE(run.playAndFlash(m));
     QCoreApplication::processEvents();
     const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect area = inWindow(window.videoArea(), &window);

@@ -1,7 +1,7 @@
 #pragma once
 // What the full-screen layout tests share, offscreen and on a real X server:
-// a 1080p clip, and comparing a picture read back with the frame a video
-// source draws.
+// a 1080p clip, a task player on the real windows over it, and comparing a
+// picture read back with the frame a video source draws.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "player/app/MainWindow.h"
+#include "player/app/QtPlayerView.h"
+#include "player/control/TaskPlayer.h"
+#include "player/methods/Random.h"
 #include "player/video/AviVideoSource.h"
 #include "tests/player/app/AppTestSupport.h"
+#include "tests/player/methods/ScriptedMarkDialogs.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestClips.h"
 
@@ -78,5 +83,39 @@ inline std::string writeFullHdTask(const ScratchFolder& folder, const FullHdMeth
     writeTaskLines(task, lines);
     return task;
 }
+
+// The real main window and view with a task player on the task, scripted
+// questions and marks and a manual clock; the window is not shown yet.
+struct FullHdPlayer {
+    explicit FullHdPlayer(const std::string& task)
+        : queue(std::deque<std::string>{task}), player(parts()) {}
+
+    // Plays, and with votes flashes both strips to their first tick (full
+    // red; the next frame shows too).
+    void playAndFlash(const FullHdMethod& m) {
+        ASSERT_TRUE(player.play());
+        if (!m.votes) return;
+        player.vote(Side::Left);
+        player.vote(Side::Right);
+        clock.runUntil(clock.now() + std::chrono::milliseconds(40));
+        ASSERT_EQ(player.state(), PlayerState::Playing);
+    }
+
+    MainWindow window;
+    QtPlayerView view{window};
+    ScriptedQuestions questions;
+    ManualClock clock;
+    ScriptedMarkDialogs marks;
+    TaskQueue queue;
+    SeededRandom random{1};
+    TaskPlayer player;
+
+private:
+    TaskPlayerParts parts() {
+        TaskPlayerParts p{view, questions, clock, marks, queue};
+        p.random = &random;
+        return p;
+    }
+};
 
 }  // namespace quovis::testing
