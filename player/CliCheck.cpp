@@ -20,6 +20,7 @@
 #include "player/methods/Random.h"
 #include "player/video/AviVideoSource.h"
 #include "player/video/MemoryVideoSource.h"
+#include "player/video/ResidentMemory.h"
 
 namespace quovis::cli {
 namespace {
@@ -82,6 +83,11 @@ void printPlan(double speed, const std::vector<std::string>& paths, double secon
                 "%splays from memory (live below %.1f x real time): %s of the %s that may be "
                 "used\n",
                 indent, kLiveSpeedMargin, cost.c_str(), budget.c_str());
+            if (const auto limit = residentLockLimit(); limit && *limit < plan.neededBytes)
+                std::printf(
+                    "%s  only %s of it may be locked in memory (ulimit -l): the frames not "
+                    "locked may be paged out while they play\n",
+                    indent, memoryText(*limit).c_str());
             break;
         case PlaybackSource::LiveTooLarge:
             std::printf("%s%s\n", indent, tooLargeMessage(plan).c_str());

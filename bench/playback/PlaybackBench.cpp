@@ -378,6 +378,20 @@ private:
     std::string display_;
 };
 
+// Whether a DAMON monitor runs on this machine (some virtual machines'
+// hosts reclaim memory with one).
+bool memoryMonitorRunning() {
+    std::error_code error;
+    const fs::path kdamonds = "/sys/kernel/mm/damon/admin/kdamonds";
+    if (!fs::is_directory(kdamonds, error)) return false;
+    for (const auto& entry : fs::directory_iterator(kdamonds, error)) {
+        std::ifstream state(entry.path() / "state");
+        std::string word;
+        if (state >> word && word == "on") return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -404,6 +418,11 @@ int main(int argc, char** argv) {
     if (!xvfb.display().empty())
         platforms.emplace_back("xvfb", "DISPLAY=" + xvfb.display() + " QT_QPA_PLATFORM=xcb ");
     std::printf("two 1080p videos side by side, %d s each\n", secondsOfVideo);
+    if (memoryMonitorRunning())
+        std::printf(
+            "note: the kernel's memory monitor (DAMON, kdamond) is on: every sampling interval it\n"
+            "scans physical memory, which stalls a process holding much of it; the pairs played\n"
+            "from memory then show late frames that a machine without it does not.\n");
     std::printf("%-24s | %6s %6s %7s | %5s %6s %6s %8s %7s %7s %6s %7s %5s %5s %5s | %4s %6s %5s\n",
                 "clip", "ffmpeg", "cpu %", "MiB", "bits", "frames", "late", "worst ms", "p50 ms",
                 "p99 ms", "cpu %", "MiB", "mem", "short", "fell", "pair", "pair", "pair");

@@ -114,9 +114,10 @@ void PlaybackLog::endSequence(SequenceEnd end) {
     open_ = false;
 }
 
-void PlaybackLog::playedFromMemory() {
+void PlaybackLog::playedFromMemory(bool locked) {
     if (!open_) return;
     records_.back().fromMemory = true;
+    records_.back().memoryLocked = locked;
 }
 
 std::string PlaybackLog::text() const {
@@ -175,7 +176,7 @@ std::string formatSequenceRecord(const SequenceRecord& r) {
         line += " > " + std::to_string(kFellShortPercent) + " % of " +
                 std::to_string(r.framesShown) + " frames)";
     }
-    if (r.fromMemory) line += "; from memory";
+    if (r.fromMemory) line += r.memoryLocked ? "; from memory" : "; from memory, not locked";
     return line;
 }
 

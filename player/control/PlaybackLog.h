@@ -91,6 +91,7 @@ struct SequenceRecord {
     int64_t pairWorstFramesApart = 0;
     ClockTime pairWorstApart{0};
     bool fromMemory = false;  // decoded into memory before it played
+    bool memoryLocked = true; // ... and the system let it lock every frame there
 };
 
 // Playback fell short when more than this share (in %) of a sequence's frames
@@ -123,7 +124,7 @@ public:
     // frames `framesApart` apart, at `period` a frame.
     void pairPresented(int64_t framesApart, ClockTime period);
     // The sequence begun plays from memory: its line ends in "; from memory".
-    void playedFromMemory();
+    void playedFromMemory(bool locked = true);
 
     const std::vector<SequenceRecord>& records() const { return records_; }
     // Every record as its line, each ending in a line feed.

@@ -135,13 +135,21 @@ void SequencePlayback::beginPlaying() {
     log_.beginSequence(step_, std::move(videos));
     presented_[0].clear();
     presented_[1].clear();
-    if (fromMemory_) log_.playedFromMemory();
+    if (fromMemory_) log_.playedFromMemory(memoryLocked());
     advanceAll();
     clocksNeedAnchor_ = true;
     start();
 }
 
 // ---- Playing from memory ----------------------------------------------------
+
+bool SequencePlayback::memoryLocked() const {
+    for (const auto& source : sources_) {
+        const auto* memory = dynamic_cast<const PreDecodedSource*>(source.get());
+        if (memory && !memory->lockedInMemory()) return false;
+    }
+    return true;
+}
 
 bool SequencePlayback::startPreDecoding() {
     fromMemory_ = false;

@@ -149,6 +149,8 @@ private:
     // After the live sources are open: decodes into memory when they are too
     // slow and it fits; true when that began.
     bool startPreDecoding();
+    // Whether the sources playing from memory could lock all their frames.
+    bool memoryLocked() const;
     void checkPreparation();
     // Preparing failed: says so, then opens the videos live and plays them.
     void beginPlayingLive();

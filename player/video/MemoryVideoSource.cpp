@@ -6,6 +6,7 @@
 
 #include "media/VideoOpen.h"
 #include "player/video/AviVideoSource.h"
+#include "player/video/ResidentMemory.h"
 
 namespace quovis {
 
@@ -37,6 +38,7 @@ bool MemoryVideoSource::decodeAll(const std::atomic<bool>& cancel,
                                   std::atomic<int64_t>& framesDone) {
     loaded_ = false;
     if (!stream_.isOpen() || !decoder_.begin()) return false;
+    dropFrames();
     try {
         frames_.assign(std::size_t(frameCount()), {});
         decoded_.assign(std::size_t(frameCount()), false);
@@ -57,14 +59,29 @@ bool MemoryVideoSource::decodeAll(const std::atomic<bool>& cancel,
         loaded_ = false;
     }
     decoder_.end();
-    if (!loaded_) {
-        frames_.clear();
-        frames_.shrink_to_fit();
-        decoded_.clear();
-    }
+    if (loaded_)
+        lockFrames();
+    else
+        dropFrames();
     // Every sample is in memory now: the file is no longer needed.
     stream_.close();
     return loaded_;
+}
+
+void MemoryVideoSource::lockFrames() {
+    locked_ = 0;
+    while (locked_ < frames_.size() &&
+           lockResident(frames_[locked_].bytes.data(), frames_[locked_].bytes.size()))
+        ++locked_;
+}
+
+void MemoryVideoSource::dropFrames() {
+    for (std::size_t k = 0; k < locked_; ++k)
+        unlockResident(frames_[k].bytes.data(), frames_[k].bytes.size());
+    locked_ = 0;
+    frames_.clear();
+    frames_.shrink_to_fit();
+    decoded_.clear();
 }
 
 bool MemoryVideoSource::start(int32_t offset) {
@@ -122,9 +139,7 @@ bool MemoryVideoSource::close() {
     stop();
     decoder_.close();
     stream_.close();
-    frames_.clear();
-    frames_.shrink_to_fit();
-    decoded_.clear();
+    dropFrames();
     loaded_ = false;
     pictures_.release();
     forgetWindow();

@@ -3,7 +3,9 @@
 // for machines whose live decoding cannot keep up: the frames are kept as the
 // decoder made them (8-bit 4:2:0 takes 1.5 bytes a pixel) and converted to
 // the window's picture when shown, so that playing costs only the conversion
-// and the paint.
+// and the paint. The frames are locked in memory where the system allows it:
+// a frame the system has paged out, or is scanning to reclaim, stalls the
+// paint that needs it.
 //
 // Threads: decodeAll runs on one thread (the pre-decoder's) while no other
 // operation of the source runs; every other operation runs on the
@@ -32,6 +34,9 @@ public:
     // live source's does). False when cancel was set (the frames decoded so
     // far are dropped) or memory ran out.
     virtual bool decodeAll(const std::atomic<bool>& cancel, std::atomic<int64_t>& framesDone) = 0;
+    // Whether every decoded frame is locked in memory, safe from the
+    // system's paging while it plays (true where nothing needs locking).
+    virtual bool lockedInMemory() const { return true; }
 };
 
 class MemoryVideoSource : public PreDecodedSource {
@@ -45,6 +50,7 @@ public:
     Result<void> open(const std::string& path, FrameSink* window) override;
     int64_t memoryBytes() const override;
     bool decodeAll(const std::atomic<bool>& cancel, std::atomic<int64_t>& framesDone) override;
+    bool lockedInMemory() const override { return locked_ == frames_.size() && loaded_; }
 
     // Fails until decodeAll has succeeded.
     bool start(int32_t offset) override;
@@ -63,6 +69,9 @@ private:
     // Converts the stored frame at position into picture.
     bool convertInto(uint8_t* picture);
     bool draw();
+    // Locks the decoded frames in memory, as many as the system allows.
+    void lockFrames();
+    void dropFrames();
 
     PixelFormat format_;
     media::VideoStream stream_;
@@ -73,6 +82,7 @@ private:
     std::vector<media::StoredPicture> frames_;  // by frame from firstFrame
     std::vector<bool> decoded_;                 // which of frames_ hold a picture
     bool loaded_ = false;                       // decodeAll succeeded
+    std::size_t locked_ = 0;                    // frames_[0, locked_) are locked
 
     FramePictures pictures_;  // in format_
     bool started_ = false;

@@ -114,6 +114,8 @@ public:
         return {};
     }
     int64_t memoryBytes() const override { return frameBytes_ * frameCount(); }
+    bool lockedInMemory() const override { return locked; }
+    bool locked = true;  // what the system's memory lock allowed
     bool decodeAll(const std::atomic<bool>& cancel, std::atomic<int64_t>& done) override {
         for (int32_t k = 0; k < frameCount(); ++k) {
             if (!gate_.pass(cancel)) return false;
@@ -164,6 +166,7 @@ struct Rig {
             -> Result<std::unique_ptr<PreDecodedSource>> {
             auto source = std::make_unique<FakeMemorySource>(
                 h.clips[path], memoryRecords[path], gate, frameBytes, failDecoding);
+            source->locked = framesLocked;
             if (Result<void> opened = source->open(path, window); !opened)
                 return failure(opened.error());
             return source;
@@ -199,6 +202,7 @@ struct Rig {
     Gate gate;
     int64_t frameBytes = 1000;
     bool failDecoding = false;
+    bool framesLocked = true;
     std::map<std::string, FakeRecord> memoryRecords;
     int measuredSources = 0;
     double measuredRate = 0;
@@ -253,6 +257,20 @@ TEST(FromMemory, SlowLiveDecodingPreparesThenPlaysFromMemory) {
     EXPECT_TRUE(line.ends_with("; votes none; shown short 0; pair offset max 0 frames 0.0 ms, "
                                "0.0 % of frames; from memory\n"))
         << line;
+}
+
+// Frames the system would not lock may be paged out while they play: the log
+// says so, for the organiser who finds late frames there.
+TEST(FromMemory, FramesNotLockedInMemoryAreSaidInTheLog) {
+    Rig r;
+    r.framesLocked = false;
+    r.gate.allow(100);
+    TaskPlayer& player = r.load(0.85);
+    ASSERT_TRUE(player.play());
+    ASSERT_TRUE(r.h.clock.fireUntil([&] { return !r.h.clock.pending(TimerId::Preparation); }));
+    r.h.playToEnd();
+    const std::string line = player.playbackLog().text();
+    EXPECT_TRUE(line.ends_with("0.0 % of frames; from memory, not locked\n")) << line;
 }
 
 TEST(FromMemory, TooLargeForMemorySaysSoAndPlaysLive) {

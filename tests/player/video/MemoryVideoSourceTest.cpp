@@ -54,6 +54,8 @@ TEST(MemoryVideoSource, DrawsTheFramesLiveDecodingDraws) {
         std::atomic<int64_t> done{0};
         ASSERT_TRUE(memory.decodeAll(cancel, done));
         EXPECT_EQ(done.load(), memory.frameCount());
+        // A few kilobytes: within any system's limit of locked memory.
+        EXPECT_TRUE(memory.lockedInMemory());
         const auto got = playedThrough(memory, 5, memorySink);
         ASSERT_EQ(got.size(), expected.size());
         for (std::size_t k = 0; k < got.size(); ++k) EXPECT_EQ(got[k], expected[k]) << "frame " << k;
