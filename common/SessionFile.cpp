@@ -1,8 +1,8 @@
 #include "common/SessionFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -53,10 +53,22 @@ std::optional<double> quantity(std::string_view text, Unit unit) {
     return std::nullopt;
 }
 
+// The shortest text that reads back as exactly the same number.
 std::string numberText(double value) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.10g", value);
-    return buffer;
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+// A time kept in minutes, as the file writes it: in minutes, or in seconds
+// when that is the shorter exact text (100 s rather than 1.6666666666666667
+// minutes).
+std::string minutesText(double minutes) {
+    const std::string inMinutes = numberText(minutes);
+    const std::string inSeconds = numberText(minutes * 60);
+    if (inSeconds.size() < inMinutes.size() && (minutes * 60) / 60 == minutes)
+        return inSeconds + " s";
+    return inMinutes + " minutes";
 }
 
 }  // namespace
@@ -75,6 +87,8 @@ Result<SessionSettings> parseSession(std::string_view text) {
     SessionSettings s;
     std::vector<std::string> seen;
     int lineNumber = 0;
+    int breakLengthLine = 0;
+    int breakMinimumLine = 0;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark
     while (!text.empty() || lineNumber == 0) {
         ++lineNumber;
@@ -82,9 +96,8 @@ Result<SessionSettings> parseSession(std::string_view text) {
         std::string_view line = text.substr(0, newline);
         text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
         const std::string where = "line " + std::to_string(lineNumber) + ": ";
-        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
-            line = line.substr(0, hash);
         line = trimmed(line);
+        if (line.starts_with('#')) line = {};
         if (line.empty()) {
             if (text.empty()) break;
             continue;
@@ -93,7 +106,13 @@ Result<SessionSettings> parseSession(std::string_view text) {
         if (equals == std::string_view::npos)
             return failure(where + "\"" + std::string(line) + "\" is not a \"key = value\" line");
         const std::string key(trimmed(line.substr(0, equals)));
-        const std::string_view value = trimmed(line.substr(equals + 1));
+        std::string_view value = trimmed(line.substr(equals + 1));
+        // A comment may follow a setting; a training clip's path is taken
+        // whole, since a file name may hold a '#'.
+        if (key != "training") {
+            if (const std::size_t hash = value.find('#'); hash != std::string_view::npos)
+                value = trimmed(value.substr(0, hash));
+        }
         if (key != "training") {
             for (const std::string& before : seen)
                 if (before == key) return failure(where + "\"" + key + "\" is given twice");
@@ -124,8 +143,10 @@ Result<SessionSettings> parseSession(std::string_view text) {
                 s.breakAfterMinutes = *minutes;
             } else if (key == "break length") {
                 s.breakLengthMinutes = *minutes;
+                breakLengthLine = lineNumber;
             } else if (key == "break minimum") {
                 s.breakMinimumMinutes = *minutes;
+                breakMinimumLine = lineNumber;
             } else {
                 if (*minutes <= 0) return bad("a time above 0");
                 s.sessionLimitMinutes = *minutes;
@@ -136,7 +157,8 @@ Result<SessionSettings> parseSession(std::string_view text) {
         if (text.empty()) break;
     }
     if (s.breakMinimumMinutes > s.breakLengthMinutes)
-        return failure("\"break minimum\" (" + numberText(s.breakMinimumMinutes) +
+        return failure("line " + std::to_string(std::max(breakLengthLine, breakMinimumLine)) +
+                       ": \"break minimum\" (" + numberText(s.breakMinimumMinutes) +
                        " minutes) is longer than \"break length\" (" +
                        numberText(s.breakLengthMinutes) + " minutes)");
     return s;
@@ -150,20 +172,21 @@ std::string formatSession(const SessionSettings& s) {
     if (s.greyIntervalSeconds != defaults.greyIntervalSeconds)
         out += "grey interval = " + numberText(s.greyIntervalSeconds) + " s\n";
     if (s.breakAfterMinutes)
-        out += "break after = " + numberText(*s.breakAfterMinutes) + " minutes\n";
+        out += "break after = " + minutesText(*s.breakAfterMinutes) + "\n";
     if (s.breakLengthMinutes != defaults.breakLengthMinutes)
-        out += "break length = " + numberText(s.breakLengthMinutes) + " minutes\n";
+        out += "break length = " + minutesText(s.breakLengthMinutes) + "\n";
     if (s.breakMinimumMinutes != defaults.breakMinimumMinutes)
-        out += "break minimum = " + numberText(s.breakMinimumMinutes) + " minutes\n";
+        out += "break minimum = " + minutesText(s.breakMinimumMinutes) + "\n";
     if (s.sessionLimitMinutes != defaults.sessionLimitMinutes)
-        out += "session limit = " + numberText(s.sessionLimitMinutes) + " minutes\n";
+        out += "session limit = " + minutesText(s.sessionLimitMinutes) + "\n";
     return out;
 }
 
 Result<SessionSettings> readSessionFor(std::string_view taskPath) {
     const std::string path = sessionPathFor(taskPath);
     std::error_code error;
-    if (!fs::exists(fs::path(path), error)) return SessionSettings{};
+    // A session file that cannot even be looked at is read, to say why.
+    if (!fs::exists(fs::path(path), error) && !error) return SessionSettings{};
     const Result<std::string> text = readWholeFile(path, kMaxSessionBytes);
     if (!text) return failure("The session file " + path + " " + text.error());
     Result<SessionSettings> settings = parseSession(*text);
@@ -179,6 +202,12 @@ Result<void> writeSessionFor(std::string_view taskPath, const SessionSettings& s
         if (error)
             return failure("The session file " + path + " cannot be removed: " + error.message());
         return {};
+    }
+    for (const std::string& clip : settings.training) {
+        if (clip.empty() || clip.find_first_of("\r\n") != std::string::npos ||
+            trimmed(clip) != clip)
+            return failure("The training clip \"" + clip + "\" cannot be written in " + path +
+                           ": its path is empty or starts or ends with a blank or holds a line break");
     }
     return writeFileAtomically(path, "# Quovis session settings\n" + formatSession(settings));
 }

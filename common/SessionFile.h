@@ -2,8 +2,9 @@
 // A task's session settings: what a whole session around the task's tests
 // looks like (training clips first, a grey surround and grey intervals,
 // breaks). They live in a plain text file beside the task, `<task>.session`
-// for `<task>.tsk`: UTF-8 `key = value` lines, `#` starts a comment, blank
-// lines are ignored. No file, or one without settings, means a session as
+// for `<task>.tsk`: UTF-8 `key = value` lines; blank lines and lines
+// starting with `#` are ignored, and `#` starts a comment after a setting's
+// value (a training clip's path is taken whole, `#` included). No file, or one without settings, means a session as
 // before: the tests alone, on the window's own colour, without breaks.
 //
 //   # Lab session for the night task
@@ -58,7 +59,8 @@ std::string formatSession(const SessionSettings& settings);
 // parsed.
 Result<SessionSettings> readSessionFor(std::string_view taskPath);
 // Writes the task's session file atomically, or removes it when the
-// settings are plain.
+// settings are plain. A training path the file cannot hold (empty, with a
+// line break, or with a blank at either end) is refused.
 Result<void> writeSessionFor(std::string_view taskPath, const SessionSettings& settings);
 
 // A training clip's path as the player opens it: relative paths are from the

@@ -97,6 +97,8 @@ QString editorNoticeText(const EditorNotice& notice) {
             return withCause(texts::loadFailed);
         case EditorMessage::VideoNotOpened:
             return text(texts::videoNotOpened).arg(path(0));
+        case EditorMessage::SessionFileRefused:
+            return withCause(texts::sessionFileRefused);
     }
     return {};
 }

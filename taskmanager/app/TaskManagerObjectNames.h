@@ -65,6 +65,26 @@ inline constexpr char fpsValue[] = "fpsValue";
 inline constexpr char fourccValue[] = "fourccValue";
 inline constexpr char framesValue[] = "framesValue";
 
+// The session settings: the window's button and menu item, the expected
+// length beside the test count, and the Session dialog's controls.
+inline constexpr char sessionButton[] = "sessionButton";
+inline constexpr char sessionAction[] = "sessionAction";
+inline constexpr char sessionLengthLabel[] = "sessionLengthLabel";
+inline constexpr char sessionDialog[] = "sessionDialog";
+inline constexpr char trainingList[] = "trainingList";
+inline constexpr char addTrainingButton[] = "addTrainingButton";
+inline constexpr char removeTrainingButton[] = "removeTrainingButton";
+inline constexpr char trainingUpButton[] = "trainingUpButton";
+inline constexpr char trainingDownButton[] = "trainingDownButton";
+inline constexpr char greyBox[] = "greyBox";
+inline constexpr char greyPercentSpin[] = "greyPercentSpin";
+inline constexpr char greyIntervalSpin[] = "greyIntervalSpin";
+inline constexpr char breakBox[] = "breakBox";
+inline constexpr char breakAfterSpin[] = "breakAfterSpin";
+inline constexpr char breakLengthSpin[] = "breakLengthSpin";
+inline constexpr char breakMinimumSpin[] = "breakMinimumSpin";
+inline constexpr char sessionLimitSpin[] = "sessionLimitSpin";
+
 // The Qt file dialogs of the window.
 inline constexpr char videoFileDialog[] = "videoFileDialog";
 inline constexpr char taskFileDialog[] = "taskFileDialog";

@@ -125,6 +125,44 @@ inline constexpr char loadFailed[] =
     "Failed to load task!\nTask was created by another version of this program or is "
     "corrupted.";
 inline constexpr char videoNotOpened[] = "Failed to open file \"%1\"!";
+inline constexpr char sessionFileRefused[] =
+    "The task is opened without its session settings: its session file cannot be read. "
+    "The file is left as it is until the session settings are changed.";
+
+// The session settings.
+inline constexpr char sessionMenuItem[] = "Session...";
+inline constexpr char sessionButton[] = "Session...";
+inline constexpr char sessionButtonTip[] =
+    "Training clips, grey surround and intervals, breaks and the session limit";
+inline constexpr char sessionDialogTitle[] = "Session";
+inline constexpr char trainingGroup[] = "Training clips (played first, never counted)";
+inline constexpr char addTraining[] = "Add...";
+inline constexpr char removeTraining[] = "Remove";
+inline constexpr char trainingUp[] = "Up";
+inline constexpr char trainingDown[] = "Down";
+inline constexpr char greySurround[] = "Grey surround";
+inline constexpr char greyLevel[] = "Grey level:";
+inline constexpr char greyInterval[] = "Grey interval before each sequence:";
+inline constexpr char breaks[] = "Breaks";
+inline constexpr char breakAfter[] = "Break after:";
+inline constexpr char breakLength[] = "Break length:";
+inline constexpr char breakMinimum[] = "Continue allowed after:";
+inline constexpr char sessionLimit[] = "Session limit:";
+inline constexpr char secondsSuffix[] = " s";
+inline constexpr char minutesSuffix[] = " min";
+inline constexpr char percentSuffix[] = " % of white";
+// %1: minutes.
+inline constexpr char sessionLength[] = "Session: about %1 min";
+inline constexpr char sessionLengthAtLeast[] = "Session: at least %1 min";
+// %1: the expected minutes, %2: the limit's minutes.
+inline constexpr char sessionOverLimitTip[] =
+    "The session is expected to last about %1 minutes, longer than its limit of %2 minutes. "
+    "Fewer tests, shorter intervals or breaks keep the experts fresh.";
+inline constexpr char sessionLengthTip[] =
+    "The expected length of a session: the tests' playing time, as often as the method shows "
+    "each video, with the grey intervals, the training clips and the breaks.";
+// %1: how many videos.
+inline constexpr char unknownLengthTip[] = "The length of %1 video(s) is unknown and not counted.";
 
 inline QString text(const char* utf8) {
     return QString::fromUtf8(utf8);

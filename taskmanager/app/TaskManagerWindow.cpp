@@ -176,6 +176,10 @@ void TaskManagerWindow::buildControls() {
         testCountLabel_->fontMetrics().horizontalAdvance(text(texts::undefinedCount)));
     countLayout->addWidget(testCountSlider_, 1);
     countLayout->addWidget(testCountLabel_);
+    sessionLengthLabel_ = named(new QLabel, names::sessionLengthLabel);
+    sessionButton_ = named(new QPushButton(text(texts::sessionButton)), names::sessionButton);
+    countLayout->addWidget(sessionLengthLabel_);
+    countLayout->addWidget(sessionButton_);
     nameRow->addWidget(testCountGroup_);
     filesLayout->addLayout(nameRow);
 
@@ -286,6 +290,9 @@ void TaskManagerWindow::buildMenus() {
     save->setObjectName(names::saveTaskAction);
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(save, &QAction::triggered, this, [this] { saveTask(); });
+    QAction* session = file->addAction(text(texts::sessionMenuItem));
+    session->setObjectName(names::sessionAction);
+    connect(session, &QAction::triggered, this, &TaskManagerWindow::editSession);
     QAction* exit = file->addAction(text(texts::exit));
     exit->setObjectName(names::exitAction);
     connect(exit, &QAction::triggered, this, &TaskManagerWindow::exitProgram);
@@ -336,7 +343,11 @@ void TaskManagerWindow::addShortcut(const char* name, const QList<QKeySequence>&
 
 void TaskManagerWindow::connectControls() {
     connect(nameEdit_, &QLineEdit::textEdited, this, &TaskManagerWindow::markEdited);
-    connect(repetitionsEdit_, &QLineEdit::textEdited, this, &TaskManagerWindow::markEdited);
+    connect(repetitionsEdit_, &QLineEdit::textEdited, this, [this] {
+        markEdited();
+        showSessionLength();
+    });
+    connect(sessionButton_, &QPushButton::clicked, this, &TaskManagerWindow::editSession);
     connect(testCountSlider_, &QSlider::valueChanged, this, [this](int position) {
         showTestCount(position);
         markEdited();
@@ -383,6 +394,7 @@ void TaskManagerWindow::setToolTips() {
     removeFileButton_->setToolTip(text(texts::removeFileTip));
     setReferenceButton_->setToolTip(text(texts::setReferenceTip));
     countResultsButton_->setToolTip(text(texts::countResultsTip));
+    sessionButton_->setToolTip(text(texts::sessionButtonTip));
 }
 
 void TaskManagerWindow::updateEnabling(int n) {
@@ -405,6 +417,7 @@ void TaskManagerWindow::updateEnabling(int n) {
     setReferenceButton_->setEnabled(enabling.setReference);
     if (n < 2) {
         testCountLabel_->setText(QStringLiteral("0"));
+        showSessionLength();
         --settingControls_;
         return;
     }
@@ -422,6 +435,7 @@ void TaskManagerWindow::updateEnabling(int n) {
 void TaskManagerWindow::showTestCount(int position) {
     testCountLabel_->setText(task_.videoCount() == 0 ? text(texts::undefinedCount)
                                                      : QString::number(position));
+    showSessionLength();
 }
 
 TaskMethod TaskManagerWindow::selectedMethod() const {

@@ -13,12 +13,15 @@
 // field that a save writes and cleared by a successful save or open; "Count
 // results" is disabled by every change of the file list and enabled again
 // by a successful save or open, since it counts the task file as last saved
-// or opened.
+// or opened. The task's session settings (taskmanager/editor/TaskSession.h)
+// are kept with it: changing them is an edit like any other
+// (TaskManagerWindow_Session.cpp).
 
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +30,7 @@
 #include "common/Task.h"
 #include "taskmanager/app/Preferences.h"
 #include "taskmanager/editor/EditorQuestions.h"
+#include "taskmanager/editor/TaskSession.h"
 #include "taskmanager/results/AverageReport.h"
 #include "taskmanager/probe/AviPropertiesReader.h"
 
@@ -84,6 +88,9 @@ public:
     bool openTaskFile(const std::string& path);
     // "Exit": asks, then closes the window without storing the preferences.
     void exitProgram();
+    // "Session...": the session settings of the task in their dialog.
+    void editSession();
+    const SessionSettings& sessionSettings() const { return session_.settings(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -102,6 +109,11 @@ private:
     // What the window itself does between the commands.
     void updateEnabling(int n);
     void showTestCount(int position);
+    // The expected session length beside the test count, with its warning
+    // above the session limit.
+    void showSessionLength();
+    // A training clip's duration, read once per path.
+    std::optional<double> trainingSeconds(const std::string& clip);
     void methodChanged();
     void coverageClicked(QRadioButton* button);
     void averageFramerateClicked();
@@ -140,6 +152,8 @@ private:
 
     AviPropertiesReader propertiesReader_;
     Task task_;
+    TaskSession session_;
+    std::map<std::string, std::optional<double>> trainingSeconds_;
     std::unique_ptr<EditorQuestions> questions_;
     FrameCounter* frameCounter_ = nullptr;
     std::string propertiesPath_;  // the video the properties panel shows; empty: none
@@ -157,6 +171,8 @@ private:
     QGroupBox* testCountGroup_ = nullptr;
     QSlider* testCountSlider_ = nullptr;
     QLabel* testCountLabel_ = nullptr;
+    QLabel* sessionLengthLabel_ = nullptr;
+    QPushButton* sessionButton_ = nullptr;
     TaskFileList* fileList_ = nullptr;
     QPushButton* addFileButton_ = nullptr;
     QPushButton* removeFileButton_ = nullptr;

@@ -153,7 +153,7 @@ bool TaskManagerWindow::saveTask() {
     const std::string path = chooser_->chooseTaskToSave(this, paths_.lastTaskFolder(nameForPaths()),
                                                         paths_.currentTaskFile(nameForPaths()));
     if (path.empty()) return false;
-    if (!writeCheckedTask(path, task_, *questions_)) return false;
+    if (!writeCheckedTask(path, task_, *questions_, &session_)) return false;
     paths_.setCurrentTaskFile(path);
     paths_.setLastTaskFolder(folderOf(path));
     markSaved();
@@ -181,6 +181,8 @@ bool TaskManagerWindow::loadTaskFile(const std::string& path) {
     if (end != OpenEnd::Opened) return false;
     paths_.setCurrentTaskFile(path);
     paths_.setLastTaskFolder(folderOf(path));
+    if (const std::optional<EditorNotice> refused = session_.open(path))
+        questions_->tell(*refused);
     showOpenedTask();
     markSaved();
     return true;

@@ -38,6 +38,8 @@ enum class EditorMessage {
     NotTaskFile,      // path
     LoadFailed,       // what the reader found
     VideoNotOpened,   // path
+    // The task's session file.
+    SessionFileRefused,  // what the session reader found, naming the file and line
 };
 
 struct EditorNotice {

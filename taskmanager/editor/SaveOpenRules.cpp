@@ -99,10 +99,17 @@ SwapFrameStepStart startSwapFrameStep(Task& task) {
     return start;
 }
 
-bool writeCheckedTask(const std::string& path, Task& task, EditorQuestions& questions) {
+bool writeCheckedTask(const std::string& path, Task& task, EditorQuestions& questions,
+                      TaskSession* session) {
     if (const Result<void> written = TaskFile::write(path, task); !written) {
         questions.tell({EditorMessage::SaveFailed, {written.error()}});
         return false;
+    }
+    if (session) {
+        if (const std::optional<EditorNotice> problem = session->save(path)) {
+            questions.tell(*problem);
+            return false;
+        }
     }
     questions.tell({EditorMessage::Saved, {}});
     return true;

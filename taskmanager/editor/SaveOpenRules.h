@@ -11,6 +11,7 @@
 
 #include "common/Task.h"
 #include "taskmanager/editor/EditorQuestions.h"
+#include "taskmanager/editor/TaskSession.h"
 
 namespace quovis {
 
@@ -62,9 +63,11 @@ struct SwapFrameStepStart {
 // differ, the task's list is emptied and no list is entered.
 SwapFrameStepStart startSwapFrameStep(Task& task);
 
-// Writes the checked task to path (the file dialog's answer) and says
-// whether it was saved; true when it was.
-bool writeCheckedTask(const std::string& path, Task& task, EditorQuestions& questions);
+// Writes the checked task to path (the file dialog's answer), then its
+// session settings (when given) beside it, and says whether both were saved;
+// true when they were.
+bool writeCheckedTask(const std::string& path, Task& task, EditorQuestions& questions,
+                      TaskSession* session = nullptr);
 
 enum class OpenEnd {
     Opened,

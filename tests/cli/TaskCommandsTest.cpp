@@ -106,9 +106,76 @@ TEST_F(TaskCommands, RefusedTextsWriteNothingAndDumpNamesTheRule) {
     }
 }
 
+TEST_F(TaskCommands, SessionLinesFollowTheTaskLines) {
+    const std::string task = "99\n4\n1\n1\n1\n1\nsam\n2\n2\nr.avi\ns.avi\n";
+    const std::string session =
+        "# lab session\r\n"
+        "training = clips/#1 worst.avi\r\n"
+        "\r\n"
+        "grey = 50%\r\n"
+        "grey interval = 2\r\n"
+        "break after = 90 s\r\n";
+    const std::string written =
+        "training = clips/#1 worst.avi\ngrey = 50 %\ngrey interval = 2 s\n"
+        "break after = 90 s\n";
+    const std::string accepted = "task manager: accepted; player: accepted\n";
+    ASSERT_EQ(run("--make " + path("t.tsk"), task + session).exitCode, 0);
+    EXPECT_EQ(readFile(dir_ / "t.session"), "# Quovis session settings\n" + written);
+    const ProgramRun dump = run("--dump " + path("t.tsk"));
+    EXPECT_EQ(dump.exitCode, 0);
+    EXPECT_EQ(dump.out, task + written + accepted);
+
+    // What --dump prints before its verdict makes the same files again.
+    const std::string taskBytes = readFile(dir_ / "t.tsk");
+    ASSERT_EQ(run("--make " + path("u.tsk"), task + written).exitCode, 0);
+    EXPECT_EQ(readFile(dir_ / "u.tsk"), taskBytes);
+    EXPECT_EQ(readFile(dir_ / "u.session"), readFile(dir_ / "t.session"));
+
+    // A task given without session lines has none: the old file goes.
+    ASSERT_EQ(run("--make " + path("u.tsk"), task + "\n\n# no session\n").exitCode, 0);
+    EXPECT_FALSE(fs::exists(dir_ / "u.session"));
+    EXPECT_EQ(run("--dump " + path("u.tsk")).out, task + accepted);
+}
+
+TEST_F(TaskCommands, BadSessionLinesAreNamedByTheirLineInTheInput) {
+    // The task takes lines 1 to 11 (a last line without a line end included).
+    const std::string task = "99\n4\n1\n1\n1\n1\nsam\n2\n2\nr.avi\ns.avi";
+    struct Case {
+        std::string after;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"\ngrey = 50\ntrainig = a.avi\n", "line 13: unknown key \"trainig\""},
+        {"\r\ngrey = 50\r\ngrey = 50\r\n", "line 13: \"grey\" is given twice"},
+        {"\nextra.avi\n", "line 12: \"extra.avi\" is not a \"key = value\" line"},
+        {"\nbreak length = 1\nbreak minimum = 2\n",
+         "line 13: \"break minimum\" (2 minutes) is longer than \"break length\" (1 minutes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        const ProgramRun made = run("--make " + path("bad.tsk"), task + c.after);
+        EXPECT_EQ(made.exitCode, 1);
+        EXPECT_EQ(made.err,
+                  "ruxtaskmanager: session settings refused, nothing written: " + c.error + "\n");
+        EXPECT_TRUE(testing::entriesOf(dir_).empty()) << "nothing is written";
+    }
+
+    // A task whose session file the player would refuse is not a good one.
+    ASSERT_EQ(run("--make " + path("t.tsk"), task).exitCode, 0);
+    std::ofstream((dir_ / "t.session").string()) << "grey = 50\nbreak afterr = 3\n";
+    const ProgramRun dump = run("--dump " + path("t.tsk"));
+    EXPECT_EQ(dump.exitCode, 1);
+    EXPECT_EQ(dump.out, task + "\ntask manager: accepted; player: accepted; session: refused "
+                               "(The session file " + scratch_.file("t.session") +
+                               ", line 2: unknown key \"break afterr\")\n");
+}
+
 TEST_F(TaskCommands, OptionsAndSuffixes) {
     EXPECT_EQ(run("--help").exitCode, 0);
-    EXPECT_NE(run("--help").out.find("--dump"), std::string::npos);
+    for (const char* documented :
+         {"--dump", "--make", "training = ", "grey = ", "grey interval = ", "break after = ",
+          "break length = ", "break minimum = ", "session limit = "})
+        EXPECT_NE(run("--help").out.find(documented), std::string::npos) << documented;
     EXPECT_EQ(run("--version").exitCode, 0);
     EXPECT_EQ(run("--dump " + path("task.TSK")).exitCode, 1);
     const ProgramRun missing = run("--dump " + path("missing.tsk"));
