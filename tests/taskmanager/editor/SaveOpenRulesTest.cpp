@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -307,6 +308,86 @@ TEST(WriteCheckedTask, SaysSavedOrWhyNot) {
     EXPECT_EQ(questions.told[0].message, Msg::SaveFailed);
     ASSERT_EQ(questions.told[0].args.size(), 1u);
     EXPECT_FALSE(questions.told[0].args[0].empty());
+}
+
+TEST(TaskSession, TravelsWithItsTask) {
+    ScratchFolder folder("task-session");
+    Task task = taskOf(2);
+    task.setName("study");
+    task.setTestCount(1);
+    task.method = M::Scacj;
+    const std::string path = folder.file("study.tsk");
+    const std::string file = folder.file("study.session");
+    FakeEditorQuestions questions;
+    SessionSettings lab;
+    lab.greyPercent = 50;
+    lab.training = {"t.avi"};
+
+    // Saved beside the task, before the task is said to be saved.
+    TaskSession session;
+    EXPECT_TRUE(session.change(lab));
+    EXPECT_FALSE(session.change(lab)) << "the same settings are no change";
+    ASSERT_TRUE(writeCheckedTask(path, task, questions, &session));
+    EXPECT_EQ(questions.told, (std::vector<EditorNotice>{{Msg::Saved, {}}}));
+    EXPECT_EQ(*readSessionFor(path), lab);
+
+    // Opened with the task; a new task has none; plain settings remove the file.
+    TaskSession opened;
+    EXPECT_EQ(opened.open(path), std::nullopt);
+    EXPECT_EQ(opened.settings(), lab);
+    opened.clear();
+    EXPECT_TRUE(opened.settings().isPlain());
+    questions.told.clear();
+    ASSERT_TRUE(writeCheckedTask(path, task, questions, &opened));
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    // A session file that cannot be written fails the save and says why.
+    std::filesystem::create_directory(file);
+    std::filesystem::create_directory(std::filesystem::path(file) / "inside");
+    questions.told.clear();
+    EXPECT_FALSE(writeCheckedTask(path, task, questions, &session));
+    ASSERT_EQ(questions.told.size(), 1u);
+    EXPECT_EQ(questions.told[0].message, Msg::SaveFailed);
+}
+
+TEST(TaskSession, ABadFileIsNamedAndKeptUntilTheSettingsChange) {
+    ScratchFolder folder("task-session");
+    Task task = taskOf(2);
+    task.setName("study");
+    task.setTestCount(1);
+    task.method = M::Scacj;
+    const std::string path = folder.file("study.tsk");
+    const std::string file = folder.file("study.session");
+    ASSERT_TRUE(TaskFile::write(path, task));
+    const std::string bad = "grey = 50\ntrainig = a.avi\n";
+    std::ofstream(file, std::ios::binary) << bad;
+
+    TaskSession session;
+    EXPECT_EQ(session.open(path),
+              (EditorNotice{Msg::SessionFileRefused,
+                            {"The session file " + file + ", line 2: unknown key \"trainig\""}}));
+    EXPECT_TRUE(session.settings().isPlain());
+
+    // Saved again, or the settings set to what they are: the file stays.
+    FakeEditorQuestions questions;
+    ASSERT_TRUE(writeCheckedTask(path, task, questions, &session));
+    EXPECT_FALSE(session.change(SessionSettings{}));
+    ASSERT_TRUE(writeCheckedTask(path, task, questions, &session));
+    EXPECT_EQ(testing::readFile(file), bad);
+
+    // Saved under another name, the task takes plain settings there.
+    const std::string other = folder.file("other.tsk");
+    std::ofstream(folder.file("other.session"), std::ios::binary) << "grey = 10\n";
+    ASSERT_TRUE(writeCheckedTask(other, task, questions, &session));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("other.session")));
+    EXPECT_EQ(testing::readFile(file), bad);
+
+    // Changed by the organiser, the settings replace the bad file.
+    SessionSettings grey;
+    grey.greyPercent = 40;
+    EXPECT_TRUE(session.change(grey));
+    ASSERT_TRUE(writeCheckedTask(path, task, questions, &session));
+    EXPECT_EQ(*readSessionFor(path), grey);
 }
 
 class OpenTask : public ::testing::Test {
