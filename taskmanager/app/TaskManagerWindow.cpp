@@ -176,11 +176,12 @@ void TaskManagerWindow::buildControls() {
         testCountLabel_->fontMetrics().horizontalAdvance(text(texts::undefinedCount)));
     countLayout->addWidget(testCountSlider_, 1);
     countLayout->addWidget(testCountLabel_);
+    nameRow->addWidget(testCountGroup_);
+    // Outside the test count's group, which is disabled for some methods.
     sessionLengthLabel_ = named(new QLabel, names::sessionLengthLabel);
     sessionButton_ = named(new QPushButton(text(texts::sessionButton)), names::sessionButton);
-    countLayout->addWidget(sessionLengthLabel_);
-    countLayout->addWidget(sessionButton_);
-    nameRow->addWidget(testCountGroup_);
+    nameRow->addWidget(sessionLengthLabel_);
+    nameRow->addWidget(sessionButton_);
     filesLayout->addLayout(nameRow);
 
     auto* filesGroup = new QGroupBox(text(texts::filesGroup));
