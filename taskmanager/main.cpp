@@ -35,11 +35,10 @@ const char* kUsage =
     "                           line per clip, in order; relative to the task)\n"
     "  grey = N %               the surround, N % of white (0 to 100)\n"
     "  grey interval = N s      full-screen grey before each sequence\n"
-    "  break after = N minutes  a break at the first step after N minutes\n"
-    "  break length = N minutes the break's countdown (default 5)\n"
-    "  break minimum = N minutes the expert may go on after this (default 1)\n"
-    "  session limit = N minutes the longest session without a warning\n"
-    "                           (default 30)\n"
+    "  break after = N min      a break at the first step after N minutes\n"
+    "  break length = N min     the break's countdown (default 5)\n"
+    "  break minimum = N min    the expert may go on after this (default 1)\n"
+    "  session limit = N min    the task manager warns above this (default 30)\n"
     "Times take s, second(s), min or minute(s). An unknown key, a key given\n"
     "twice or a bad value is refused, naming its line; nothing is written.\n";
 
