@@ -112,8 +112,6 @@ Result<SessionSettings> parseSession(std::string_view text) {
         if (key != "training") {
             if (const std::size_t hash = value.find('#'); hash != std::string_view::npos)
                 value = trimmed(value.substr(0, hash));
-        }
-        if (key != "training") {
             for (const std::string& before : seen)
                 if (before == key) return failure(where + "\"" + key + "\" is given twice");
             seen.push_back(key);

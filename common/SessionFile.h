@@ -4,8 +4,9 @@
 // breaks). They live in a plain text file beside the task, `<task>.session`
 // for `<task>.tsk`: UTF-8 `key = value` lines; blank lines and lines
 // starting with `#` are ignored, and `#` starts a comment after a setting's
-// value (a training clip's path is taken whole, `#` included). No file, or one without settings, means a session as
-// before: the tests alone, on the window's own colour, without breaks.
+// value (a training clip's path is taken whole, `#` included). No file, or
+// one without settings, means a session as before: the tests alone, on the
+// window's own colour, without breaks.
 //
 //   # Lab session for the night task
 //   training = clips/worst.avi        one line per training clip, in order;

@@ -37,7 +37,9 @@ public:
 private:
     void updateEnabling();
 
-    SessionSettings kept_;  // what the dialog has no control for comes back as it was
+    // The settings as they came in: a figure left alone comes back exactly,
+    // not as its box rounds it.
+    SessionSettings kept_;
     FileChooser& chooser_;
     std::string startFolder_;
     QListWidget* trainingList_ = nullptr;
