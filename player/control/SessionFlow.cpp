@@ -21,14 +21,17 @@ ClockTime fromMinutes(double minutes) {
     return fromSeconds(minutes * 60);
 }
 
+
+std::string unfitTraining(TaskMethod method, int clips) {
+    return tableFormat(IdTrainingUnfit, std::string(methodFacts(method).name).c_str(), clips);
+}
+
 }  // namespace
 
 Result<Task> trainingTaskOf(const Task& task, const std::vector<std::string>& clipPaths) {
     const MethodFacts& facts = methodFacts(task.method);
     const int clips = static_cast<int>(clipPaths.size());
-    if (clips < 2 || clips > kMaxTaskVideos) {
-        return failure(tableFormat(IdTrainingUnfit, std::string(facts.name).c_str(), clips));
-    }
+    if (clips < 2 || clips > kMaxTaskVideos) return failure(unfitTraining(task.method, clips));
     Task training = task;
     for (int i = 0; i < clips; ++i) training.assignVideo(i, clipPaths[std::size_t(i)], i == 0);
     training.setVideoCount(clips);
@@ -68,10 +71,7 @@ Result<void> SessionFlow::load(const std::string& taskPath, MarkDialogs& dialogs
         Result<Task> trainingTask = trainingTaskOf(task, clips);
         if (!trainingTask) return failure(trainingTask.error());
         auto runner = createMethodRunnerFromTask(*trainingTask, dialogs, random);
-        if (!runner) {
-            return failure(tableFormat(IdTrainingUnfit, std::string(methodFacts(task.method).name).c_str(),
-                                       static_cast<int>(clips.size())));
-        }
+        if (!runner) return failure(unfitTraining(task.method, static_cast<int>(clips.size())));
         training_ = std::move(*runner);
     }
     settings_ = std::move(settings);

@@ -86,7 +86,7 @@ constexpr std::array kStrings{
     StringEntry{IdTrainingStatus, "Training: %s"},
     StringEntry{IdRepeatTraining,
                 "That was the training. Do you want to see the training once more?\n"
-                "Yes: the training again. No: the tests start."},
+                "OK: the training again. Cancel: the tests start."},
     StringEntry{IdTrainingUnfit,
                 "the training clips cannot form one %s test: it needs at least two clips, the "
                 "session file names %i"},
