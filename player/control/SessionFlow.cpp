@@ -116,13 +116,19 @@ void SessionFlow::show(SessionScreen screen) {
     view_.showSessionScreen(screen_);
 }
 
-bool SessionFlow::startGrey(std::string leftText, std::string rightText) {
+bool SessionFlow::startGrey(const MethodRunner& runner, int step) {
     if (settings_.greyIntervalSeconds <= 0) return false;
     SessionScreen grey;
     grey.kind = SessionScreen::Kind::Grey;
     grey.greyPercent = settings_.greyPercent;
-    grey.leftText = std::move(leftText);
-    grey.rightText = std::move(rightText);
+    // The captions DSCQS shows above the sequences: type I the one visible
+    // first, type II one over each half.
+    const TaskMethod method = runner.facts().method;
+    if (method == TaskMethod::DscqsI || method == TaskMethod::DscqsII) {
+        grey.leftText = runner.caption(step, true, false).value_or("");
+        if (runner.captionCount() == 2)
+            grey.rightText = runner.caption(step, false, true).value_or("");
+    }
     show(std::move(grey));
     clock_.callAt(TimerId::GreyInterval, clock_.now() + fromSeconds(settings_.greyIntervalSeconds));
     return true;

@@ -70,9 +70,10 @@ public:
     // True the first time the training has ended: it may be seen once more.
     bool offerRepeat();
 
-    // Grey interval: when the session has one, shows the grey with the
-    // texts announced on it and returns true; greyEnded follows on the clock.
-    bool startGrey(std::string leftText, std::string rightText);
+    // Grey interval before the runner's step: when the session has one,
+    // shows the grey (DSCQS names on it the sequences it is about to show)
+    // and returns true; greyEnded follows on the clock.
+    bool startGrey(const MethodRunner& runner, int step);
 
     // Playing time: the player reports whether it is playing after every
     // change of state.

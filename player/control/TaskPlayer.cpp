@@ -207,15 +207,7 @@ PlayerResult<> TaskPlayer::play() {
         playback_.start();
         state_ = PlayerState::Playing;
     } else if (state_ == PlayerState::Ready) {
-        // DSCQS names the sequences it is about to show on the grey.
-        const TaskMethod method = runner_->facts().method;
-        const bool announces = method == TaskMethod::DscqsI || method == TaskMethod::DscqsII;
-        const std::string left =
-            announces ? runner_->caption(step_, true, false).value_or("") : std::string();
-        const std::string right = announces && runner_->captionCount() == 2
-                                      ? runner_->caption(step_, false, true).value_or("")
-                                      : std::string();
-        if (session_.startGrey(left, right)) return {};
+        if (session_.startGrey(*runner_, step_)) return {};
         return openStep();
     }
     updateControls();

@@ -95,17 +95,17 @@ struct SessionRun {
 
 class Session : public ::testing::Test, protected SessionRun {};
 
-// DSIS, reference and two impaired videos, two tests with marks, played with
-// and without a full session (training, grey, grey intervals, breaks): the
-// result files are the same bytes.
+// DSIS, a reference and four impaired videos, four tests with marks, played
+// with and without a full session (training, grey, grey intervals, breaks):
+// the result files are the same bytes.
 TEST_F(Session, TrainingAnswersNeverReachTheResultFile) {
     const FakeClip clip = clipOf(20);
-    const std::string ref = h.video("ref.avi", clip);
-    const std::string one = h.video("one.avi", clip);
-    const std::string two = h.video("two.avi", clip);
-    const std::string task = h.writeLines(
-        "dsis.tsk", {"99", "2", "1", "1", "1", "1", "dsis", "3", "2", ref, one, two});
-    const std::string training = trainingLines(20);
+    std::vector<std::string> lines{"99", "2", "1", "1", "1", "1", "dsis", "5", "4"};
+    for (const char* name : {"ref.avi", "one.avi", "two.avi", "three.avi", "four.avi"})
+        lines.push_back(h.video(name, clip));
+    const std::string task = h.writeLines("dsis.tsk", lines);
+    h.video("t3.avi", clip);
+    const std::string training = trainingLines(20) + "training = t3.avi\n";
     const std::string resultPath = joinPath(resultsFolderOf(task, "dsis"), "expert.csv");
 
     auto run = [&](const std::string& session, std::vector<int> marks) {
@@ -121,23 +121,23 @@ TEST_F(Session, TrainingAnswersNeverReachTheResultFile) {
         EXPECT_TRUE(h.marks.allAnswersUsed());
         return readFile(resultPath);
     };
-    const std::string plain = run("", {2, 4});
+    const std::string plain = run("", {2, 4, 1, 3});
     ASSERT_NE(plain, "");
-    // The training's mark (5) comes first; then the same answers.
+    // The training's marks (5, 5) come first; then the same answers.
     h.questions.confirms.push_back(false);  // no second training
     const std::string withSession = run(training +
                                             "grey = 50 %\ngrey interval = 2 s\n"
                                             "break after = 1 minute\nbreak length = 1 minute\n",
-                                        {5, 2, 4});
+                                        {5, 5, 2, 4, 1, 3});
     EXPECT_EQ(withSession, plain);
-    // Both DSIS steps of the training test are in the log, marked so, and
-    // nothing else is.
+    // The four DSIS steps of the two training tests are in the log, marked
+    // so, and nothing else is.
     const std::string log =
         readFile(joinPath(resultsFolderOf(task, "dsis"), "expert.playback.log"));
     std::size_t marked = 0;
     for (std::size_t at = 0; (at = log.find("; training\n", at)) != std::string::npos; ++at)
         ++marked;
-    EXPECT_EQ(marked, 2u) << log;
+    EXPECT_EQ(marked, 4u) << log;
     EXPECT_NE(log.find("videos " + h.folder.file("t1.avi")), std::string::npos) << log;
 }
 
