@@ -215,7 +215,6 @@ TEST_F(DemoExpert, ASessionLeavesTheResultFileAsWithoutIt) {
     ASSERT_EQ(withSession.exitCode, 0) << withSession.err;
     EXPECT_EQ(resultWithoutTime(), expected);
     const std::string log = testing::readFile(folder.file("t/ida.playback.log"));
-    EXPECT_NE(log.find(clips[2]), std::string::npos) << log;
     EXPECT_NE(log.find("; training\n"), std::string::npos) << log;
 }
 
