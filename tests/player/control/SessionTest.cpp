@@ -389,6 +389,34 @@ TEST_F(Session, BreakAtTheFirstStepBoundaryAfterTheLimit) {
     EXPECT_EQ(player.state(), PlayerState::Playing);
 }
 
+// Quitting the task while the grey or a break is on screen (the window is
+// closed) takes the screen and its timer away with the task.
+TEST(SessionQuit, QuittingTakesTheScreenAway) {
+    for (const Kind kind : {Kind::Grey, Kind::Break}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        SessionRun r;
+        const std::string task = r.kevcqe(3);
+        TaskPlayer& player =
+            r.start(task, "grey = 30\ngrey interval = 2\nbreak after = 0.01\n");
+        if (kind == Kind::Break) {
+            ASSERT_TRUE(player.play());
+            r.h.clock.runWhile([&] { return !r.onScreen(Kind::Break); });
+        } else {
+            ASSERT_TRUE(player.play());
+        }
+        ASSERT_TRUE(r.onScreen(kind));
+        player.restartTask();  // waits for the screen
+        EXPECT_EQ(r.h.questions.asked.size(), 1u);  // the name only
+        EXPECT_TRUE(player.quitTask());
+        EXPECT_EQ(player.state(), PlayerState::NoTask);
+        EXPECT_FALSE(r.session().holdsScreen());
+        EXPECT_EQ(r.h.view.screens.back().kind, Kind::None);
+        EXPECT_EQ(r.h.view.surrounds.back(), std::nullopt);
+        EXPECT_FALSE(r.h.clock.pending(TimerId::GreyInterval));
+        EXPECT_FALSE(r.h.clock.pending(TimerId::BreakTick));
+    }
+}
+
 TEST(SessionBreak, CountdownText) {
     EXPECT_EQ(countdownText(300s), "5:00");
     EXPECT_EQ(countdownText(299s + 1ms), "5:00");
