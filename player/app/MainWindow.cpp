@@ -15,6 +15,7 @@
 #include "player/app/ControlPanel.h"
 #include "player/app/ObjectNames.h"
 #include "player/app/Panels.h"
+#include "player/app/SessionScreenWidget.h"
 #include "player/app/TableTextQt.h"
 #include "player/app/VideoWindow.h"
 #include "player/methods/StringTable.h"
@@ -71,6 +72,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
             &MainWindow::restartTaskRequested);
 
     buildMenu();
+
+    sessionScreen_ = new SessionScreenWidget(this);
+    connect(sessionScreen_, &SessionScreenWidget::continueClicked, this,
+            &MainWindow::continueRequested);
 }
 
 MainWindow::~MainWindow() = default;

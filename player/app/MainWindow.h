@@ -24,6 +24,7 @@ class InstructionPanel;
 class CaptionStrip;
 class VoteFlashStrip;
 class VideoWindow;
+class SessionScreenWidget;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -40,6 +41,8 @@ public:
     CaptionStrip* caption(int side) const { return captions_[side]; }
     VoteFlashStrip* flashStrip(int side) const { return flashStrips_[side]; }
     VideoWindow* videoWindow(int video) const { return videoWindows_[video]; }
+    // The grey interval and the break, in front of everything else.
+    SessionScreenWidget* sessionScreen() const { return sessionScreen_; }
     QAction* openTaskAction() const { return openTaskAction_; }
     QAction* restartTaskAction() const { return restartTaskAction_; }
     QAction* quitTaskAction() const { return quitTaskAction_; }
@@ -65,6 +68,8 @@ signals:
     // 0 left arrow, 1 right arrow; the key event's time stamp (milliseconds
     // of the window system's clock, 0 when it gives none).
     void voteRequested(int side, quint64 timestamp);
+    // Continue on the break screen.
+    void continueRequested();
     // The video area changed size: the panels may need placing again.
     void videoAreaResized();
 
@@ -87,6 +92,7 @@ private:
     CaptionStrip* captions_[2] = {};
     VoteFlashStrip* flashStrips_[2] = {};
     VideoWindow* videoWindows_[2] = {};
+    SessionScreenWidget* sessionScreen_ = nullptr;
     QAction* openTaskAction_ = nullptr;
     QAction* restartTaskAction_ = nullptr;
     QAction* quitTaskAction_ = nullptr;

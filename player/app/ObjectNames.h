@@ -58,6 +58,17 @@ inline constexpr char rightFlash[] = "rightFlash";
 inline constexpr char firstVideoWindow[] = "firstVideoWindow";
 inline constexpr char secondVideoWindow[] = "secondVideoWindow";
 
+// The session screen in front of the whole window: the grey interval and the
+// break.
+inline constexpr char sessionScreen[] = "sessionScreen";
+inline constexpr char sessionLeftText[] = "sessionLeftText";
+inline constexpr char sessionRightText[] = "sessionRightText";
+inline constexpr char breakBox[] = "breakBox";
+inline constexpr char breakTitle[] = "breakTitle";
+inline constexpr char breakText[] = "breakText";
+inline constexpr char breakCountdown[] = "breakCountdown";
+inline constexpr char breakContinueButton[] = "breakContinueButton";
+
 // Dialogs.
 inline constexpr char nameDialog[] = "nameDialog";
 inline constexpr char nameEdit[] = "nameEdit";

@@ -129,6 +129,7 @@ void PlayerApp::connectWindow() {
     connect(&w, &MainWindow::backRequested, this, [this] { reportFailure(player_->back()); });
     connect(&w, &MainWindow::restartSequenceRequested, this, [&p] { p.restartSequence(); });
     connect(&w, &MainWindow::switchRequested, this, [&p] { p.switchVideos(); });
+    connect(&w, &MainWindow::continueRequested, this, [&p] { p.continueBreak(); });
     connect(&w, &MainWindow::voteRequested, this, [this, &p](int side, quint64 timestamp) {
         // The platforms without a window system stamp no real time.
         const QString platform = QGuiApplication::platformName();

@@ -12,6 +12,7 @@
 #include "player/app/ControlPanel.h"
 #include "player/app/MainWindow.h"
 #include "player/app/Panels.h"
+#include "player/app/SessionScreenWidget.h"
 #include "player/app/TableTextQt.h"
 #include "player/app/VideoWindow.h"
 
@@ -68,6 +69,36 @@ void QtPlayerView::setControls(const ControlState& c) {
     setText(panel.expertText(), c.expertName);
     setText(panel.taskNameText(), c.taskName);
     setText(panel.testNumberText(), c.testNumber);
+}
+
+// The grey fills the central widget and the video area; the panels over it
+// keep the window's own colour, filled so that the grey does not show
+// through them.
+void QtPlayerView::setSurround(std::optional<int> greyPercent) {
+    QWidget* panels[] = {window_.controlPanel(), window_.hintPanel(), window_.instructionPanel(),
+                         window_.caption(0), window_.caption(1)};
+    for (QWidget* surround : {window_.centralWidget(), window_.videoArea()}) {
+        QPalette palette;
+        if (greyPercent) {
+            palette = surround->palette();
+            palette.setColor(QPalette::Window, greyColour(*greyPercent));
+        }
+        surround->setPalette(palette);
+        surround->setAutoFillBackground(greyPercent.has_value());
+    }
+    for (QWidget* panel : panels) {
+        QPalette palette;
+        if (greyPercent) {
+            palette = panel->palette();
+            palette.setColor(QPalette::Window, window_.palette().color(QPalette::Window));
+        }
+        panel->setPalette(palette);
+        panel->setAutoFillBackground(greyPercent.has_value());
+    }
+}
+
+void QtPlayerView::showSessionScreen(const SessionScreen& screen) {
+    window_.sessionScreen()->showScreen(screen);
 }
 
 void QtPlayerView::setPanels(const PanelState& panels) {

@@ -28,6 +28,8 @@ public:
     void presentFrames() override;
     void setFlash(Side side, int level) override;
     void setWaitCursor(bool on) override;
+    void setSurround(std::optional<int> greyPercent) override;
+    void showSessionScreen(const SessionScreen& screen) override;
 
     // Centres the hint and instruction panels and places the caption strips
     // again (the video area changed size).

@@ -55,6 +55,7 @@ void PlaybackLog::beginSequence(int step, std::vector<std::string> videos) {
     SequenceRecord record;
     record.step = step;
     record.videos = std::move(videos);
+    record.training = training_;
     records_.push_back(std::move(record));
     open_ = true;
     painted_ = false;
@@ -129,6 +130,7 @@ std::string PlaybackLog::text() const {
 void PlaybackLog::clear() {
     records_.clear();
     open_ = false;
+    training_ = false;
     painted_ = false;
 }
 
@@ -177,6 +179,7 @@ std::string formatSequenceRecord(const SequenceRecord& r) {
                 std::to_string(r.framesShown) + " frames)";
     }
     if (r.fromMemory) line += r.memoryLocked ? "; from memory" : "; from memory, not locked";
+    if (r.training) line += "; training";
     return line;
 }
 

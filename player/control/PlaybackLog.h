@@ -39,6 +39,8 @@
 // Both sides change in one paint, so they differ only while one side holds a
 // frame it could not decode. The mark of a short playback comes next, and a
 // sequence decoded into memory before it played ends in "; from memory".
+// A training sequence (played before the scored tests, its answers kept
+// nowhere) ends in "; training".
 
 #include <cstdint>
 #include <string>
@@ -92,6 +94,7 @@ struct SequenceRecord {
     ClockTime pairWorstApart{0};
     bool fromMemory = false;  // decoded into memory before it played
     bool memoryLocked = true; // ... and the system let it lock every frame there
+    bool training = false;    // played before the scored tests
 };
 
 // Playback fell short when more than this share (in %) of a sequence's frames
@@ -125,6 +128,8 @@ public:
     void pairPresented(int64_t framesApart, ClockTime period);
     // The sequence begun plays from memory: its line ends in "; from memory".
     void playedFromMemory(bool locked = true);
+    // Sequences begun from now on are training sequences (or not).
+    void setTraining(bool training) { training_ = training; }
 
     const std::vector<SequenceRecord>& records() const { return records_; }
     // Every record as its line, each ending in a line feed.
@@ -144,6 +149,7 @@ private:
     // was (its time on screen is judged only then).
     bool judgeNext_ = false;
     bool lastJudged_ = false;
+    bool training_ = false;
 };
 
 // One record's line, without its line end.

@@ -18,8 +18,10 @@ enum class TimerId : int {
     LeftFlash = 3,    // the vote flash above the left-hand video
     RightFlash = 4,   // the vote flash above the right-hand video
     Preparation = 5,  // polls the decoding of a sequence into memory
+    GreyInterval = 6, // the end of the grey screen before a sequence
+    BreakTick = 7,    // each second of a break's countdown
 };
-constexpr int kTimerCount = 6;
+constexpr int kTimerCount = 8;
 
 class PlayerClock {
 public:

@@ -3,7 +3,10 @@
 // implements it over its widgets; tests record what they are told. Every
 // call comes from the user-interface thread.
 
+#include <optional>
+
 #include "player/control/ControlState.h"
+#include "player/control/SessionScreen.h"
 #include "player/control/VideoLayout.h"
 #include "player/video/FrameSink.h"
 
@@ -49,6 +52,12 @@ public:
     virtual void setFlash(Side side, int level) = 0;
     // The wait cursor while sources open or seek.
     virtual void setWaitCursor(bool on) = 0;
+    // The colour around the videos and in the gaps: a grey in % of white, or
+    // the window's own colour (none).
+    virtual void setSurround(std::optional<int> /*greyPercent*/) {}
+    // Puts a session screen in front of the whole window, or takes it away
+    // (Kind::None).
+    virtual void showSessionScreen(const SessionScreen& /*screen*/) {}
 };
 
 }  // namespace quovis

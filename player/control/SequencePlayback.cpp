@@ -629,6 +629,9 @@ void SequencePlayback::onTimer(TimerId id) {
         case TimerId::Preparation:
             checkPreparation();
             break;
+        case TimerId::GreyInterval:
+        case TimerId::BreakTick:
+            break;  // the session's
     }
 }
 

@@ -44,7 +44,16 @@ TaskPlayer::TaskPlayer(TaskPlayerParts parts)
               state_ = PlayerState::Ready;
               updateControls();
               updatePanels();
-          }}) {
+          }}),
+      session_(view_, clock_,
+               SessionFlow::Hooks{[this] {
+                                      if (PlayerResult<> opened = openStep(); !opened)
+                                          showError(opened.error());
+                                  },
+                                  [this] {
+                                      updateControls();
+                                      updatePanels();
+                                  }}) {
     if (!random_) {
         ownRandom_ = std::make_unique<SeededRandom>(clockSeed());
         random_ = ownRandom_.get();
@@ -126,6 +135,13 @@ PlayerResult<> TaskPlayer::loadTask(const std::string& path) {
     // A task name that cannot name a folder leaves no results folder: saving
     // then fails and the expert chooses a folder.
     runner_->setTaskPath(path);
+    if (Result<void> session = session_.load(path, markDialogs_, *random_); !session) {
+        dropRunner();
+        state_ = PlayerState::NoTask;
+        return playerFailure(IdTaskUnreadable, path, session.error());
+    }
+    runner_ = session_.beginTraining(std::move(runner_));
+    log_.setTraining(session_.inTraining());
     step_ = runner_->firstStep();
     state_ = PlayerState::Ready;
     updateControls();
@@ -144,7 +160,7 @@ void TaskPlayer::loadNextQueued() {
 }
 
 void TaskPlayer::openTaskDialog() {
-    if (busy() || state_ != PlayerState::NoTask) return;
+    if (blocked() || state_ != PlayerState::NoTask) return;
     std::optional<std::string> path;
     {
         ModalGuard guard(*this);
@@ -163,6 +179,7 @@ void TaskPlayer::openTaskDialog() {
 }
 
 void TaskPlayer::dropRunner() {
+    session_.reset();
     runner_.reset();
     log_.clear();
 }
@@ -171,7 +188,7 @@ void TaskPlayer::dropRunner() {
 
 PlayerResult<> TaskPlayer::togglePlay() {
     // Nothing to play or pause until the sequence is ready in memory.
-    if (busy() || !runner_ || playback_.preparing()) return {};
+    if (blocked() || !runner_ || playback_.preparing()) return {};
     switch (state_) {
         case PlayerState::Ready:
         case PlayerState::Paused:
@@ -185,29 +202,38 @@ PlayerResult<> TaskPlayer::togglePlay() {
 }
 
 PlayerResult<> TaskPlayer::play() {
-    if (busy() || !runner_ || playback_.preparing()) return {};
+    if (blocked() || !runner_ || playback_.preparing()) return {};
     if (state_ == PlayerState::Paused) {
         playback_.start();
         state_ = PlayerState::Playing;
     } else if (state_ == PlayerState::Ready) {
-        view_.setWaitCursor(true);
-        PlayerResult<> opened = playback_.open(*runner_, step_);
-        if (!opened) {
-            view_.setWaitCursor(false);
-            updateControls();
-            updatePanels();
-            return opened;
-        }
-        state_ = PlayerState::Playing;
-        view_.setWaitCursor(false);
+        if (session_.startGrey(*runner_, step_)) return {};
+        return openStep();
     }
     updateControls();
     updatePanels();
     return {};
 }
 
+PlayerResult<> TaskPlayer::openStep() {
+    if (!runner_ || state_ != PlayerState::Ready) return {};
+    view_.setWaitCursor(true);
+    PlayerResult<> opened = playback_.open(*runner_, step_);
+    if (!opened) {
+        view_.setWaitCursor(false);
+        updateControls();
+        updatePanels();
+        return opened;
+    }
+    state_ = PlayerState::Playing;
+    view_.setWaitCursor(false);
+    updateControls();
+    updatePanels();
+    return {};
+}
+
 void TaskPlayer::pause() {
-    if (busy() || playback_.preparing()) return;
+    if (blocked() || playback_.preparing()) return;
     if (state_ == PlayerState::Playing && runner_ && runner_->pauseAllowed()) {
         playback_.pause();
         state_ = PlayerState::Paused;
@@ -216,7 +242,7 @@ void TaskPlayer::pause() {
 }
 
 PlayerResult<> TaskPlayer::back() {
-    if (busy() || playback_.preparing()) return {};
+    if (blocked() || playback_.preparing()) return {};
     const bool running = state_ == PlayerState::Playing || state_ == PlayerState::Paused;
     if (!running || !runner_ || !runner_->rewindAllowed() || !playback_.isOpen()) {
         updateControls();
@@ -242,7 +268,7 @@ PlayerResult<> TaskPlayer::back() {
 }
 
 void TaskPlayer::switchVideos() {
-    if (busy() || !runner_ || !runner_->switchingEnabled() || playback_.preparing()) return;
+    if (blocked() || !runner_ || !runner_->switchingEnabled() || playback_.preparing()) return;
     const bool wasPlaying = state_ == PlayerState::Playing;
     if (wasPlaying) playback_.pause();
     playback_.switchVideos();
@@ -251,7 +277,7 @@ void TaskPlayer::switchVideos() {
 }
 
 void TaskPlayer::vote(Side side, std::optional<ClockTime> pressedAt) {
-    if (busy() || !runner_) return;
+    if (blocked() || !runner_) return;
     if (state_ != PlayerState::Playing && state_ != PlayerState::Paused) return;
     if (!runner_->votingEnabled()) return;
     if (const std::optional<LoggedVote> voted = playback_.vote(side, pressedAt))
@@ -259,7 +285,7 @@ void TaskPlayer::vote(Side side, std::optional<ClockTime> pressedAt) {
 }
 
 void TaskPlayer::restartSequence() {
-    if (busy() || !runner_) return;
+    if (blocked() || !runner_) return;
     if (state_ != PlayerState::Playing && state_ != PlayerState::Paused) return;
     // The button is off without RewindAllowed; its shortcut obeys the same rule.
     if (!runner_->rewindAllowed()) return;
@@ -278,7 +304,7 @@ void TaskPlayer::restartSequence() {
 }
 
 void TaskPlayer::restartTask() {
-    if (busy() || !runner_) return;
+    if (blocked() || !runner_) return;
     if (state_ != PlayerState::Ready && state_ != PlayerState::Playing &&
         state_ != PlayerState::Paused)
         return;
@@ -317,6 +343,11 @@ bool TaskPlayer::quitTask() {
     return false;
 }
 
+void TaskPlayer::continueBreak() {
+    if (busy()) return;
+    session_.continueBreak();
+}
+
 bool TaskPlayer::mayClose() {
     if (busy()) return false;
     return !runner_ || quitTask();
@@ -347,6 +378,8 @@ void TaskPlayer::finishSequence() {
         step_ = next;
         playback_.hideWindows();
         state_ = PlayerState::Ready;
+    } else if (session_.inTraining()) {
+        finishTraining();
     } else {
         resolveNamesConflict();
         saveResults();
@@ -360,6 +393,26 @@ void TaskPlayer::finishSequence() {
     }
     updateControls();
     updatePanels();
+    // A break comes only between two steps of the same task.
+    if (state_ == PlayerState::Ready && runner_) session_.startBreakIfDue();
+}
+
+void TaskPlayer::finishTraining() {
+    playback_.hideWindows();
+    state_ = PlayerState::Ready;
+    bool again = false;
+    if (session_.offerRepeat()) {
+        updateControls();
+        updatePanels();
+        again = confirm(IdRepeatTraining);
+    }
+    if (again) {
+        runner_->restartAll();
+    } else {
+        runner_ = session_.endTraining(std::move(runner_));
+        log_.setTraining(false);
+    }
+    step_ = runner_->firstStep();
 }
 
 // ---- Results ----------------------------------------------------------------
@@ -424,8 +477,10 @@ void TaskPlayer::saveResults() {
 // ---- What the view shows ----------------------------------------------------
 
 void TaskPlayer::updateControls() {
-    const ControlState row =
-        controlsFor(state_, controlFactsOf(runner_.get(), step_, expertName_));
+    ControlState row = controlsFor(state_, controlFactsOf(runner_.get(), step_, expertName_));
+    if (session_.inTraining() && row.status)
+        row.status = tableFormat(IdTrainingStatus, row.status->c_str());
+    session_.playingShown(state_ == PlayerState::Playing);
     controls_ = mergeControls(controls_, row);
     view_.setControls(row);
 }
@@ -458,6 +513,13 @@ void TaskPlayer::repaint() {
 }
 
 void TaskPlayer::onTimer(TimerId id) {
+    // The sequence after a grey interval opens once no modal question is
+    // open.
+    if (id == TimerId::GreyInterval && busy()) {
+        clock_.callAt(id, clock_.now() + std::chrono::milliseconds(100));
+        return;
+    }
+    if (session_.onTimer(id)) return;
     const bool frameTick = id == TimerId::CommonFrame || id == TimerId::FirstFrame ||
                            id == TimerId::SecondFrame;
     if (frameTick && busy()) return;

@@ -27,6 +27,7 @@
 #include "player/control/PlayerState.h"
 #include "player/control/PlayerView.h"
 #include "player/control/SequencePlayback.h"
+#include "player/control/SessionFlow.h"
 #include "player/control/VideoLayout.h"
 #include "player/methods/MarkDialogs.h"
 #include "player/methods/MethodRunner.h"
@@ -121,6 +122,10 @@ public:
     void abandonTask();
     // Closing the main window is allowed (no task, or quitTask agreed).
     bool mayClose();
+    // Continue on the break screen (once the break's minimum has passed).
+    void continueBreak();
+    // The session around the task's tests: training, grey, breaks.
+    const SessionFlow& session() const { return session_; }
 
     // Shows the controls of the state again.
     void updateControls();
@@ -131,6 +136,13 @@ private:
     class ModalGuard;
 
     bool busy() const { return modalDepth_ > 0; }
+    // Busy, or a grey interval or a break stands in front of the window.
+    bool blocked() const { return busy() || session_.holdsScreen(); }
+    // Opens the step's sources and starts playing (Play from Ready, after
+    // the grey interval when the session has one).
+    PlayerResult<> openStep();
+    // The training has played to its end: once more, or the tests.
+    void finishTraining();
     bool confirm(int id);
     void loadNextQueued();
     void dropRunner();
@@ -173,6 +185,7 @@ private:
     PlaybackLog log_;
     // Declared after log_, which it writes into.
     SequencePlayback playback_;
+    SessionFlow session_;
 };
 
 }  // namespace quovis

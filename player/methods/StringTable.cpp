@@ -83,6 +83,20 @@ constexpr std::array kStrings{
                 "\"Sequence B\". You will watch them %s and then you will be asked to give your "
                 "mark for each sequence."},
 
+    StringEntry{IdTrainingStatus, "Training: %s"},
+    StringEntry{IdRepeatTraining,
+                "That was the training. Do you want to see the training once more?\n"
+                "OK: the training again. Cancel: the tests start."},
+    StringEntry{IdTrainingUnfit,
+                "the training clips cannot form one %s test: it needs at least two clips, the "
+                "session file names %i"},
+    StringEntry{IdBreakTitle, "Break"},
+    StringEntry{IdBreakCountdown, "%i:%02i"},
+    StringEntry{IdBreakContinue, "Continue"},
+    StringEntry{IdBreakText,
+                "Please rest your eyes. The test goes on when the break is over, or earlier with "
+                "Continue."},
+
     StringEntry{IdPlayerCaption, "KEV Quovis tool ver. 1.0 - player"},
     StringEntry{IdStepOfCount, "%i of %i"},
     StringEntry{IdStepNumber, "%i"},

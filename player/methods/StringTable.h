@@ -52,6 +52,15 @@ enum StringId : int {
     IdDscqs2CaptionB = 176,
     IdDscqs2Instructions = 177,  // type II, "%s" = repetition word
 
+    // A session around the tests: training, breaks.
+    IdTrainingStatus = 900,    // "Training: %s" = the state's status text
+    IdRepeatTraining = 901,    // asked once after the training
+    IdTrainingUnfit = 902,     // "%s" = method, "%i" = clips
+    IdBreakTitle = 903,
+    IdBreakCountdown = 904,    // "%i:%02i" left
+    IdBreakContinue = 905,     // the button that ends a break early
+    IdBreakText = 906,
+
     // Texts without a number of their own.
     IdPlayerCaption = 1000,  // caption of every message box, title of the main window
     IdStepOfCount,           // "%i of %i"

@@ -188,5 +188,35 @@ TEST_F(DemoExpert, ARunThatCannotFinishFailsWithTheReason) {
     EXPECT_FALSE(fs::exists(folder.file("t/ida.csv")));
 }
 
+
+// A task with a whole session (two training clips, a 50 % grey, 2 s grey
+// intervals, a break on the way) plays to its end through the real windows,
+// and its result file is the one the same task gives without the session:
+// the training's answers are in the playback log only.
+TEST_F(DemoExpert, ASessionLeavesTheResultFileAsWithoutIt) {
+    const std::string task = makeTask(TaskFileBuilder(TaskMethod::DscqsII), 2);
+    const std::string session = folder.file("t.session");
+    // Without the line of its time: two runs may straddle a minute.
+    auto resultWithoutTime = [&] {
+        std::string text = testing::readFile(folder.file("t/ida.csv"));
+        const std::size_t time = text.find("time of assessment");
+        EXPECT_NE(time, std::string::npos) << text;
+        return text.erase(time, text.find('\n', time) - time);
+    };
+    const ProgramRun plain = play(task, "--noise 0");
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    const std::string expected = resultWithoutTime();
+    fs::remove_all(folder.file("t"));
+
+    std::ofstream(session) << "training = " << clips[2] << "\ntraining = " << clips[0]
+                           << "\ngrey = 50 %\ngrey interval = 2 s\nbreak after = 0.1 min\n"
+                              "break length = 1 min\n";
+    const ProgramRun withSession = play(task, "--noise 0");
+    ASSERT_EQ(withSession.exitCode, 0) << withSession.err;
+    EXPECT_EQ(resultWithoutTime(), expected);
+    const std::string log = testing::readFile(folder.file("t/ida.playback.log"));
+    EXPECT_NE(log.find("; training\n"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace quovis

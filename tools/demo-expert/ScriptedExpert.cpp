@@ -78,8 +78,10 @@ Result<std::string> ScriptedExpert::run() {
 // ---- The player's questions -------------------------------------------------
 
 bool ScriptedExpert::confirm(int messageId, const std::string& text) {
-    // Only a failed save leads to a confirmation here: dropping the answers.
+    // Only a failed save leads to a confirmation here: dropping the answers;
+    // and the end of a training, which this expert does not watch twice.
     if (messageId == IdConfirmDiscardResults) return true;
+    if (messageId == IdRepeatTraining) return false;
     fail("unexpected question: " + text);
     return false;
 }
@@ -152,7 +154,8 @@ void ScriptedExpert::act() {
     }
     switch (app_->player().state()) {
         case PlayerState::Ready:
-            play();
+            // A grey interval or a break passes on the clock by itself.
+            if (!app_->player().session().holdsScreen()) play();
             break;
         case PlayerState::NoTask:
             fail("the player has no task to play");

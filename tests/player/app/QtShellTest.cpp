@@ -8,7 +8,10 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QImage>
+#include <QLabel>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +24,7 @@
 #include "player/app/QtPlayerClock.h"
 #include "player/app/QtPlayerQuestions.h"
 #include "player/app/QtPlayerView.h"
+#include "player/app/SessionScreenWidget.h"
 #include "tests/player/app/AppTestSupport.h"
 
 namespace quovis {
@@ -150,6 +154,89 @@ TEST(QtPlayerViewTest, TheProgressBarCarriesThePreparationsText) {
     row.progressText.reset();
     view.setControls(row);
     EXPECT_FALSE(bar->isTextVisible());
+}
+
+
+// The session's grey fills the window around the videos and in the gaps;
+// the control panel keeps the window's colour; without a grey everything is
+// as before.
+TEST(QtPlayerViewTest, TheSurroundIsTheSessionsGrey) {
+    MainWindow window;
+    window.resize(1000, 760);
+    window.show();
+    QtPlayerView view(window);
+    QWidget* area = window.videoArea();
+    QWidget* panel = window.controlPanel();
+    const QPoint corner = area->mapTo(&window, QPoint(4, 4));
+    const QPoint inPanel = panel->mapTo(&window, QPoint(panel->width() / 2, 3));
+    const QPoint besidePanel = panel->mapTo(&window, QPoint(-4, panel->height() / 2));
+    ASSERT_GT(panel->x(), 4) << "the panel leaves a gap beside it";
+    const QImage before = window.grab().toImage();
+    const QColor windowColour = before.pixelColor(corner);
+
+    view.setSurround(50);
+    QImage grey = window.grab().toImage();
+    EXPECT_EQ(grey.pixelColor(corner), QColor(128, 128, 128));
+    EXPECT_EQ(grey.pixelColor(besidePanel), QColor(128, 128, 128));
+    EXPECT_EQ(grey.pixelColor(inPanel), before.pixelColor(inPanel));
+    view.setSurround(0);
+    EXPECT_EQ(window.grab().toImage().pixelColor(corner), QColor(0, 0, 0));
+
+    view.setSurround(std::nullopt);
+    const QImage after = window.grab().toImage();
+    EXPECT_EQ(after.pixelColor(corner), windowColour);
+    EXPECT_EQ(after.pixelColor(inPanel), before.pixelColor(inPanel));
+}
+
+// The grey interval covers the whole window, panels included, with DSCQS's
+// announcement on it; the break shows its countdown and a Continue button
+// that answers only when enabled.
+TEST(QtPlayerViewTest, SessionScreensCoverTheWindow) {
+    MainWindow window;
+    window.resize(1000, 760);
+    window.show();
+    QtPlayerView view(window);
+    auto* screen = window.findChild<SessionScreenWidget*>(on::sessionScreen);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->isVisible());
+
+    SessionScreen grey;
+    grey.kind = SessionScreen::Kind::Grey;
+    grey.greyPercent = 20;
+    grey.leftText = "Sequence A";
+    view.showSessionScreen(grey);
+    ASSERT_TRUE(screen->isVisible());
+    EXPECT_EQ(screen->geometry(), window.rect());
+    QWidget* panel = window.controlPanel();
+    const QPoint inPanel = panel->mapTo(&window, QPoint(panel->width() / 2, 3));
+    EXPECT_EQ(window.grab().toImage().pixelColor(inPanel), QColor(51, 51, 51));
+    auto* left = screen->findChild<QLabel*>(on::sessionLeftText);
+    ASSERT_NE(left, nullptr);
+    EXPECT_TRUE(left->isVisible());
+    EXPECT_EQ(left->text(), "Sequence A");
+
+    SessionScreen pause;
+    pause.kind = SessionScreen::Kind::Break;
+    pause.greyPercent = 50;
+    pause.countdown = "4:59";
+    view.showSessionScreen(pause);
+    EXPECT_FALSE(left->isVisible());
+    auto* countdown = screen->findChild<QLabel*>(on::breakCountdown);
+    auto* button = screen->findChild<QPushButton*>(on::breakContinueButton);
+    ASSERT_NE(countdown, nullptr);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(countdown->isVisible());
+    EXPECT_EQ(countdown->text(), "4:59");
+    QSignalSpy continued(&window, &MainWindow::continueRequested);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(continued.count(), 0);
+    pause.continueEnabled = true;
+    view.showSessionScreen(pause);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(continued.count(), 1);
+
+    view.showSessionScreen(SessionScreen{});
+    EXPECT_FALSE(screen->isVisible());
 }
 
 }  // namespace

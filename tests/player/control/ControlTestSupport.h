@@ -54,6 +54,8 @@ public:
     void showVideoWindows(const VideoWindows& w) override { windows.push_back(w); }
     void setFlash(Side side, int level) override { flashes.push_back({side, level}); }
     void setWaitCursor(bool) override {}
+    void setSurround(std::optional<int> grey) override { surrounds.push_back(grey); }
+    void showSessionScreen(const SessionScreen& screen) override { screens.push_back(screen); }
     // Records the pictures each sink took since the previous present.
     void presentFrames() override {
         presents.push_back({sinks[0].draws + sinks[0].redraws - presented[0],
@@ -75,6 +77,8 @@ public:
     std::vector<PanelState> panels;
     std::vector<VideoWindows> windows;
     std::vector<std::pair<Side, int>> flashes;
+    std::vector<std::optional<int>> surrounds;
+    std::vector<SessionScreen> screens;
 };
 
 // The figures and behaviour of one fake video.
