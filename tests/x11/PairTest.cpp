@@ -115,6 +115,12 @@ TEST_P(PairOnScreen, BothSidesShowTheSameFrameInEveryRead) {
     ASSERT_TRUE(player.play());
     ASSERT_EQ(player.state(), PlayerState::Playing);
 
+    // On a busy machine the pair may be decoded into memory first: the
+    // windows appear once that is done.
+    ASSERT_TRUE(waitFor([&] {
+        return window.videoWindow(0)->isVisible() && window.videoWindow(1)->isVisible();
+    }));
+
     // Where each side's code row is on the screen.
     int codeX[2] = {0, 0};
     int codeY[2] = {0, 0};
