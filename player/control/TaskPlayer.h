@@ -26,6 +26,7 @@
 #include "player/control/PlayerQuestions.h"
 #include "player/control/PlayerState.h"
 #include "player/control/PlayerView.h"
+#include "player/control/RunJournal.h"
 #include "player/control/SequencePlayback.h"
 #include "player/control/VideoLayout.h"
 #include "player/methods/MarkDialogs.h"
@@ -128,7 +129,18 @@ public:
     void repaint();
 
 private:
-    class ModalGuard;
+    // Counts the modal questions open, so that operations reaching the player
+    // from the nested event loop of one are ignored.
+    class ModalGuard {
+    public:
+        explicit ModalGuard(TaskPlayer& player) : player_(player) { ++player_.modalDepth_; }
+        ~ModalGuard() { --player_.modalDepth_; }
+        ModalGuard(const ModalGuard&) = delete;
+        ModalGuard& operator=(const ModalGuard&) = delete;
+
+    private:
+        TaskPlayer& player_;
+    };
 
     bool busy() const { return modalDepth_ > 0; }
     bool confirm(int id);
@@ -145,8 +157,18 @@ private:
     void onTimer(TimerId id);
     // The sequence has ended: mark dialog, next step or saving.
     void finishSequence();
-    void resolveNamesConflict();
-    void saveResults();
+    // Asks until the result file's name is free or overwriting it was
+    // confirmed (at least once when the name was found taken while saving);
+    // says how the file may then be written.
+    ResultWriteMode resolveNamesConflict(bool nameTaken = false);
+    void saveResults(ResultWriteMode mode);
+    // Every answer is given: the results are saved and the next task loaded.
+    void finishTask();
+    // Before the first step of a task plays: takes up an interrupted run of
+    // the same task and expert when the expert wants to, else starts the
+    // journal. True when the run was taken up (it then waits at the step it
+    // goes on at, or has been saved when every answer was given).
+    bool takeUpJournal();
     ResultFooter footer() const;
 
     // Given at construction; the references outlive the player.
@@ -171,6 +193,7 @@ private:
     ControlState controls_;
     PanelState panels_;
     PlaybackLog log_;
+    RunJournal journal_;
     // Declared after log_, which it writes into.
     SequencePlayback playback_;
 };
