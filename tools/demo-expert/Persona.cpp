@@ -24,8 +24,9 @@ Result<double> Qualities::of(const std::string& path) const {
 Judge::Judge(Persona persona, Qualities qualities)
     : persona_(std::move(persona)), qualities_(std::move(qualities)), generator_(persona_.seed) {}
 
-void Judge::beginViewing(int step, int viewing) {
-    std::seed_seq seeds{persona_.seed, static_cast<uint32_t>(step), static_cast<uint32_t>(viewing)};
+void Judge::beginViewing(int step, int viewing, int moment) {
+    std::seed_seq seeds{persona_.seed, static_cast<uint32_t>(step), static_cast<uint32_t>(viewing),
+                        static_cast<uint32_t>(moment)};
     generator_.seed(seeds);
 }
 

@@ -50,7 +50,10 @@ public:
     // of it depends on the persona, the step and how often this run has
     // shown it, never on the answers given before (a resumed run answers
     // as an uninterrupted one).
-    void beginViewing(int step, int viewing);
+    // A moment of the viewing (a frame on screen, a mark dialog) starts
+    // its draws afresh as well, so that a frame passed by unseen in one run
+    // changes nothing the expert does at the others.
+    void beginViewing(int step, int viewing, int moment = 0);
     // One viewing of a video; its quality must be known.
     double view(const std::string& path);
     // True with the given chance.

@@ -212,7 +212,8 @@ void ScriptedExpert::play() {
     playedTest_ = runner->testOfStep(step);
     if (*playedTest_ >= 0 && *playedTest_ < runner->plan().testCount())
         answersBefore_ = runner->plan().results()[std::size_t(*playedTest_)];
-    judge_.beginViewing(step, viewings_[step]++);
+    viewing_ = viewings_[step]++;
+    judge_.beginViewing(step, viewing_);
     if (runner->sourceCount() == 2) {
         for (int side = 0; side < 2; ++side)
             impression_[side] = judge_.view(runner->pairVideoPath(step, side).value_or(""));
@@ -245,6 +246,7 @@ void ScriptedExpert::onTick(TimerId) {
     lastFrame_ = frame;
     MainWindow& window = app_->mainWindow();
     if (runner->votingEnabled() && player.source(1)) {
+        judge_.beginViewing(player.step(), viewing_, frame + 1);
         const int left = videoOnLeft();
         const double leftLooks = impression_[left];
         const double rightLooks = impression_[1 - left];
@@ -260,6 +262,7 @@ void ScriptedExpert::onTick(TimerId) {
 // ---- Mark dialogs -----------------------------------------------------------
 
 void ScriptedExpert::answer(QDialog& dialog) {
+    judge_.beginViewing(app_->player().step(), viewing_, -1);
     const QString name = dialog.objectName();
     if (name == on::scacjMarkDialog)
         answerScacj(dialog);
