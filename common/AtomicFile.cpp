@@ -95,6 +95,38 @@ void setAtomicWriteHookForTesting(std::function<int(AtomicWriteStep)> hook) {
 
 namespace {
 
+// Writes the bytes into an open file, syncs it to the disk and closes it;
+// returns the errno of the first step that failed, or 0.
+int writeAndClose(std::FILE* file, std::string_view bytes) {
+    TemporaryFile steps;
+    steps.step(AtomicWriteStep::Write, [&] {
+        return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    });
+    steps.step(AtomicWriteStep::Flush, [&] { return std::fflush(file) == 0; });
+#ifndef _WIN32
+    steps.step(AtomicWriteStep::SyncFile, [&] { return ::fsync(fileno(file)) == 0; });
+#endif
+    // The file is closed whatever happened before; a failing close counts
+    // only when nothing failed earlier.
+    const int closeInjected = injectedError(AtomicWriteStep::Close);
+    errno = 0;
+    const bool closed = std::fclose(file) == 0 && closeInjected == 0;
+    const int closeError = closeInjected != 0 ? closeInjected : (errno != 0 ? errno : EIO);
+    if (steps.errorNumber() != 0) return steps.errorNumber();
+    return closed ? 0 : closeError;
+}
+
+// Gives the finished file a name (a rename or a link) unless the test hook
+// makes the step fail.
+std::error_code nameStep(AtomicWriteStep step, const std::function<void(std::error_code&)>& name) {
+    std::error_code ec;
+    if (const int injected = injectedError(step))
+        ec.assign(injected, std::generic_category());
+    else
+        name(ec);
+    return ec;
+}
+
 // Writes the bytes into a new temporary file beside the target and syncs it;
 // returns its path, or why it could not be written (nothing is left behind).
 Result<std::string> writeTemporaryBeside(const std::string& path, std::string_view bytes) {
@@ -113,23 +145,8 @@ Result<std::string> writeTemporaryBeside(const std::string& path, std::string_vi
         return failure("cannot create a file beside \"" + path +
                        "\": " + std::strerror(createError != 0 ? createError : EEXIST));
     }
-    TemporaryFile steps;
-    steps.step(AtomicWriteStep::Write, [&] {
-        return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    });
-    steps.step(AtomicWriteStep::Flush, [&] { return std::fflush(file) == 0; });
-#ifndef _WIN32
-    steps.step(AtomicWriteStep::SyncFile, [&] { return ::fsync(fileno(file)) == 0; });
-#endif
-    // The file is closed whatever happened before; a failing close counts
-    // only when nothing failed earlier.
-    const int closeInjected = injectedError(AtomicWriteStep::Close);
-    errno = 0;
-    const bool closed = std::fclose(file) == 0 && closeInjected == 0;
-    const int closeError = closeInjected != 0 ? closeInjected : (errno != 0 ? errno : EIO);
-    if (steps.errorNumber() != 0 || !closed) {
+    if (const int cause = writeAndClose(file, bytes)) {
         std::remove(temp.c_str());
-        const int cause = steps.errorNumber() != 0 ? steps.errorNumber() : closeError;
         return failure("cannot write \"" + path + "\": " + std::strerror(cause));
     }
     return temp;
@@ -157,20 +174,8 @@ Result<ExclusiveWrite> writeTargetExclusively(const std::string& path, std::stri
         if (createError == EEXIST) return ExclusiveWrite::NameTaken;
         return failure("cannot create \"" + path + "\": " + std::strerror(createError));
     }
-    TemporaryFile steps;
-    steps.step(AtomicWriteStep::Write, [&] {
-        return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    });
-    steps.step(AtomicWriteStep::Flush, [&] { return std::fflush(file) == 0; });
-#ifndef _WIN32
-    steps.step(AtomicWriteStep::SyncFile, [&] { return ::fsync(fileno(file)) == 0; });
-#endif
-    errno = 0;
-    const bool closed = std::fclose(file) == 0;
-    const int closeError = errno != 0 ? errno : EIO;
-    if (steps.errorNumber() != 0 || !closed) {
+    if (const int cause = writeAndClose(file, bytes)) {
         std::remove(path.c_str());
-        const int cause = steps.errorNumber() != 0 ? steps.errorNumber() : closeError;
         return failure("cannot write \"" + path + "\": " + std::strerror(cause));
     }
     return ExclusiveWrite::Written;
@@ -181,12 +186,9 @@ Result<ExclusiveWrite> writeTargetExclusively(const std::string& path, std::stri
 Result<void> writeFileAtomically(const std::string& path, std::string_view bytes) {
     Result<std::string> temp = writeTemporaryBeside(path, bytes);
     if (!temp) return failure(temp.error());
-    std::error_code ec;
-    if (const int injected = injectedError(AtomicWriteStep::Rename)) {
-        ec.assign(injected, std::generic_category());
-    } else {
-        std::filesystem::rename(*temp, path, ec);
-    }
+    const std::error_code ec = nameStep(AtomicWriteStep::Rename, [&](std::error_code& e) {
+        std::filesystem::rename(*temp, path, e);
+    });
     if (ec) {
         std::remove(temp->c_str());
         return failure("cannot replace \"" + path + "\": " + ec.message());
@@ -205,12 +207,9 @@ Result<ExclusiveWrite> writeFileExclusively(const std::string& path, std::string
     // A second name for the finished file: the link fails when the target
     // exists, even when another machine made it a moment ago, and the
     // target never holds part of the bytes.
-    std::error_code ec;
-    if (const int injected = injectedError(AtomicWriteStep::Link)) {
-        ec.assign(injected, std::generic_category());
-    } else {
-        std::filesystem::create_hard_link(*temp, path, ec);
-    }
+    const std::error_code ec = nameStep(AtomicWriteStep::Link, [&](std::error_code& e) {
+        std::filesystem::create_hard_link(*temp, path, e);
+    });
     Result<ExclusiveWrite> outcome = ExclusiveWrite::Written;
     if (ec == std::errc::file_exists) {
         outcome = ExclusiveWrite::NameTaken;

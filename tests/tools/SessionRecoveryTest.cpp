@@ -16,20 +16,17 @@
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TaskFileBuilder.h"
 #include "tests/support/TestClips.h"
+#include "tests/tools/DemoExpertSupport.h"
 
 namespace quovis {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::ProgramRun;
-using testing::quoted;
 using testing::TaskFileBuilder;
 
-struct Film {
-    const char* name;
-    const char* encoding;
-    int quality;
-};
+using testing::Film;
+
 const Film kFilms[] = {
     {"recovery-best.avi", "-c:v mpeg4 -q:v 2", 90},
     {"recovery-middle.avi", "-c:v mpeg4 -q:v 12", 55},
@@ -48,32 +45,18 @@ std::string withoutTime(const std::string& result) {
 class SessionRecovery : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const Film& film : kFilms) {
-            const std::string path = testing::clipFolderFile(film.name);
-            // 30 frames: a few KEVCQE votes per test, quickly played.
-            ASSERT_TRUE(testing::makeWithFfmpeg(
-                std::string("-f lavfi -i testsrc=size=64x48:rate=25 -frames:v 30 ") +
-                    film.encoding,
-                path));
-            clips.push_back(path);
-        }
+        // 30 frames: a few KEVCQE votes per test, quickly played.
+        clips = testing::makeFilms(kFilms, "-f lavfi -i testsrc=size=64x48:rate=25 -frames:v 30");
     }
 
     std::string makeTask(TaskFileBuilder builder, int tests) const {
-        const std::string text = builder.name("t").videos(clips).testCount(tests).text();
         const std::string task = folder.file("t.tsk");
-        const ProgramRun made =
-            testing::runProgram(quoted(QUOVIS_TASKMANAGER_EXE) + " --make " + quoted(task), text);
-        EXPECT_EQ(made.exitCode, 0) << made.err;
+        testing::makeTaskFile(task, std::move(builder), clips, tests);
         return task;
     }
 
     std::string expertLine(const std::string& task, const std::string& options) const {
-        std::string line = quoted(QUOVIS_DEMO_EXPERT_EXE) + " " + quoted(task) + " " + options;
-        for (const Film& film : kFilms)
-            line +=
-                " --quality " + quoted(std::string(film.name) + "=" + std::to_string(film.quality));
-        return line;
+        return testing::expertCommand(task, options, kFilms);
     }
 
     testing::ScratchFolder folder{"session-recovery"};

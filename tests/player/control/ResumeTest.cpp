@@ -203,6 +203,19 @@ TEST_F(Resume, AJournalWithoutAnswersIsNotOffered) {
     EXPECT_EQ(player.state(), PlayerState::Playing);
 }
 
+TEST_F(Resume, RestartingTheTaskEmptiesTheJournal) {
+    TaskPlayer& first = startPlayer(1);
+    answer(first);
+    answer(first);
+    first.restartTask();  // confirmed
+    ASSERT_EQ(first.step(), 0);
+    h.player.reset();
+    TaskPlayer& player = startPlayer(1);
+    h.questions.asked.clear();
+    ASSERT_TRUE(player.play());
+    EXPECT_TRUE(h.questions.asked.empty()) << "nothing left to resume";
+}
+
 TEST_F(Resume, EveryAnswerGivenResumesStraightIntoSaving) {
     // The journal as it stands when the result file is about to be written:
     // every answer in it, the machine dies before the file is there.
