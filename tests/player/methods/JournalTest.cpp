@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "player/methods/Journal.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace quovis {
 namespace {
@@ -136,6 +138,41 @@ TEST(Journal, TheTaskFingerprintFollowsEveryByte) {
 TEST(Journal, LivesBesideTheResultFile) {
     EXPECT_EQ(journalPathFor("/r/task/anna.csv"), "/r/task/anna.journal");
     EXPECT_EQ(oldJournalPath("/r/task/anna.journal"), "/r/task/anna.journal.old");
+}
+
+TEST(Journal, AHeldJournalIsNeitherTakenUpNorReplacedByAnotherPlayer) {
+    const testing::ScratchFolder dir("journal");
+    const std::string path = dir.file("anna.journal");
+    JournalFile writer;
+    ASSERT_EQ(writer.createNew(path, "head\n"), true);
+    ASSERT_TRUE(writer.append("one\n"));
+
+    // A second player (here another open of the file) finds it in use, and
+    // cannot make one of the same name.
+    JournalFile other;
+    std::string text;
+    EXPECT_EQ(other.openExisting(path, text), JournalFile::Opened::InUse);
+    EXPECT_EQ(other.createNew(path, "mine\n"), false);
+    EXPECT_FALSE(other.isOpen());
+    EXPECT_EQ(testing::readFile(path), "head\none\n");
+
+    // Once the first lets go (or dies), the journal can be taken up, cut
+    // back to what is kept and written on.
+    writer.close();
+    ASSERT_EQ(other.openExisting(path, text), JournalFile::Opened::Held);
+    EXPECT_EQ(text, "head\none\n");
+    ASSERT_TRUE(other.truncate(5));
+    ASSERT_TRUE(other.append("two\n"));
+    EXPECT_EQ(testing::readFile(path), "head\ntwo\n");
+    ASSERT_TRUE(other.rename(oldJournalPath(path)));
+    EXPECT_EQ(testing::readFile(oldJournalPath(path)), "head\ntwo\n");
+    other.remove();
+    EXPECT_FALSE(std::filesystem::exists(oldJournalPath(path)));
+    EXPECT_EQ(other.openExisting(path, text), JournalFile::Opened::Missing);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              0)
+        << "no temporary file is left behind";
 }
 
 TEST(Journal, ReplayedDrawsAreTheRecordedOnes) {
