@@ -131,7 +131,7 @@ void TaskPlayer::loadNextQueued() {
         return;
     }
     // A task that cannot be read leaves the player without a task.
-    (void)loadTask(*path);
+    if (loadTask(*path)) offerResume();
 }
 
 void TaskPlayer::openTaskDialog() {
@@ -148,6 +148,8 @@ void TaskPlayer::openTaskDialog() {
         PlayerError error = loaded.error();
         error.id = IdTaskUnreadableOpened;
         showError(error);
+    } else {
+        offerResume();
     }
     updateControls();
     updatePanels();

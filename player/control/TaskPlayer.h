@@ -94,6 +94,10 @@ public:
     PlayerResult<NameEntry> enterName();
     // The colour-vision answers of this run, written into every result file.
     void setScreeningAnswers(std::optional<std::vector<int>> answers);
+    // Once the expert is named (and screened): offers to resume an
+    // interrupted run of the loaded task, if one was kept. Otherwise the
+    // offer comes when a task is opened or queued, or at its first Play.
+    void offerResume();
 
     // Tasks.
     // Fails with IdTaskUnreadable, the path and the reader's reason.
@@ -166,9 +170,11 @@ private:
     void finishTask();
     // Before the first step of a task plays: takes up an interrupted run of
     // the same task and expert when the expert wants to, else starts the
-    // journal. True when the run was taken up (it then waits at the step it
-    // goes on at, or has been saved when every answer was given).
-    bool takeUpJournal();
+    // journal (when no journal was found, only if startAnyway: nothing is
+    // written before the first Play). True when the run was taken up (it
+    // then waits at the step it goes on at, or has been saved when every
+    // answer was given).
+    bool takeUpJournal(bool startAnyway = true);
     ResultFooter footer() const;
 
     // Given at construction; the references outlive the player.

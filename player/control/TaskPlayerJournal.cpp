@@ -7,9 +7,18 @@
 
 namespace quovis {
 
-bool TaskPlayer::takeUpJournal() {
+void TaskPlayer::offerResume() {
+    if (busy() || !runner_ || journal_.begun() || expertName_.empty()) return;
+    if (state_ != PlayerState::Ready || step_ != runner_->firstStep()) return;
+    takeUpJournal(false);
+    updateControls();
+    updatePanels();
+}
+
+bool TaskPlayer::takeUpJournal(bool startAnyway) {
     runner_->setExpertName(expertName_);
     const JournalFound found = journal_.look(*runner_, expertName_);
+    if (found.kind == JournalFound::Kind::None && !startAnyway) return false;
     std::string unusable;
     int unusableId = IdJournalUnusable;
     if (found.kind == JournalFound::Kind::Unusable) {

@@ -108,6 +108,24 @@ TEST_F(Resume, AResumedRunSavesWhatAnUninterruptedOneSaves) {
     }
 }
 
+TEST_F(Resume, TheOfferComesAsSoonAsTheTaskAndTheExpertAreKnown) {
+    crashAfter(1);
+    // Named with no task: the offer comes with the task opened.
+    h.player.reset();
+    TaskPlayer& player = h.start("anna");
+    h.questions.taskFiles = {task};
+    h.questions.resumes = {ResumeChoice::Resume};
+    h.questions.asked.clear();
+    player.openTaskDialog();
+    EXPECT_EQ(kindsAsked(), (std::vector<std::string>{"task file", "resume"}));
+    EXPECT_EQ(player.state(), PlayerState::Ready);
+    EXPECT_EQ(player.step(), 1);
+    // Asked once only: Play plays the test it resumed at.
+    ASSERT_TRUE(player.play());
+    EXPECT_EQ(player.state(), PlayerState::Playing);
+    EXPECT_EQ(kindsAsked().size(), 2u);
+}
+
 TEST_F(Resume, ATornLastLineIsLeftOutAndItsStepPlayedAgain) {
     const std::string whole = uninterrupted();
     crashAfter(2);
