@@ -93,22 +93,11 @@ void setAtomicWriteHookForTesting(std::function<int(AtomicWriteStep)> hook) {
     stepHook = std::move(hook);
 }
 
-Result<void> writeFileAtomically(const std::string& path, std::string_view bytes) {
-    // The temporary file lives beside the target so the final rename never
-    // crosses file systems.
-    std::string temp;
-    std::FILE* file = nullptr;
-    int createError = injectedError(AtomicWriteStep::Create);
-    for (int attempt = 0; attempt < 8 && !file && createError == 0; ++attempt) {
-        temp = path + uniqueSuffix();
-        errno = 0;
-        file = std::fopen(temp.c_str(), "wbx");
-        if (!file) createError = errno != EEXIST ? (errno != 0 ? errno : EIO) : 0;
-    }
-    if (!file) {
-        return failure("cannot create a file beside \"" + path +
-                       "\": " + std::strerror(createError != 0 ? createError : EEXIST));
-    }
+namespace {
+
+// Writes the bytes into an open file, syncs it to the disk and closes it;
+// returns the errno of the first step that failed, or 0.
+int writeAndClose(std::FILE* file, std::string_view bytes) {
     TemporaryFile steps;
     steps.step(AtomicWriteStep::Write, [&] {
         return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -123,19 +112,85 @@ Result<void> writeFileAtomically(const std::string& path, std::string_view bytes
     errno = 0;
     const bool closed = std::fclose(file) == 0 && closeInjected == 0;
     const int closeError = closeInjected != 0 ? closeInjected : (errno != 0 ? errno : EIO);
-    if (steps.errorNumber() != 0 || !closed) {
+    if (steps.errorNumber() != 0) return steps.errorNumber();
+    return closed ? 0 : closeError;
+}
+
+// Gives the finished file a name (a rename or a link) unless the test hook
+// makes the step fail.
+std::error_code nameStep(AtomicWriteStep step, const std::function<void(std::error_code&)>& name) {
+    std::error_code ec;
+    if (const int injected = injectedError(step))
+        ec.assign(injected, std::generic_category());
+    else
+        name(ec);
+    return ec;
+}
+
+// Writes the bytes into a new temporary file beside the target and syncs it;
+// returns its path, or why it could not be written (nothing is left behind).
+Result<std::string> writeTemporaryBeside(const std::string& path, std::string_view bytes) {
+    // The temporary file lives beside the target so the final rename or link
+    // never crosses file systems.
+    std::string temp;
+    std::FILE* file = nullptr;
+    int createError = injectedError(AtomicWriteStep::Create);
+    for (int attempt = 0; attempt < 8 && !file && createError == 0; ++attempt) {
+        temp = path + uniqueSuffix();
+        errno = 0;
+        file = std::fopen(temp.c_str(), "wbx");
+        if (!file) createError = errno != EEXIST ? (errno != 0 ? errno : EIO) : 0;
+    }
+    if (!file) {
+        return failure("cannot create a file beside \"" + path +
+                       "\": " + std::strerror(createError != 0 ? createError : EEXIST));
+    }
+    if (const int cause = writeAndClose(file, bytes)) {
         std::remove(temp.c_str());
-        const int cause = steps.errorNumber() != 0 ? steps.errorNumber() : closeError;
         return failure("cannot write \"" + path + "\": " + std::strerror(cause));
     }
-    std::error_code ec;
-    if (const int injected = injectedError(AtomicWriteStep::Rename)) {
-        ec.assign(injected, std::generic_category());
-    } else {
-        std::filesystem::rename(temp, path, ec);
+    return temp;
+}
+
+// The file system cannot make a second name for a file (FAT, some network
+// shares): the target is then created exclusively and written in place.
+bool linkUnsupported(const std::error_code& ec) {
+    return ec == std::errc::operation_not_permitted || ec == std::errc::operation_not_supported ||
+           ec == std::errc::function_not_supported || ec == std::errc::too_many_links ||
+           ec == std::errc::cross_device_link;
+}
+
+// Creates the target itself, failing when it exists, and writes the bytes
+// into it. A target created here and not written whole is removed again.
+Result<ExclusiveWrite> writeTargetExclusively(const std::string& path, std::string_view bytes) {
+    int createError = injectedError(AtomicWriteStep::CreateTarget);
+    std::FILE* file = nullptr;
+    if (createError == 0) {
+        errno = 0;
+        file = std::fopen(path.c_str(), "wbx");
+        if (!file) createError = errno != 0 ? errno : EIO;
     }
+    if (!file) {
+        if (createError == EEXIST) return ExclusiveWrite::NameTaken;
+        return failure("cannot create \"" + path + "\": " + std::strerror(createError));
+    }
+    if (const int cause = writeAndClose(file, bytes)) {
+        std::remove(path.c_str());
+        return failure("cannot write \"" + path + "\": " + std::strerror(cause));
+    }
+    return ExclusiveWrite::Written;
+}
+
+}  // namespace
+
+Result<void> writeFileAtomically(const std::string& path, std::string_view bytes) {
+    Result<std::string> temp = writeTemporaryBeside(path, bytes);
+    if (!temp) return failure(temp.error());
+    const std::error_code ec = nameStep(AtomicWriteStep::Rename, [&](std::error_code& e) {
+        std::filesystem::rename(*temp, path, e);
+    });
     if (ec) {
-        std::remove(temp.c_str());
+        std::remove(temp->c_str());
         return failure("cannot replace \"" + path + "\": " + ec.message());
     }
     // The new file is in place and its contents are on the disk. If the
@@ -144,6 +199,28 @@ Result<void> writeFileAtomically(const std::string& path, std::string_view bytes
     // old file is still there, which is no longer true.
     syncFolderOf(path);
     return {};
+}
+
+Result<ExclusiveWrite> writeFileExclusively(const std::string& path, std::string_view bytes) {
+    Result<std::string> temp = writeTemporaryBeside(path, bytes);
+    if (!temp) return failure(temp.error());
+    // A second name for the finished file: the link fails when the target
+    // exists, even when another machine made it a moment ago, and the
+    // target never holds part of the bytes.
+    const std::error_code ec = nameStep(AtomicWriteStep::Link, [&](std::error_code& e) {
+        std::filesystem::create_hard_link(*temp, path, e);
+    });
+    Result<ExclusiveWrite> outcome = ExclusiveWrite::Written;
+    if (ec == std::errc::file_exists) {
+        outcome = ExclusiveWrite::NameTaken;
+    } else if (ec && linkUnsupported(ec)) {
+        outcome = writeTargetExclusively(path, bytes);
+    } else if (ec) {
+        outcome = failure("cannot create \"" + path + "\": " + ec.message());
+    }
+    std::remove(temp->c_str());
+    if (outcome && *outcome == ExclusiveWrite::Written) syncFolderOf(path);
+    return outcome;
 }
 
 Result<std::string> readWholeFile(const std::string& path, std::size_t maxBytes) {

@@ -17,6 +17,20 @@ namespace quovis {
 // written; the reason names the target and the cause of the step that failed.
 Result<void> writeFileAtomically(const std::string& path, std::string_view bytes);
 
+// What an exclusive write came to when nothing failed.
+enum class ExclusiveWrite {
+    Written,    // the target holds the bytes
+    NameTaken,  // something of the target's name exists; nothing was written
+};
+
+// Writes a new file and never replaces one: the bytes go to a temporary file
+// beside the target, which then gets the target's name as a second (hard)
+// link, refused when the name is taken, also by another machine on a shared
+// folder. Where a folder cannot hold hard links the target is created
+// exclusively instead and written in place. Fails, naming the target and the
+// cause, when the bytes cannot be written; no temporary file stays behind.
+Result<ExclusiveWrite> writeFileExclusively(const std::string& path, std::string_view bytes);
+
 // The reason readWholeFile gives for a file it cannot open at all.
 inline constexpr std::string_view kCannotBeOpened = "cannot be opened";
 
@@ -37,6 +51,10 @@ enum class AtomicWriteStep {
     Close,       // the temporary file
     Rename,      // the temporary file over the target
     SyncFolder,  // the folder, so that the new name survives a power cut
+    // Exclusive writes only: the target's name as a second link to the
+    // temporary file, and where links fail, creating the target itself.
+    Link,
+    CreateTarget,
 };
 
 // For tests of failures no file system makes on demand (a full disk, a

@@ -81,6 +81,8 @@ inline constexpr char messageBox[] = "messageBox";
 inline constexpr char retryButton[] = "retryButton";  // results not saved
 inline constexpr char saveElsewhereButton[] = "saveElsewhereButton";
 inline constexpr char discardButton[] = "discardButton";
+inline constexpr char resumeButton[] = "resumeButton";
+inline constexpr char startAgainButton[] = "startAgainButton";
 inline constexpr char openTaskDialog[] = "openTaskDialog";
 inline constexpr char folderDialog[] = "folderDialog";
 

@@ -108,6 +108,7 @@ void PlayerApp::startUp() {
         }
     }
     if (screeningRequested_) player_->setScreeningAnswers(screening_());
+    player_->offerResume();
     player_->updateControls();
     window_->showOnWholeScreen();
     emit startedUp();

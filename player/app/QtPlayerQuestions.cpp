@@ -128,6 +128,22 @@ NamesConflictChoice QtPlayerQuestions::askNamesConflict() {
     return dialog.choice();
 }
 
+ResumeChoice QtPlayerQuestions::askResume(const std::string& text,
+                                          const std::string& resumeButton) {
+    std::unique_ptr<QMessageBox> box(makeMessageBox(owner_, text));
+    box->setIcon(QMessageBox::Question);
+    QPushButton* resume = box->addButton(toQString(resumeButton), QMessageBox::AcceptRole);
+    QPushButton* again = box->addButton(qtTableText(IdStartAgainButton), QMessageBox::RejectRole);
+    resume->setObjectName(on::resumeButton);
+    again->setObjectName(on::startAgainButton);
+    box->setDefaultButton(resume);
+    // Escape and the close box resume: kept answers are never set aside by
+    // accident.
+    box->setEscapeButton(resume);
+    box->exec();
+    return box->clickedButton() == again ? ResumeChoice::StartAgain : ResumeChoice::Resume;
+}
+
 SaveFailedChoice QtPlayerQuestions::askSaveFailed(const std::string& text) {
     std::unique_ptr<QMessageBox> box(makeMessageBox(owner_, text));
     box->setWindowTitle(qtTableText(IdSaveFailedCaption));

@@ -51,6 +51,7 @@ public:
     void showMessage(int messageId, const std::string& text) override;
     std::optional<std::string> askExpertName(const std::string& current) override;
     NamesConflictChoice askNamesConflict() override;
+    ResumeChoice askResume(const std::string& text, const std::string& resumeButton) override;
     SaveFailedChoice askSaveFailed(const std::string& text) override;
     std::optional<std::string> chooseFolder(const std::string& startFolder) override;
     std::optional<std::string> chooseTaskFile() override;

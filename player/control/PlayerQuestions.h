@@ -21,6 +21,12 @@ enum class SaveFailedChoice {
     Discard,        // drop the answers (asks once more first)
 };
 
+// An interrupted run of this task by this expert was found.
+enum class ResumeChoice {
+    Resume,      // "Resume at test k of n"
+    StartAgain,  // the kept answers are set aside
+};
+
 class PlayerQuestions {
 public:
     virtual ~PlayerQuestions() = default;
@@ -36,6 +42,9 @@ public:
     virtual std::optional<std::string> askExpertName(const std::string& current) = 0;
     // A result file of the expert's name exists already.
     virtual NamesConflictChoice askNamesConflict() = 0;
+    // Answers of an interrupted run were kept: text is the question,
+    // resumeButton the text of the button that takes the run up again.
+    virtual ResumeChoice askResume(const std::string& text, const std::string& resumeButton) = 0;
     // The results could not be written; text says where and why.
     virtual SaveFailedChoice askSaveFailed(const std::string& text) = 0;
     // A folder to save the results in, starting at startFolder; none when

@@ -107,6 +107,13 @@ std::unique_ptr<MethodRunner> SessionFlow::endTraining(std::unique_ptr<MethodRun
     return std::move(parked_);
 }
 
+void SessionFlow::skipTraining() {
+    training_.reset();
+    parked_.reset();
+    inTraining_ = false;
+    repeatOffered_ = true;
+}
+
 bool SessionFlow::offerRepeat() {
     return !std::exchange(repeatOffered_, true);
 }

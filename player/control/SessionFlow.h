@@ -67,6 +67,11 @@ public:
     bool inTraining() const { return inTraining_; }
     std::unique_ptr<MethodRunner> beginTraining(std::unique_ptr<MethodRunner> scored);
     std::unique_ptr<MethodRunner> endTraining(std::unique_ptr<MethodRunner> training);
+    // The scored runner while the training plays, else null.
+    MethodRunner* parked() const { return inTraining_ ? parked_.get() : nullptr; }
+    // Leaves the training out (a resumed session had it before): drops the
+    // training and the parked runner, whose place a resumed one takes.
+    void skipTraining();
     // True the first time the training has ended: it may be seen once more.
     bool offerRepeat();
 

@@ -5,23 +5,11 @@
 #include "common/Paths.h"
 #include "common/TaskFile.h"
 #include "player/control/ControlTable.h"
+#include "player/methods/Journal.h"
 #include "player/methods/StringTable.h"
 #include "player/methods/TableText.h"
 
 namespace quovis {
-
-// Counts the modal questions open, so that operations reaching the player
-// from the nested event loop of one are ignored.
-class TaskPlayer::ModalGuard {
-public:
-    explicit ModalGuard(TaskPlayer& player) : player_(player) { ++player_.modalDepth_; }
-    ~ModalGuard() { --player_.modalDepth_; }
-    ModalGuard(const ModalGuard&) = delete;
-    ModalGuard& operator=(const ModalGuard&) = delete;
-
-private:
-    TaskPlayer& player_;
-};
 
 TaskPlayer::TaskPlayer(TaskPlayerParts parts)
     : view_(parts.view),
@@ -126,7 +114,9 @@ void TaskPlayer::setScreeningAnswers(std::optional<std::vector<int>> answers) {
 PlayerResult<> TaskPlayer::loadTask(const std::string& path) {
     playback_.close(SequenceEnd::Restarted);
     dropRunner();
-    auto created = createMethodRunner(path, markDialogs_, *random_);
+    // The draws are kept so that the journal can draw the same plan again.
+    RecordingRandom draws(*random_);
+    auto created = createMethodRunner(path, markDialogs_, draws);
     if (!created) {
         state_ = PlayerState::NoTask;
         return playerFailure(IdTaskUnreadable, path, created.error());
@@ -135,6 +125,7 @@ PlayerResult<> TaskPlayer::loadTask(const std::string& path) {
     // A task name that cannot name a folder leaves no results folder: saving
     // then fails and the expert chooses a folder.
     runner_->setTaskPath(path);
+    journal_.taskLoaded(path, draws.draws());
     if (Result<void> session = session_.load(path, markDialogs_, *random_); !session) {
         dropRunner();
         state_ = PlayerState::NoTask;
@@ -156,7 +147,7 @@ void TaskPlayer::loadNextQueued() {
         return;
     }
     // A task that cannot be read leaves the player without a task.
-    (void)loadTask(*path);
+    if (loadTask(*path)) offerResume();
 }
 
 void TaskPlayer::openTaskDialog() {
@@ -173,6 +164,8 @@ void TaskPlayer::openTaskDialog() {
         PlayerError error = loaded.error();
         error.id = IdTaskUnreadableOpened;
         showError(error);
+    } else {
+        offerResume();
     }
     updateControls();
     updatePanels();
@@ -181,6 +174,7 @@ void TaskPlayer::openTaskDialog() {
 void TaskPlayer::dropRunner() {
     session_.reset();
     runner_.reset();
+    journal_.close();
     log_.clear();
 }
 
@@ -207,6 +201,11 @@ PlayerResult<> TaskPlayer::play() {
         playback_.start();
         state_ = PlayerState::Playing;
     } else if (state_ == PlayerState::Ready) {
+        if (!journal_.begun() && takeUpJournal()) {
+            updateControls();
+            updatePanels();
+            return {};
+        }
         if (session_.startGrey(*runner_, step_)) return {};
         return openStep();
     }
@@ -315,6 +314,7 @@ void TaskPlayer::restartTask() {
         state_ = PlayerState::Ready;
         step_ = 0;
         runner_->restartAll();
+        if (!session_.inTraining()) journal_.restart(*runner_);
         playback_.hideWindows();
         updatePanels();
         updateControls();
@@ -374,6 +374,8 @@ void TaskPlayer::finishSequence() {
         ModalGuard guard(*this);
         next = runner_->finishStep(step_);
     }
+    // The journal keeps the scored answers only: training is never counted.
+    if (!session_.inTraining()) journal_.stepFinished(*runner_, step_, next);
     if (next != -1) {
         step_ = next;
         playback_.hideWindows();
@@ -381,15 +383,7 @@ void TaskPlayer::finishSequence() {
     } else if (session_.inTraining()) {
         finishTraining();
     } else {
-        resolveNamesConflict();
-        saveResults();
-        dropRunner();
-        step_ = 0;
-        if (!queue_.empty()) {
-            loadNextQueued();
-        } else {
-            state_ = PlayerState::NoTask;
-        }
+        finishTask();
     }
     updateControls();
     updatePanels();
@@ -415,13 +409,25 @@ void TaskPlayer::finishTraining() {
     step_ = runner_->firstStep();
 }
 
+void TaskPlayer::finishTask() {
+    saveResults(resolveNamesConflict());
+    dropRunner();
+    step_ = 0;
+    if (!queue_.empty()) {
+        loadNextQueued();
+    } else {
+        state_ = PlayerState::NoTask;
+    }
+}
+
 // ---- Results ----------------------------------------------------------------
 
-void TaskPlayer::resolveNamesConflict() {
+ResultWriteMode TaskPlayer::resolveNamesConflict(bool nameTaken) {
     ModalGuard guard(*this);
     runner_->setExpertName(expertName_);
-    while (runner_->plan().resultFileExists()) {
-        if (questions_.askNamesConflict() == NamesConflictChoice::Overwrite) break;
+    while (std::exchange(nameTaken, false) || runner_->plan().resultFileExists()) {
+        if (questions_.askNamesConflict() == NamesConflictChoice::Overwrite)
+            return ResultWriteMode::Replace;
         // One opening of the name dialog; a refused name or Exit keeps the old
         // name, and the question comes back while its file exists.
         if (auto typed = questions_.askExpertName(expertName_)) {
@@ -429,6 +435,9 @@ void TaskPlayer::resolveNamesConflict() {
         }
         runner_->setExpertName(expertName_);
     }
+    // The name was free when asked; another booth saving into the same
+    // folder may take it before the file is written, which is never replaced.
+    return ResultWriteMode::CreateNew;
 }
 
 ResultFooter TaskPlayer::footer() const {
@@ -441,12 +450,18 @@ ResultFooter TaskPlayer::footer() const {
     return f;
 }
 
-void TaskPlayer::saveResults() {
+void TaskPlayer::saveResults(ResultWriteMode mode) {
     ModalGuard guard(*this);
     for (;;) {
-        const Result<void> saved = runner_->saveResults(footer());
+        const Result<void> saved = runner_->saveResults(footer(), mode);
         const std::string path = runner_->resultFilePath();
+        if (!saved && runner_->resultNameTaken()) {
+            // The name was taken since it was checked: the question again.
+            mode = resolveNamesConflict(true);
+            continue;
+        }
         if (saved) {
+            journal_.remove();
             // The log is for the organiser; the expert is not bothered when
             // it cannot be written.
             log_.writeInto(folderPart(path), expertName_);
@@ -463,12 +478,15 @@ void TaskPlayer::saveResults() {
                     runner_->setResultsFolder(*folder);
                     // The chosen folder may hold a result of the same name:
                     // it is never replaced without asking.
-                    resolveNamesConflict();
+                    mode = resolveNamesConflict();
                 }
                 break;
             case SaveFailedChoice::Discard:
-                if (questions_.confirm(IdConfirmDiscardResults, tableText(IdConfirmDiscardResults)))
+                if (questions_.confirm(IdConfirmDiscardResults,
+                                       tableText(IdConfirmDiscardResults))) {
+                    journal_.remove();
                     return;
+                }
                 break;
         }
     }

@@ -26,6 +26,7 @@
 #include "player/control/PlayerQuestions.h"
 #include "player/control/PlayerState.h"
 #include "player/control/PlayerView.h"
+#include "player/control/RunJournal.h"
 #include "player/control/SequencePlayback.h"
 #include "player/control/SessionFlow.h"
 #include "player/control/VideoLayout.h"
@@ -94,6 +95,10 @@ public:
     PlayerResult<NameEntry> enterName();
     // The colour-vision answers of this run, written into every result file.
     void setScreeningAnswers(std::optional<std::vector<int>> answers);
+    // Once the expert is named (and screened): offers to resume an
+    // interrupted run of the loaded task, if one was kept. Otherwise the
+    // offer comes when a task is opened or queued, or at its first Play.
+    void offerResume();
 
     // Tasks.
     // Fails with IdTaskUnreadable, the path and the reader's reason.
@@ -133,7 +138,18 @@ public:
     void repaint();
 
 private:
-    class ModalGuard;
+    // Counts the modal questions open, so that operations reaching the player
+    // from the nested event loop of one are ignored.
+    class ModalGuard {
+    public:
+        explicit ModalGuard(TaskPlayer& player) : player_(player) { ++player_.modalDepth_; }
+        ~ModalGuard() { --player_.modalDepth_; }
+        ModalGuard(const ModalGuard&) = delete;
+        ModalGuard& operator=(const ModalGuard&) = delete;
+
+    private:
+        TaskPlayer& player_;
+    };
 
     bool busy() const { return modalDepth_ > 0; }
     // Busy, or a grey interval or a break stands in front of the window.
@@ -157,8 +173,20 @@ private:
     void onTimer(TimerId id);
     // The sequence has ended: mark dialog, next step or saving.
     void finishSequence();
-    void resolveNamesConflict();
-    void saveResults();
+    // Asks until the result file's name is free or overwriting it was
+    // confirmed (at least once when the name was found taken while saving);
+    // says how the file may then be written.
+    ResultWriteMode resolveNamesConflict(bool nameTaken = false);
+    void saveResults(ResultWriteMode mode);
+    // Every answer is given: the results are saved and the next task loaded.
+    void finishTask();
+    // Before the first step of a task plays: takes up an interrupted run of
+    // the same task and expert when the expert wants to, else starts the
+    // journal (when no journal was found, only if startAnyway: nothing is
+    // written before the first Play). True when the run was taken up (it
+    // then waits at the step it goes on at, or has been saved when every
+    // answer was given).
+    bool takeUpJournal(bool startAnyway = true);
     ResultFooter footer() const;
 
     // Given at construction; the references outlive the player.
@@ -183,6 +211,7 @@ private:
     ControlState controls_;
     PanelState panels_;
     PlaybackLog log_;
+    RunJournal journal_;
     // Declared after log_, which it writes into.
     SequencePlayback playback_;
     SessionFlow session_;

@@ -134,9 +134,9 @@ bool MethodRunner::setExpertName(const std::string& name) {
     return isValidExpertName(name);
 }
 
-Result<void> MethodRunner::saveResults(const ResultFooter& footer) {
+Result<void> MethodRunner::saveResults(const ResultFooter& footer, ResultWriteMode mode) {
     std::string error;
-    if (!plan_.writeResultFile(*this, footer, &error)) return failure(error);
+    if (!plan_.writeResultFile(*this, footer, &error, mode)) return failure(error);
     return {};
 }
 

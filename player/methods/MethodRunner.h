@@ -132,8 +132,18 @@ public:
     // failed save); the file keeps its name.
     void setResultsFolder(const std::string& folder);
     bool setExpertName(const std::string& name);
-    Result<void> saveResults(const ResultFooter& footer);
+    // CreateNew never replaces a file: see TestPlan::writeResultFile.
+    Result<void> saveResults(const ResultFooter& footer,
+                             ResultWriteMode mode = ResultWriteMode::Replace);
+    bool resultNameTaken() const { return plan_.resultNameTaken(); }
     std::string resultFilePath() const;
+
+    // Resuming an interrupted run: a test's answers and a video's decoder
+    // text put back as they were held.
+    void restoreResult(int test, const TestResult& result) { plan_.restoreResult(test, result); }
+    void restoreDecoderInfo(int video, const std::string& text) {
+        plan_.setDecoderInfo(video, text);
+    }
 
     // What the result file is made of: the header lines (each ending in
     // CR LF), and the paths written on a test line.

@@ -97,6 +97,18 @@ constexpr std::array kStrings{
                 "Please rest your eyes. The test goes on when the break is over, or earlier with "
                 "Continue."},
 
+    StringEntry{IdResumeQuestion,
+                "Answers of an earlier session of this task by this expert were kept when it "
+                "was interrupted. Resume it, or start again from the first test?"},
+    StringEntry{IdResumeButton, "Resume at test %i of %i"},
+    StringEntry{IdStartAgainButton, "Start again"},
+    StringEntry{IdJournalOtherTask,
+                "Answers kept from an interrupted session belong to another task or to an "
+                "earlier version of this task file, and cannot be resumed. They were kept as "
+                "%s; this session starts from the first test."},
+    StringEntry{IdJournalUnusable,
+                "Answers kept from an interrupted session cannot be resumed: %s. They were "
+                "kept as %s; this session starts from the first test."},
     StringEntry{IdPlayerCaption, "KEV Quovis tool ver. 1.0 - player"},
     StringEntry{IdStepOfCount, "%i of %i"},
     StringEntry{IdStepNumber, "%i"},

@@ -62,6 +62,13 @@ enum StringId : int {
     IdBreakText = 906,
 
     // Texts without a number of their own.
+    // Taking up an interrupted run.
+    IdResumeQuestion = 950,
+    IdResumeButton = 951,      // "%i of %i" = the test the run goes on at
+    IdStartAgainButton = 952,
+    IdJournalOtherTask = 953,  // "%s" = the journal kept aside
+    IdJournalUnusable = 954,   // "%s" = why, "%s" = the journal kept aside
+
     IdPlayerCaption = 1000,  // caption of every message box, title of the main window
     IdStepOfCount,           // "%i of %i"
     IdStepNumber,            // "%i"

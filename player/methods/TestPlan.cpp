@@ -132,6 +132,11 @@ void TestPlan::clearAll() {
     for (int t = 0; t < testCount(); ++t) clearTest(t);
 }
 
+void TestPlan::restoreResult(int test, const TestResult& result) {
+    if (!validTest(test)) return;
+    results_[static_cast<std::size_t>(test)] = result;
+}
+
 bool TestPlan::setDecoderInfo(int video, const std::optional<std::string>& text) {
     if (video < 0 || video >= static_cast<int>(decoderInfo_.size()) || !text) return false;
     decoderInfo_[static_cast<std::size_t>(video)] = *text;
@@ -177,7 +182,8 @@ bool TestPlan::resultFileExists() const {
 }
 
 bool TestPlan::writeResultFile(const MethodRunner& runner, const ResultFooter& footer,
-                               std::string* error) {
+                               std::string* error, ResultWriteMode mode) {
+    resultNameTaken_ = false;
     std::string why;
     const auto path = composeResultFilePath(&why);
     // The attempted path is kept even when refused, so the failure message
@@ -192,6 +198,19 @@ bool TestPlan::writeResultFile(const MethodRunner& runner, const ResultFooter& f
     std::error_code ec;
     std::filesystem::create_directory(std::filesystem::path(*resultsFolder_), ec);
     const std::string bytes = composeResultFile(runner, *this, footer);
+    if (mode == ResultWriteMode::CreateNew) {
+        const Result<ExclusiveWrite> written = writeFileExclusively(*path, bytes);
+        if (!written) {
+            if (error) *error = *path + ": " + written.error();
+            return false;
+        }
+        if (*written == ExclusiveWrite::NameTaken) {
+            resultNameTaken_ = true;
+            if (error) *error = *path + ": the name is taken";
+            return false;
+        }
+        return true;
+    }
     if (const Result<void> written = writeFileAtomically(*path, bytes); !written) {
         if (error) *error = *path + ": " + written.error();
         return false;

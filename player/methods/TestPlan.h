@@ -24,10 +24,19 @@ struct TestEntry {
     int second = -1;  // right window, "video 2"
 };
 
+// How a result file is written: over a file of the same name, or only as a
+// new file (several booths may save into one folder at once).
+enum class ResultWriteMode {
+    Replace,
+    CreateNew,
+};
+
 struct TestResult {
     int value[2] = {0, 0};       // mark, or for KEVCQE the votes against that side
     std::vector<int> frames[2];  // distinct voted frames, in the order given
     bool marked = false;         // a mark has been stored for the test
+
+    bool operator==(const TestResult&) const = default;
 };
 
 // Draws a permutation of 0..m-1 (Fisher-Yates with "r mod (m - i)"): one draw
@@ -63,6 +72,9 @@ public:
     // Zeroes the values and empties the lists; `marked` stays as it was.
     void clearTest(int test);
     void clearAll();
+    // Puts back a test's answers exactly as they were held (resuming a run);
+    // ignored out of range.
+    void restoreResult(int test, const TestResult& result);
 
     // Copies the decoder text of video 0..V-1; false and no change otherwise.
     bool setDecoderInfo(int video, const std::optional<std::string>& text);
@@ -84,8 +96,13 @@ public:
     // whole file or nothing. Every attempt sets resultFilePath (when a path
     // could be formed). On failure the answers stay untouched and error (if
     // given) says why, naming the path.
+    // With CreateNew a file of that name is never replaced: when one exists
+    // (made since it was last checked, perhaps by another booth), nothing
+    // is written, the call fails and resultNameTaken answers true.
     bool writeResultFile(const MethodRunner& runner, const ResultFooter& footer,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr,
+                         ResultWriteMode mode = ResultWriteMode::Replace);
+    bool resultNameTaken() const { return resultNameTaken_; }
     const std::string& resultFilePath() const { return resultFilePath_; }
     // results folder + separator + expert name + ".csv"; none when the name or
     // folder is missing or refused, or the path is too long.
@@ -107,6 +124,7 @@ private:
     std::optional<std::string> expertName_;
     std::optional<std::string> resultsFolder_;
     std::string resultFilePath_;
+    bool resultNameTaken_ = false;
 };
 
 // More tests than any expert could sit through. A task file may ask for any

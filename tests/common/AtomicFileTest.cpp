@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -98,6 +99,72 @@ TEST(AtomicFile, TheFolderIsSyncedAfterTheRename) {
     const FailingWriteStep failing(AtomicWriteStep::SyncFolder, EIO);
     EXPECT_TRUE(writeFileAtomically(dir.file("t.tsk"), "newer"));
     EXPECT_EQ(readFile(dir.file("t.tsk")), "newer");
+}
+
+TEST(AtomicFile, AnExclusiveWriteNeverReplacesAFile) {
+    // Whether the folder takes a second link to a file or not (FAT, some
+    // network shares), a taken name is never written over, and a free one
+    // gets the whole bytes.
+    struct Case {
+        const char* what;
+        int linkError;  // 0: links work
+    };
+    const Case cases[] = {{"with links", 0},
+                          {"links refused", EPERM},
+                          {"links not supported", EOPNOTSUPP}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScratchFolder dir("atomic");
+        const std::string target = dir.file("anna.csv");
+        std::ofstream(target, std::ios::binary) << "another booth's";
+        std::vector<AtomicWriteStep> steps;
+        setAtomicWriteHookForTesting([&](AtomicWriteStep step) {
+            steps.push_back(step);
+            return step == AtomicWriteStep::Link ? c.linkError : 0;
+        });
+        const Result<ExclusiveWrite> taken = writeFileExclusively(target, "mine");
+        const Result<ExclusiveWrite> free = writeFileExclusively(dir.file("bert.csv"), "mine");
+        setAtomicWriteHookForTesting({});
+        ASSERT_TRUE(taken) << taken.error();
+        EXPECT_EQ(*taken, ExclusiveWrite::NameTaken);
+        EXPECT_EQ(readFile(target), "another booth's");
+        ASSERT_TRUE(free) << free.error();
+        EXPECT_EQ(*free, ExclusiveWrite::Written);
+        EXPECT_EQ(readFile(dir.file("bert.csv")), "mine");
+        EXPECT_EQ(entriesIn(dir.path()), 2u) << "no temporary file is left behind";
+        const bool fellBack =
+            std::find(steps.begin(), steps.end(), AtomicWriteStep::CreateTarget) != steps.end();
+        EXPECT_EQ(fellBack, c.linkError != 0);
+    }
+}
+
+TEST(AtomicFile, AFailedExclusiveWriteLeavesNothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<AtomicWriteStep, int>> failing;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"the temporary file", {{AtomicWriteStep::Write, ENOSPC}}, "cannot write"},
+        {"the link", {{AtomicWriteStep::Link, EIO}}, "cannot create"},
+        // Without links the target itself is written, and removed again.
+        {"the target", {{AtomicWriteStep::Link, EPERM}, {AtomicWriteStep::CreateTarget, EACCES}},
+         "cannot create"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScratchFolder dir("atomic");
+        setAtomicWriteHookForTesting([&](AtomicWriteStep step) {
+            for (const auto& [which, error] : c.failing)
+                if (which == step) return error;
+            return 0;
+        });
+        const Result<ExclusiveWrite> written = writeFileExclusively(dir.file("anna.csv"), "mine");
+        setAtomicWriteHookForTesting({});
+        ASSERT_FALSE(written);
+        EXPECT_NE(written.error().find(c.message), std::string::npos) << written.error();
+        EXPECT_EQ(entriesIn(dir.path()), 0u);
+    }
 }
 
 // Empty when the file was read.

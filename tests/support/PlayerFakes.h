@@ -44,6 +44,10 @@ public:
         asked.push_back({"conflict", 0, {}});
         return take(conflicts, NamesConflictChoice::Overwrite, "names conflict");
     }
+    ResumeChoice askResume(const std::string& text, const std::string& resumeButton) override {
+        asked.push_back({"resume", 0, text + "|" + resumeButton});
+        return take(resumes, ResumeChoice::StartAgain, "resume");
+    }
     SaveFailedChoice askSaveFailed(const std::string& text) override {
         asked.push_back({"save failed", 0, text});
         return take(saveFailed, SaveFailedChoice::Discard, "save failed");
@@ -79,6 +83,7 @@ public:
     std::deque<bool> confirms;
     std::deque<std::optional<std::string>> names;
     std::deque<NamesConflictChoice> conflicts;
+    std::deque<ResumeChoice> resumes;
     std::deque<SaveFailedChoice> saveFailed;
     std::deque<std::optional<std::string>> folders;
     std::deque<std::optional<std::string>> taskFiles;

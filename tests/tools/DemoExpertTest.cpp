@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/RunProgram.h"
+#include "tests/tools/DemoExpertSupport.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TaskFileBuilder.h"
 #include "tests/support/TestClips.h"
@@ -26,13 +27,10 @@ using testing::ProgramRun;
 using testing::quoted;
 using testing::TaskFileBuilder;
 
+using testing::Film;
+
 // Three clips of one scene, best first; their true qualities are far apart,
 // so that an expert without noise ranks them in this order on every scale.
-struct Film {
-    const char* name;
-    const char* encoding;
-    int quality;
-};
 const Film kFilms[] = {
     {"demo-best.avi", "-c:v mpeg4 -q:v 2", 95},
     {"demo-middle.avi", "-c:v mpeg4 -q:v 12", 55},
@@ -56,34 +54,20 @@ void PrintTo(const MethodCase& c, std::ostream* out) {
 class DemoExpert : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const Film& film : kFilms) {
-            const std::string path = testing::clipFolderFile(film.name);
-            // 100 frames: long enough for KEVCQE votes and a swap at frame 40.
-            ASSERT_TRUE(testing::makeWithFfmpeg(
-                std::string("-f lavfi -i testsrc=size=96x64:rate=25 -frames:v 100 ") +
-                    film.encoding,
-                path));
-            clips.push_back(path);
-        }
+        // 100 frames: long enough for KEVCQE votes and a swap at frame 40.
+        clips = testing::makeFilms(kFilms, "-f lavfi -i testsrc=size=96x64:rate=25 -frames:v 100");
     }
 
     // Writes the task "t" with the task manager, as the demo does.
     std::string makeTask(testing::TaskFileBuilder builder, int tests) const {
-        const std::string text = builder.name("t").videos(clips).testCount(tests).text();
         const std::string task = folder.file("t.tsk");
-        const ProgramRun made =
-            testing::runProgram(quoted(QUOVIS_TASKMANAGER_EXE) + " --make " + quoted(task), text);
-        EXPECT_EQ(made.exitCode, 0) << made.err;
+        testing::makeTaskFile(task, std::move(builder), clips, tests);
         return task;
     }
 
     ProgramRun play(const std::string& task, const std::string& options) const {
-        std::string line =
-            quoted(QUOVIS_DEMO_EXPERT_EXE) + " " + quoted(task) + " --name ida --seed 7 " + options;
-        for (const Film& film : kFilms)
-            line +=
-                " --quality " + quoted(std::string(film.name) + "=" + std::to_string(film.quality));
-        return testing::runProgram(line);
+        return testing::runProgram(
+            testing::expertCommand(task, "--name ida --seed 7 " + options, kFilms));
     }
 
     // The simple mean of each film in the report, by path.

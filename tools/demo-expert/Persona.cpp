@@ -24,6 +24,12 @@ Result<double> Qualities::of(const std::string& path) const {
 Judge::Judge(Persona persona, Qualities qualities)
     : persona_(std::move(persona)), qualities_(std::move(qualities)), generator_(persona_.seed) {}
 
+void Judge::beginViewing(int step, int viewing, int moment) {
+    std::seed_seq seeds{persona_.seed, static_cast<uint32_t>(step), static_cast<uint32_t>(viewing),
+                        static_cast<uint32_t>(moment)};
+    generator_.seed(seeds);
+}
+
 double Judge::view(const std::string& path) {
     if (chance(persona_.erratic))
         return std::uniform_real_distribution<double>(0.0, 100.0)(generator_);

@@ -2,7 +2,8 @@
 // A made-up expert: how good each video really is, how this expert sees it
 // at one viewing, and how an impression becomes an answer on each method's
 // scale. Every draw comes from one generator seeded by the persona, so the
-// same expert over the same task answers the same way every time.
+// same expert over the same task answers the same way every time; the
+// generator starts afresh at every viewing of a step.
 //
 // Quality is on 0..100, the higher the better. An impression is the video's
 // quality plus the expert's bias plus noise drawn anew at every viewing; an
@@ -45,6 +46,14 @@ public:
     const Persona& persona() const { return persona_; }
     const Qualities& qualities() const { return qualities_; }
 
+    // Starts the draws of one viewing of a step afresh: what the expert makes
+    // of it depends on the persona, the step and how often this run has
+    // shown it, never on the answers given before (a resumed run answers
+    // as an uninterrupted one).
+    // A moment of the viewing (a frame on screen, a mark dialog) starts
+    // its draws afresh as well, so that a frame passed by unseen in one run
+    // changes nothing the expert does at the others.
+    void beginViewing(int step, int viewing, int moment = 0);
     // One viewing of a video; its quality must be known.
     double view(const std::string& path);
     // True with the given chance.

@@ -6,6 +6,14 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <csignal>
+#include <cstdio>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "player/app/ControlPanel.h"
 #include "player/app/MainWindow.h"
@@ -36,8 +44,8 @@ QString indexedName(const char* name, int index) {
 
 }  // namespace
 
-ScriptedExpert::ScriptedExpert(Judge& judge, std::string taskPath)
-    : judge_(judge), taskPath_(std::move(taskPath)) {
+ScriptedExpert::ScriptedExpert(Judge& judge, std::string taskPath, ExpertOptions options)
+    : judge_(judge), taskPath_(std::move(taskPath)), options_(options) {
     turn_.setInterval(0);
     connect(&turn_, &QTimer::timeout, this, &ScriptedExpert::act);
 }
@@ -98,13 +106,24 @@ void ScriptedExpert::showMessage(int messageId, const std::string& text) {
 std::optional<std::string> ScriptedExpert::askExpertName(const std::string&) {
     // A refused name is not typed again: the run has failed already.
     if (!failure_.empty()) return std::nullopt;
+    if (newNames_ > 0) return judge_.persona().name + " " + std::to_string(newNames_ + 1);
     return judge_.persona().name;
 }
 
 NamesConflictChoice ScriptedExpert::askNamesConflict() {
     // The demo runs again over the same task: the newer answers replace the
-    // older ones of the same expert.
-    return NamesConflictChoice::Overwrite;
+    // older ones of the same expert, unless the expert is one of several of
+    // the same name, who each keep their own.
+    if (!options_.newNameOnConflict) return NamesConflictChoice::Overwrite;
+    ++newNames_;
+    return NamesConflictChoice::ChangeName;
+}
+
+ResumeChoice ScriptedExpert::askResume(const std::string&, const std::string& resumeButton) {
+    // Said on standard error, so that whoever runs the expert sees it.
+    if (options_.onJournal == ResumeChoice::Resume)
+        std::fprintf(stderr, "%s: %s\n", judge_.persona().name.c_str(), resumeButton.c_str());
+    return options_.onJournal;
 }
 
 SaveFailedChoice ScriptedExpert::askSaveFailed(const std::string& text) {
@@ -154,6 +173,7 @@ void ScriptedExpert::act() {
     }
     switch (app_->player().state()) {
         case PlayerState::Ready:
+            countAnsweredStep();
             // A grey interval or a break passes on the clock by itself.
             if (!app_->player().session().holdsScreen()) play();
             break;
@@ -165,6 +185,24 @@ void ScriptedExpert::act() {
     }
 }
 
+void ScriptedExpert::countAnsweredStep() {
+    const MethodRunner* runner = app_->player().runner();
+    if (!playedTest_ || !runner) return;
+    const int test = *std::exchange(playedTest_, std::nullopt);
+    const auto& results = runner->plan().results();
+    if (test < 0 || test >= int(results.size())) return;
+    // As the player's journal counts them: the test's answers changed, or
+    // the method takes its answers while the sequence plays.
+    if (results[std::size_t(test)] == answersBefore_ && !runner->votingEnabled()) return;
+    if (++answeredSteps_ != options_.killAfter) return;
+    // Dies as a machine does: no handler, no saving, no cleaning up.
+#ifdef _WIN32
+    TerminateProcess(GetCurrentProcess(), 9);
+#else
+    ::kill(::getpid(), SIGKILL);
+#endif
+}
+
 void ScriptedExpert::play() {
     TaskPlayer& player = app_->player();
     const MethodRunner* runner = player.runner();
@@ -174,6 +212,13 @@ void ScriptedExpert::play() {
         return;
     }
     const int step = player.step();
+    playedTest_ = runner->testOfStep(step);
+    // Training answers are never kept: they are not answered steps.
+    if (player.session().inTraining()) playedTest_.reset();
+    if (*playedTest_ >= 0 && *playedTest_ < runner->plan().testCount())
+        answersBefore_ = runner->plan().results()[std::size_t(*playedTest_)];
+    viewing_ = viewings_[step]++;
+    judge_.beginViewing(step, viewing_);
     if (runner->sourceCount() == 2) {
         for (int side = 0; side < 2; ++side)
             impression_[side] = judge_.view(runner->pairVideoPath(step, side).value_or(""));
@@ -206,6 +251,7 @@ void ScriptedExpert::onTick(TimerId) {
     lastFrame_ = frame;
     MainWindow& window = app_->mainWindow();
     if (runner->votingEnabled() && player.source(1)) {
+        judge_.beginViewing(player.step(), viewing_, frame + 1);
         const int left = videoOnLeft();
         const double leftLooks = impression_[left];
         const double rightLooks = impression_[1 - left];
@@ -221,6 +267,7 @@ void ScriptedExpert::onTick(TimerId) {
 // ---- Mark dialogs -----------------------------------------------------------
 
 void ScriptedExpert::answer(QDialog& dialog) {
+    judge_.beginViewing(app_->player().step(), viewing_, -1);
     const QString name = dialog.objectName();
     if (name == on::scacjMarkDialog)
         answerScacj(dialog);
@@ -283,7 +330,8 @@ void ScriptedExpert::answerSamviq(QDialog& dialog) {
         return;
     }
     for (int s = 1; s <= sequences; ++s) {
-        if (samviqMarked_.contains(s)) continue;
+        // A resumed run finds the sequences marked before in the player.
+        if (samviqMarked_.contains(s) || player.runner()->plan().isMarked(s)) continue;
         click(dialog, indexedName(on::samviqCellButton, s));
         click(dialog, on::watchVideoButton);
         return;

@@ -8,19 +8,24 @@
 // buttons from the impressions the videos left (Persona.h).
 //
 // The player's other questions are answered as an organiser running the
-// demo would: a result file of the same name is overwritten; anything that
-// goes wrong (a message other than "saved", a failed save) ends the run
-// with that message as its failure.
+// demo would, or as the options say: a result file of the same name is
+// overwritten (or the expert takes the name with " 2", " 3" ... added), an
+// interrupted run is resumed (or started again); anything that goes wrong
+// (a message other than "saved", a failed save) ends the run with that
+// message as its failure. For the tests of resuming, the expert may kill
+// its own process (SIGKILL) right after its k-th answered step.
 
 #include <QObject>
 #include <QTimer>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "player/control/PlayerClock.h"
 #include "player/control/PlayerQuestions.h"
+#include "player/methods/TestPlan.h"
 #include "tools/demo-expert/Persona.h"
 
 class QDialog;
@@ -32,11 +37,19 @@ class PlayerApp;
 
 namespace quovis::demo {
 
+struct ExpertOptions {
+    // Killed (SIGKILL) once this many steps were answered; 0 never.
+    int killAfter = 0;
+    ResumeChoice onJournal = ResumeChoice::Resume;
+    // A names conflict is answered with a new name instead of overwriting.
+    bool newNameOnConflict = false;
+};
+
 class ScriptedExpert : public QObject, public PlayerQuestions {
     Q_OBJECT
 
 public:
-    ScriptedExpert(Judge& judge, std::string taskPath);
+    ScriptedExpert(Judge& judge, std::string taskPath, ExpertOptions options = {});
 
     // Plays the task to its end inside a running QApplication. Returns the
     // result file's path, or why the run failed.
@@ -47,6 +60,7 @@ public:
     void showMessage(int messageId, const std::string& text) override;
     std::optional<std::string> askExpertName(const std::string& current) override;
     NamesConflictChoice askNamesConflict() override;
+    ResumeChoice askResume(const std::string& text, const std::string& resumeButton) override;
     SaveFailedChoice askSaveFailed(const std::string& text) override;
     std::optional<std::string> chooseFolder(const std::string& startFolder) override;
     std::optional<std::string> chooseTaskFile() override;
@@ -54,6 +68,9 @@ public:
 private:
     // What the expert does at one turn of the event loop.
     void act();
+    // Counts a step answered since the last Play, and kills the process
+    // when it was the one to die after.
+    void countAnsweredStep();
     // What the expert does when a tick of the clock has shown a frame.
     void onTick(TimerId id);
     // Presses Play, and keeps the impressions of what this step shows.
@@ -73,6 +90,17 @@ private:
 
     Judge& judge_;
     std::string taskPath_;
+    ExpertOptions options_;
+    // Names conflicts answered with a new name so far.
+    int newNames_ = 0;
+    // How often this run has shown each step.
+    std::map<int, int> viewings_;
+    int viewing_ = 0;  // of the step played last
+    // The test of the step last played and its answers before, until the
+    // player is ready again; the steps answered so far.
+    std::optional<int> playedTest_;
+    TestResult answersBefore_;
+    int answeredSteps_ = 0;
     PlayerApp* app_ = nullptr;
     QTimer turn_;
 

@@ -28,7 +28,14 @@ const char* kUsage =
     "  --noise SD         how much an impression strays from the truth (6)\n"
     "  --bias B           added to every impression: lenient above 0, strict below (0)\n"
     "  --erratic P        the chance that a viewing leaves a random impression (0)\n"
-    "  --rewatch P        the chance of watching a test once more before marking it (0)\n";
+    "  --rewatch P        the chance of watching a test once more before marking it (0)\n"
+    "  --on-conflict overwrite|new-name\n"
+    "                     a result file of the name exists: overwrite it, or take the\n"
+    "                     name with \" 2\", \" 3\" ... added (overwrite)\n"
+    "  --journal resume|start-again\n"
+    "                     the answer to an interrupted session of the task (resume)\n"
+    "  --kill-after K     the process kills itself (SIGKILL) right after its K-th\n"
+    "                     answered step, as if the machine died (never)\n";
 
 std::optional<double> number(std::string_view text) {
     double value = 0;
@@ -62,6 +69,7 @@ int usageError(const std::string& why) {
 int main(int argc, char** argv) {
     using namespace quovis::demo;
     Persona persona;
+    ExpertOptions options;
     Qualities qualities;
     std::string taskPath;
     bool anyQuality = false;
@@ -88,6 +96,11 @@ int main(int argc, char** argv) {
                 return usageError("--quality takes VIDEO=Q with Q from 0 to 100");
             qualities.set(std::string(value.substr(0, at)), *quality);
             anyQuality = true;
+        } else if (arg == "--on-conflict" && (value == "overwrite" || value == "new-name")) {
+            options.newNameOnConflict = value == "new-name";
+        } else if (arg == "--journal" && (value == "resume" || value == "start-again")) {
+            options.onJournal = value == "resume" ? quovis::ResumeChoice::Resume
+                                                  : quovis::ResumeChoice::StartAgain;
         } else {
             const auto figure = number(value);
             if (!figure) return usageError(std::string(arg) + " takes a number");
@@ -102,6 +115,9 @@ int main(int argc, char** argv) {
                 persona.erratic = *figure;
             else if (arg == "--rewatch" && *figure >= 0 && *figure <= 1)
                 persona.rewatch = *figure;
+            else if (arg == "--kill-after" && *figure >= 1 && *figure <= 1e6 &&
+                     *figure == double(int(*figure)))
+                options.killAfter = int(*figure);
             else
                 return usageError("unknown option or value out of range: " + std::string(arg) +
                                   " " + std::string(value));
@@ -118,7 +134,7 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argv[0], nullptr};
     quovis::PlayerApplication application(qtArgc, qtArgv);
     Judge judge(persona, qualities);
-    ScriptedExpert expert(judge, taskPath);
+    ScriptedExpert expert(judge, taskPath, options);
     const quovis::Result<std::string> saved = expert.run();
     if (!saved) {
         std::fprintf(stderr, "quovis_demo_expert: %s: %s\n", persona.name.c_str(),

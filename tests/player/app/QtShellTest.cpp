@@ -94,6 +94,27 @@ TEST_F(Dialogs, TheNamesConflictAndTheFailedSaveAnswerWithTheButtonPressed) {
     EXPECT_EQ(questions.askSaveFailed("x"), SaveFailedChoice::Retry);
 }
 
+TEST_F(Dialogs, TheResumeQuestionNamesTheTestAndNeverSetsAnswersAsideByEscape) {
+    const std::pair<const char*, ResumeChoice> cases[] = {
+        {on::resumeButton, ResumeChoice::Resume}, {on::startAgainButton, ResumeChoice::StartAgain}};
+    for (const auto& [button, choice] : cases) {
+        whenModal([button](QWidget* dialog) {
+            auto* box = dynamic_cast<QMessageBox*>(dialog);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), "Kept?");
+            auto* resume = box->findChild<QPushButton*>(on::resumeButton);
+            auto* again = box->findChild<QPushButton*>(on::startAgainButton);
+            ASSERT_TRUE(resume && again);
+            EXPECT_EQ(resume->text(), "Resume at test 3 of 8");
+            EXPECT_EQ(again->text(), "Start again");
+            click(dialog, button);
+        });
+        EXPECT_EQ(questions.askResume("Kept?", "Resume at test 3 of 8"), choice) << button;
+    }
+    whenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    EXPECT_EQ(questions.askResume("Kept?", "Resume at test 3 of 8"), ResumeChoice::Resume);
+}
+
 TEST_F(Dialogs, ConfirmationsAndMessagesCarryThePlayersCaption) {
     for (bool ok : {true, false}) {
         whenModal([ok](QWidget* dialog) {
