@@ -10,6 +10,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/Paths.h"
+#include "common/SessionFile.h"
 #include "player/methods/Journal.h"
 #include "player/methods/StringTable.h"
 #include "tests/player/control/ControlTestSupport.h"
@@ -106,6 +107,43 @@ TEST_F(Resume, AResumedRunSavesWhatAnUninterruptedOneSaves) {
         EXPECT_FALSE(fs::exists(journal));
         fs::remove(result);
     }
+}
+
+// With training before the tests: the journal holds the scored answers only,
+// and a resumed session goes straight to the test it stopped at.
+TEST_F(Resume, TrainingIsNeitherJournalledNorPlayedAgain) {
+    const std::string whole = uninterrupted();
+    FakeClip clip;
+    clip.frames = 10;
+    const std::string first = h.video("t1.avi", clip);
+    const std::string second = h.video("t2.avi", clip);
+    std::ofstream(sessionPathFor(task)) << "training = " << first << "\ntraining = " << second
+                                         << "\n";
+    {
+        TaskPlayer& player = startPlayer(1);
+        ASSERT_TRUE(player.session().inTraining());
+        h.questions.confirms = {false};  // no second training
+        answer(player);                  // the one training pair
+        ASSERT_FALSE(player.session().inTraining());
+        EXPECT_EQ(readFile(journal).find("answered"), std::string::npos)
+            << "training answers are never kept";
+        answer(player);  // the first scored test
+        h.player.reset();
+    }
+    ASSERT_TRUE(fs::exists(journal));
+    TaskPlayer& player = startPlayer(7);
+    h.questions.asked.clear();
+    h.questions.resumes = {ResumeChoice::Resume};
+    ASSERT_TRUE(player.play());
+    ASSERT_EQ(kindsAsked(), std::vector<std::string>{"resume"});
+    EXPECT_NE(h.questions.asked[0].text.find("|Resume at test 2 of " + std::to_string(kTests)),
+              std::string::npos)
+        << h.questions.asked[0].text;
+    EXPECT_FALSE(player.session().inTraining());
+    EXPECT_EQ(player.step(), 1);
+    for (int t = 1; t < kTests; ++t) answer(player);
+    EXPECT_EQ(player.state(), PlayerState::NoTask);
+    EXPECT_EQ(readFile(result), whole);
 }
 
 TEST_F(Resume, TheOfferComesAsSoonAsTheTaskAndTheExpertAreKnown) {
