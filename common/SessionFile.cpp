@@ -68,7 +68,7 @@ std::string minutesText(double minutes) {
     const std::string inSeconds = numberText(minutes * 60);
     if (inSeconds.size() < inMinutes.size() && (minutes * 60) / 60 == minutes)
         return inSeconds + " s";
-    return inMinutes + " minutes";
+    return inMinutes + (minutes == 1 ? " minute" : " minutes");
 }
 
 }  // namespace
@@ -156,9 +156,9 @@ Result<SessionSettings> parseSession(std::string_view text) {
     }
     if (s.breakMinimumMinutes > s.breakLengthMinutes)
         return failure("line " + std::to_string(std::max(breakLengthLine, breakMinimumLine)) +
-                       ": \"break minimum\" (" + numberText(s.breakMinimumMinutes) +
-                       " minutes) is longer than \"break length\" (" +
-                       numberText(s.breakLengthMinutes) + " minutes)");
+                       ": \"break minimum\" (" + minutesText(s.breakMinimumMinutes) +
+                       ") is longer than \"break length\" (" +
+                       minutesText(s.breakLengthMinutes) + ")");
     return s;
 }
 

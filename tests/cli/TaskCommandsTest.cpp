@@ -149,7 +149,7 @@ TEST_F(TaskCommands, BadSessionLinesAreNamedByTheirLineInTheInput) {
         {"\r\ngrey = 50\r\ngrey = 50\r\n", "line 13: \"grey\" is given twice"},
         {"\nextra.avi\n", "line 12: \"extra.avi\" is not a \"key = value\" line"},
         {"\nbreak length = 1\nbreak minimum = 2\n",
-         "line 13: \"break minimum\" (2 minutes) is longer than \"break length\" (1 minutes)"},
+         "line 13: \"break minimum\" (2 minutes) is longer than \"break length\" (1 minute)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.after);

@@ -126,9 +126,9 @@ TEST(SessionFile, BadLinesAreNamed) {
         {"break length = 1441", "line 1: \"break length\" needs a time from 0 to 1440 minutes, not \"1441\""},
         {"session limit = 0 s", "line 1: \"session limit\" needs a time above 0, not \"0 s\""},
         {"break minimum = 2 minutes\nbreak length = 1 minute\n",
-         "line 2: \"break minimum\" (2 minutes) is longer than \"break length\" (1 minutes)"},
+         "line 2: \"break minimum\" (2 minutes) is longer than \"break length\" (1 minute)"},
         {"break length = 1\n# the minimum\nbreak minimum = 90 s\n",
-         "line 3: \"break minimum\" (1.5 minutes) is longer than \"break length\" (1 minutes)"},
+         "line 3: \"break minimum\" (90 s) is longer than \"break length\" (1 minute)"},
         {"break minimum = 6\n",
          "line 1: \"break minimum\" (6 minutes) is longer than \"break length\" (5 minutes)"},
     };

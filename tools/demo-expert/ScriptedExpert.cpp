@@ -212,12 +212,14 @@ void ScriptedExpert::play() {
         return;
     }
     const int step = player.step();
-    playedTest_ = runner->testOfStep(step);
+    const bool training = player.session().inTraining();
     // Training answers are never kept: they are not answered steps.
-    if (player.session().inTraining()) playedTest_.reset();
-    if (*playedTest_ >= 0 && *playedTest_ < runner->plan().testCount())
+    playedTest_ = training ? std::nullopt : std::optional<int>(runner->testOfStep(step));
+    if (playedTest_ && *playedTest_ >= 0 && *playedTest_ < runner->plan().testCount())
         answersBefore_ = runner->plan().results()[std::size_t(*playedTest_)];
-    viewing_ = viewings_[step]++;
+    // The training's steps are counted apart, so that the scored steps are
+    // viewed as in a session without training.
+    viewing_ = (training ? trainingViewings_ : viewings_)[step]++;
     judge_.beginViewing(step, viewing_);
     if (runner->sourceCount() == 2) {
         for (int side = 0; side < 2; ++side)

@@ -95,6 +95,7 @@ private:
     int newNames_ = 0;
     // How often this run has shown each step.
     std::map<int, int> viewings_;
+    std::map<int, int> trainingViewings_;
     int viewing_ = 0;  // of the step played last
     // The test of the step last played and its answers before, until the
     // player is ready again; the steps answered so far.
