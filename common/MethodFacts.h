@@ -54,6 +54,14 @@ struct MethodFacts {
     // The number of tests is the number of videos, whatever the task's test
     // count says.
     bool testCountIsVideoCount;
+    // The task chooses the scale its one grade per test is given on (see
+    // common/RatingScale.h), may show videos twice and hold known-answer
+    // videos, and sets the reliability thresholds counting applies; the
+    // number of tests is every video once and those shown twice once more.
+    bool usesRatingScale;
+    // The task names the hidden reference of each processed video, and
+    // counting adds the differential scores against them.
+    bool hiddenReferences;
     // What the player writes as one answer on a test line.
     MarkScale scale;
     // The result file's column header line.
@@ -68,7 +76,9 @@ struct MethodFacts {
 
     // The coverage a task of this method plays with.
     constexpr TaskCoverage coverageOf(TaskCoverage asked) const {
-        return againstReference ? TaskCoverage::ReferenceToAll : asked;
+        if (againstReference) return TaskCoverage::ReferenceToAll;
+        // A rated video is compared with none: the file's coverage stays 0.
+        return usesRatingScale ? TaskCoverage::AllPairs : asked;
     }
     // Whether two videos share one clock, given the task's flag.
     constexpr bool commonClock(bool averageFramerate) const {
@@ -76,7 +86,7 @@ struct MethodFacts {
     }
 };
 
-constexpr int kMethodCount = 6;
+constexpr int kMethodCount = 8;
 
 namespace methodFactsDetail {
 
@@ -98,6 +108,8 @@ inline constexpr std::array<MethodFacts, kMethodCount> kMethodFacts{{
         .usesSwapFrames = true,
         .votesDuringPlayback = true,
         .testCountIsVideoCount = false,
+        .usesRatingScale = false,
+        .hiddenReferences = false,
         .scale = {0, std::numeric_limits<int32_t>::max()},
         .resultColumns = "video 1, video 2, clicked on video 1, clicked on video 2",
         .reportMethodLine = "Task method, Continuous quality evaluation (KEVCQE)\n",
@@ -124,6 +136,8 @@ inline constexpr std::array<MethodFacts, kMethodCount> kMethodFacts{{
         .usesSwapFrames = false,
         .votesDuringPlayback = false,
         .testCountIsVideoCount = false,
+        .usesRatingScale = false,
+        .hiddenReferences = false,
         .scale = {0, 6},
         .resultColumns = methodFactsDetail::kPairColumns,
         .reportMethodLine = "Task method, Quality evaluation using categorical scale (SCACJ)\n",
@@ -150,6 +164,8 @@ inline constexpr std::array<MethodFacts, kMethodCount> kMethodFacts{{
         .usesSwapFrames = false,
         .votesDuringPlayback = false,
         .testCountIsVideoCount = false,
+        .usesRatingScale = false,
+        .hiddenReferences = false,
         .scale = {1, 5},
         .resultColumns = methodFactsDetail::kSingleColumns,
         .reportMethodLine = "Task method, Double Stimulus Impairment Scale (DSIS)\n",
@@ -175,6 +191,8 @@ inline constexpr std::array<MethodFacts, kMethodCount> kMethodFacts{{
         .usesSwapFrames = false,
         .votesDuringPlayback = false,
         .testCountIsVideoCount = false,
+        .usesRatingScale = false,
+        .hiddenReferences = false,
         .scale = {1, 5},
         .resultColumns = methodFactsDetail::kPairColumns,
         .reportMethodLine =
@@ -202,6 +220,8 @@ inline constexpr std::array<MethodFacts, kMethodCount> kMethodFacts{{
         .usesSwapFrames = false,
         .votesDuringPlayback = false,
         .testCountIsVideoCount = true,
+        .usesRatingScale = false,
+        .hiddenReferences = false,
         .scale = {0, 100},
         .resultColumns = methodFactsDetail::kSingleColumns,
         .reportMethodLine =
@@ -228,6 +248,8 @@ inline constexpr std::array<MethodFacts, kMethodCount> kMethodFacts{{
         .usesSwapFrames = false,
         .votesDuringPlayback = false,
         .testCountIsVideoCount = false,
+        .usesRatingScale = false,
+        .hiddenReferences = false,
         .scale = {1, 5},
         .resultColumns = methodFactsDetail::kPairColumns,
         .reportMethodLine =
@@ -244,6 +266,62 @@ inline constexpr std::array<MethodFacts, kMethodCount> kMethodFacts{{
             "played consequently a given amount of times, one is the reference one, but an "
             "expert is not informed about it.",
     },
+    {
+        .method = TaskMethod::Acr,
+        .name = "ACR",
+        .resultName = "ACR",
+        .playsPairs = false,
+        .againstReference = false,
+        .alwaysCommonClock = true,
+        .usesRepetitions = false,
+        .usesSwapFrames = false,
+        .votesDuringPlayback = false,
+        .testCountIsVideoCount = false,
+        .usesRatingScale = true,
+        .hiddenReferences = false,
+        // The widest of the rating scales; the task's own scale narrows it.
+        .scale = {0, 100},
+        .resultColumns = methodFactsDetail::kSingleColumns,
+        .reportMethodLine = "Task method, Absolute Category Rating (ACR)\n",
+        .reportMethodDescription =
+            "Method description, Videos are shown one at a time in random order, and after "
+            "each one expert grades its quality on an absolute scale.\n",
+        .reportMarkDescription =
+            "Mark description, Original grade belongs to the task's rating scale and is scaled "
+            "to the range 0..10, the higher the better.\n\n",
+        .editorDescription =
+            "Absolute Category Rating (ACR, from ITU-T).\nVideos are shown one at a time, "
+            "after each one expert grades its quality on an absolute scale.",
+    },
+    {
+        .method = TaskMethod::AcrHr,
+        .name = "ACR-HR",
+        .resultName = "ACR-HR",
+        .playsPairs = false,
+        .againstReference = false,
+        .alwaysCommonClock = true,
+        .usesRepetitions = false,
+        .usesSwapFrames = false,
+        .votesDuringPlayback = false,
+        .testCountIsVideoCount = false,
+        .usesRatingScale = true,
+        .hiddenReferences = true,
+        .scale = {0, 100},
+        .resultColumns = methodFactsDetail::kSingleColumns,
+        .reportMethodLine = "Task method, Absolute Category Rating with hidden reference (ACR-HR)\n",
+        .reportMethodDescription =
+            "Method description, Videos are shown one at a time in random order, and after "
+            "each one expert grades its quality on an absolute scale. The reference of each "
+            "processed video is shown among them, but an expert is not informed about it.\n",
+        .reportMarkDescription =
+            "Mark description, Original grade belongs to the task's rating scale and is scaled "
+            "to the range 0..10, the higher the better. Differential scores of the processed "
+            "videos against their hidden references follow in the DMOS section.\n\n",
+        .editorDescription =
+            "Absolute Category Rating with Hidden Reference\n(ACR-HR, from ITU-T).\nAs ACR; "
+            "the reference of each processed video is shown among the tests, but an expert is "
+            "not informed about it.",
+    },
 }};
 
 // The table is indexed by the task file's method numbers.
@@ -258,6 +336,7 @@ static_assert([] {
 inline constexpr std::array<TaskMethod, kMethodCount> kMethodBoxOrder{
     TaskMethod::Dsis,  TaskMethod::DscqsI, TaskMethod::DscqsII,
     TaskMethod::Scacj, TaskMethod::Samviq, TaskMethod::Kevcqe,
+    TaskMethod::Acr,   TaskMethod::AcrHr,
 };
 
 // A method number as a task file stores it, when it names a method.

@@ -14,6 +14,9 @@ void TaskVideo::clear() {
     isReference = false;
     std::memcpy(fourcc, "none", 5);
     path.reset();
+    sourcePath.reset();
+    shownTwice = false;
+    knownAnswer.reset();
 }
 
 Task::Task(VideoPropertiesReader* reader) : reader_(reader) {}
@@ -67,9 +70,15 @@ bool Task::addVideo(const std::optional<std::string>& path, bool makeReference) 
 bool Task::removeVideo(const std::string& path) {
     const int index = indexOf(path);
     if (videoCount_ <= 0 || index < 0) return false;
+    // The path may be the removed entry's own, which the move overwrites.
+    const std::string removed = path;
     std::move(videos_.begin() + index + 1, videos_.begin() + videoCount_, videos_.begin() + index);
     videos_[videoCount_ - 1].clear();
     --videoCount_;
+    // A processed video loses its source with it.
+    for (int i = 0; i < videoCount_; ++i) {
+        if (videos_[i].sourcePath == removed) videos_[i].sourcePath.reset();
+    }
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/RatingScale.h"
+
 namespace quovis {
 
 // The numbers are what a task file stores; common/MethodFacts.h says what
@@ -18,6 +20,8 @@ enum class TaskMethod : int32_t {
     DscqsI = 3,
     Samviq = 4,
     DscqsII = 5,
+    Acr = 6,
+    AcrHr = 7,
 };
 
 enum class TaskCoverage : int32_t {
@@ -62,6 +66,15 @@ struct TaskVideo {
     char fourcc[5] = {'n', 'o', 'n', 'e', '\0'};
     std::optional<std::string> path;
 
+    // The rating methods only. sourcePath: the video (by its path in the
+    // task) this processed video was made from, ACR-HR's hidden reference;
+    // none for a source or in a plain ACR task. shownTwice: the video is
+    // shown once more, never right after its first showing. knownAnswer:
+    // the grades that count as right for a known-answer video.
+    std::optional<std::string> sourcePath;
+    bool shownTwice = false;
+    std::optional<GradeRange> knownAnswer;
+
     // Fields as for a cleared entry; propertiesKnown is left unchanged.
     void clear();
     double framesPerSecond() const { return scale != 0 ? double(rate) / double(scale) : 0.0; }
@@ -89,6 +102,8 @@ public:
     void setName(const std::string& text, std::size_t limit = kTaskManagerTextLimit);
 
     const TaskVideo& video(int index) const { return videos_.at(static_cast<std::size_t>(index)); }
+    // For the rating settings, which leave the path and properties alone.
+    TaskVideo& mutableVideo(int index) { return videos_.at(static_cast<std::size_t>(index)); }
     const std::array<TaskVideo, kMaxTaskVideos>& videos() const { return videos_; }
 
     // Stores the path in entry `index` and, with a reader, reads the video's
@@ -109,6 +124,14 @@ public:
     int32_t maxSwaps = 0;
     TaskMethod method = TaskMethod::Kevcqe;
     TaskCoverage coverage = TaskCoverage::AllPairs;
+
+    // The rating methods only: the scale the expert grades on, and the
+    // reliability thresholds counting applies (0 = not applied): the
+    // largest mean difference between the two grades of the videos shown
+    // twice, and the least share of known-answer viewings graded right.
+    RatingScale ratingScale = RatingScale::Five;
+    double repeatLimit = 0.0;
+    int32_t knownHitPercent = 0;
 
 private:
     std::array<TaskVideo, kMaxTaskVideos> videos_{};

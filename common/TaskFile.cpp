@@ -80,6 +80,8 @@ private:
     }
 
     bool takeSwapList();
+    bool takeRatingSettings();
+    bool takeVideoRating(int video);
 
     // "line 7 (repetitions)": the line takeLine took last, or found missing.
     std::string lineLabel(const char* what) const {
@@ -144,6 +146,7 @@ Result<void> TaskReader::run() {
     if (!takeFlag("rewind", task_.rewindAllowed)) return failure(error_);
     // Methods that always work against a reference ignore what the file says.
     if (facts.againstReference) coverage = 1;
+    if (facts.usesRatingScale) coverage = 0;
     if (facts.alwaysCommonClock) averageFramerate = 1;
     task_.coverage = static_cast<TaskCoverage>(coverage);
     task_.averageFramerate = averageFramerate == 1;
@@ -165,6 +168,7 @@ Result<void> TaskReader::run() {
         }
         if (task_.swapFramesEnabled && !takeSwapList()) return failure(error_);
     }
+    if (facts.usesRatingScale && !takeRatingSettings()) return failure(error_);
 
     std::string_view name;
     if (!takeLine("name", textLimit(), name)) return failure(error_);
@@ -181,7 +185,8 @@ Result<void> TaskReader::run() {
     if (!takeRange("video count", 0, kMaxTaskVideos, videoCount)) return failure(error_);
     if (!takeAtLeast("test count", 0, testCount)) return failure(error_);
     if (rules_ == TaskReadRules::TaskManager) {
-        if (facts.testCountIsVideoCount) testCount = videoCount;
+        // Rating tasks count their tests from the videos' settings below.
+        if (facts.testCountIsVideoCount || facts.usesRatingScale) testCount = videoCount;
         if (videoCount == 0) return failure("the task has no videos");
         if (testCount == 0) return failure("the task has no tests");
     }
@@ -194,7 +199,82 @@ Result<void> TaskReader::run() {
         task_.assignVideo(i, std::string(path), referenceFirst && i == 0);
         task_.setVideoCount(i + 1);
     }
+    if (facts.usesRatingScale) {
+        for (int i = 0; i < videoCount; ++i) {
+            if (!takeVideoRating(i)) return failure(error_);
+        }
+        // Every video once, those shown twice once more, whatever the file says.
+        task_.setTestCount(ratingViewingCount(task_));
+        if (const Result<void> fits = checkRatingSettings(task_); !fits) {
+            return failure(fits.error());
+        }
+    }
     return {};
+}
+
+bool TaskReader::takeRatingSettings() {
+    int32_t scale = 0;
+    if (!takeNumber("rating scale", scale)) return false;
+    const auto named = ratingScaleFromNumber(scale);
+    if (!named) return failWith(lineLabel("rating scale") + ": must be 5, 9, 11 or 0 (continuous)");
+    task_.ratingScale = *named;
+    std::string_view line;
+    if (!takeLine("repeat limit", kNumberLineLimit, line)) return false;
+    const auto limit = repeatLimitFromText(line);
+    if (!limit || *limit < 0.0 || *limit > kMaxRepeatLimit) {
+        return failWith(lineLabel("repeat limit") + ": must be a number from 0 (off) to " +
+                        repeatLimitText(kMaxRepeatLimit));
+    }
+    task_.repeatLimit = *limit;
+    return takeRange("known-answer share", 0, 100, task_.knownHitPercent);
+}
+
+// "source,twice,lowest,highest": the number of the video's hidden reference
+// counted from 1 (0: none), 1 when it is shown twice, and the grades a
+// known-answer video accepts (-1,-1: none).
+bool TaskReader::takeVideoRating(int video) {
+    const char* what = "video rating";
+    std::string_view line;
+    if (!takeLine(what, kNumberLineLimit, line)) return false;
+    int32_t fields[4] = {0, 0, 0, 0};
+    std::size_t start = 0;
+    for (int k = 0; k < 4; ++k) {
+        const std::size_t comma = line.find(',', start);
+        const bool last = k == 3;
+        if (last != (comma == std::string_view::npos)) {
+            return failWith(lineLabel(what) + ": must be four numbers: reference,twice,lowest,highest");
+        }
+        const std::string_view piece =
+            line.substr(start, last ? std::string_view::npos : comma - start);
+        const auto value = scanInt32(piece);
+        if (!value) {
+            return failWith(lineLabel(what) + ": piece " + std::to_string(k + 1) +
+                            " holds no number");
+        }
+        fields[k] = *value;
+        start = comma + 1;
+    }
+    const auto [source, twice, lowest, highest] = fields;
+    if (source < 0 || source > task_.videoCount()) {
+        return failWith(lineLabel(what) + ": the reference must be 0 (none) to " +
+                        std::to_string(task_.videoCount()));
+    }
+    if (source > 0 && !methodFacts(task_.method).hiddenReferences) {
+        return failWith(lineLabel(what) + ": ACR names no reference videos");
+    }
+    if (twice != 0 && twice != 1) return failWith(lineLabel(what) + ": twice must be 0 or 1");
+    const bool noKnownAnswer = lowest == -1 && highest == -1;
+    const GradeRange range = gradeRange(task_.ratingScale);
+    if (!noKnownAnswer && (lowest > highest || !range.holds(lowest) || !range.holds(highest))) {
+        return failWith(lineLabel(what) + ": the known answer must be -1,-1 (none) or grades " +
+                        std::to_string(range.lowest) + " to " + std::to_string(range.highest) +
+                        ", lowest first");
+    }
+    TaskVideo& entry = task_.mutableVideo(video);
+    if (source > 0) entry.sourcePath = task_.pathAt(source - 1);
+    entry.shownTwice = twice == 1;
+    if (!noKnownAnswer) entry.knownAnswer = GradeRange{lowest, highest};
+    return true;
 }
 
 }  // namespace
@@ -274,9 +354,14 @@ std::string composeText(const Task& task) {
             line(list);
         }
     }
+    if (facts.usesRatingScale) {
+        number(static_cast<int32_t>(task.ratingScale));
+        line(repeatLimitText(task.repeatLimit));
+        number(task.knownHitPercent);
+    }
     line(task.name());
     number(task.videoCount());
-    number(task.testCount());
+    number(facts.usesRatingScale ? ratingViewingCount(task) : task.testCount());
 
     // With a reference, it goes first and the others follow in list order.
     int reference = -1;
@@ -288,6 +373,17 @@ std::string composeText(const Task& task) {
     if (reference >= 0) line(task.video(reference).path.value_or(""));
     for (int i = 0; i < task.videoCount(); ++i) {
         if (i != reference) line(task.video(i).path.value_or(""));
+    }
+    if (facts.usesRatingScale) {
+        // Rated videos keep the list's order (no reference moves first).
+        for (int i = 0; i < task.videoCount(); ++i) {
+            const TaskVideo& video = task.video(i);
+            const int source =
+                video.sourcePath && facts.hiddenReferences ? task.indexOf(*video.sourcePath) : -1;
+            const GradeRange known = video.knownAnswer.value_or(GradeRange{-1, -1});
+            line(std::to_string(source + 1) + "," + (video.shownTwice ? "1" : "0") + "," +
+                 std::to_string(known.lowest) + "," + std::to_string(known.highest));
+        }
     }
     return text;
 }

@@ -29,6 +29,7 @@ MethodRunner::MethodRunner(const Task& task, MarkDialogs& dialogs)
       videoCount_(task.videoCount()),
       testCount_(task.testCount()),
       repetitions_(task.repetitions),
+      ratingScale_(task.ratingScale),
       coverage_(facts_.coverageOf(task.coverage)),
       commonClock_(facts_.commonClock(task.averageFramerate)),
       pauseAllowed_(task.pauseAllowed),
@@ -157,6 +158,8 @@ void MethodRunner::writeHeader(std::string& out) const {
     if (facts_.againstReference) {
         headerLine(out, "reference video", videoPath(0).value_or("(null)"));
     }
+    // A rating task's grades mean nothing without the scale they were given on.
+    if (facts_.usesRatingScale) headerLine(out, "rating scale", static_cast<int>(ratingScale_));
     out.append(facts_.resultColumns);
     out.append("\r\n");
 }

@@ -91,6 +91,8 @@ public:
     virtual int visibleAtStart() const { return sourceCount(); }
     virtual bool adjacentLayout() const { return true; }
     bool commonClock() const { return commonClock_; }
+    // The rating methods' scale (the task's; five grades for the others).
+    RatingScale ratingScale() const { return ratingScale_; }
 
     // Texts around a step: the instruction panel before it plays, the
     // caption above the video while it plays (one per window when
@@ -192,6 +194,7 @@ private:
     int videoCount_ = 0;
     int testCount_ = 0;
     int repetitions_ = 0;
+    RatingScale ratingScale_ = RatingScale::Five;
     TaskCoverage coverage_ = TaskCoverage::AllPairs;
     bool commonClock_ = true;
     bool pauseAllowed_ = true;
