@@ -101,6 +101,12 @@ void appendKey(std::string& out, std::string_view key) {
     out += ':';
 }
 
+// The key of an object's member after its first.
+void appendNextKey(std::string& out, std::string_view key) {
+    out += ',';
+    appendKey(out, key);
+}
+
 void appendInterval(std::string& out, double low, double high) {
     out += '[';
     appendNumber(out, low);
@@ -125,11 +131,9 @@ void appendFilms(std::string& out, const std::vector<FilmScore>& films,
         out += '{';
         appendKey(out, "film");
         appendString(out, paths[f]);
-        out += ',';
-        appendKey(out, "score");
+        appendNextKey(out, "score");
         appendNumber(out, films[f].score);
-        out += ',';
-        appendKey(out, "ci95");
+        appendNextKey(out, "ci95");
         appendInterval(out, films[f].ciLow, films[f].ciHigh);
         out += '}';
     }
@@ -147,11 +151,9 @@ std::string ratingModelJson(std::string_view model, const std::vector<FilmScore>
     std::string out = "{";
     appendKey(out, "model");
     appendString(out, model);
-    out += ',';
-    appendKey(out, "films");
+    appendNextKey(out, "films");
     appendFilms(out, films, filmPaths);
-    out += ',';
-    appendKey(out, "experts");
+    appendNextKey(out, "experts");
     out += '[';
     for (std::size_t e = 0; e < experts.size(); ++e) {
         if (e > 0) out += ',';
@@ -171,11 +173,9 @@ std::string p913Json(const P913Result& result, const std::vector<std::string>& f
                      const std::vector<std::string>& expertNames) {
     return ratingModelJson("p913", result.films, result.experts, filmPaths, expertNames,
                            [](std::string& out, const P913Expert& expert) {
-                               out += ',';
-                               appendKey(out, "bias");
+                               appendNextKey(out, "bias");
                                appendNumber(out, expert.bias);
-                               out += ',';
-                               appendKey(out, "rejected");
+                               appendNextKey(out, "rejected");
                                out += expert.rejected ? "true" : "false";
                            });
 }
@@ -184,17 +184,13 @@ std::string mleJson(const MleResult& result, const std::vector<std::string>& fil
                     const std::vector<std::string>& expertNames) {
     return ratingModelJson("mle", result.films, result.experts, filmPaths, expertNames,
                            [](std::string& out, const MleExpert& expert) {
-                               out += ',';
-                               appendKey(out, "bias");
+                               appendNextKey(out, "bias");
                                appendNumber(out, expert.bias);
-                               out += ',';
-                               appendKey(out, "bias_ci95");
+                               appendNextKey(out, "bias_ci95");
                                appendInterval(out, expert.biasCiLow, expert.biasCiHigh);
-                               out += ',';
-                               appendKey(out, "inconsistency");
+                               appendNextKey(out, "inconsistency");
                                appendNumber(out, expert.inconsistency);
-                               out += ',';
-                               appendKey(out, "inconsistency_ci95");
+                               appendNextKey(out, "inconsistency_ci95");
                                appendInterval(out, expert.inconsistencyCiLow,
                                               expert.inconsistencyCiHigh);
                            });
@@ -205,11 +201,9 @@ std::string pairsJson(const BradleyTerryResult& bradleyTerry, const ThurstoneRes
     std::string out = "{";
     appendKey(out, "model");
     appendString(out, "pairs");
-    out += ',';
-    appendKey(out, "bradley-terry");
+    appendNextKey(out, "bradley-terry");
     appendFilms(out, bradleyTerry.films, filmPaths);
-    out += ',';
-    appendKey(out, "thurstone");
+    appendNextKey(out, "thurstone");
     appendFilms(out, thurstone.films, filmPaths);
     out += '}';
     return out;
