@@ -164,6 +164,26 @@ std::vector<std::size_t> comparedFilms(const WinMatrix& wins) {
     return films;
 }
 
+// Whether every film of the list reaches every other following the wins
+// from winner to loser (forward) or from loser to winner (backward).
+bool allReached(const WinMatrix& wins, const std::vector<std::size_t>& films, bool forward) {
+    std::vector<bool> reached(films.size(), false);
+    std::vector<std::size_t> stack{0};
+    reached[0] = true;
+    while (!stack.empty()) {
+        const std::size_t a = stack.back();
+        stack.pop_back();
+        for (std::size_t b = 0; b < films.size(); ++b) {
+            const double w = forward ? wins[films[a]][films[b]] : wins[films[b]][films[a]];
+            if (!reached[b] && a != b && w > 0.0) {
+                reached[b] = true;
+                stack.push_back(b);
+            }
+        }
+    }
+    return std::find(reached.begin(), reached.end(), false) == reached.end();
+}
+
 // The standard deviations of a scale's values from their information
 // matrix (k x k, row-major) under one linear constraint on the values: the
 // diagonal of the inverse of the information bordered by the constraint's
@@ -408,6 +428,12 @@ double comparisonFromScalePosition(int position) {
     return static_cast<double>(position) - 3.0;
 }
 
+bool winsTieTheScale(const WinMatrix& wins) {
+    const std::vector<std::size_t> films = comparedFilms(wins);
+    if (films.empty()) return true;
+    return allReached(wins, films, true) && allReached(wins, films, false);
+}
+
 BradleyTerryResult fitBradleyTerry(const WinMatrix& wins) {
     const std::vector<std::size_t> films = comparedFilms(wins);
     const std::size_t k = films.size();
@@ -424,6 +450,7 @@ BradleyTerryResult fitBradleyTerry(const WinMatrix& wins) {
         }
     }
 
+    const bool bounded = winsTieTheScale(wins);
     std::vector<double> p(k, k == 0 ? 0.0 : 1.0 / static_cast<double>(k));
     std::vector<double> next(k);
     while (k > 0 && result.passes < kPairsMaxPasses) {
@@ -441,7 +468,7 @@ BradleyTerryResult fitBradleyTerry(const WinMatrix& wins) {
         const double step = std::sqrt(squaredDistance(p, next));
         p.swap(next);
         if (step < kPairsTolerance) {
-            result.converged = true;
+            result.converged = bounded;
             break;
         }
     }
@@ -501,6 +528,7 @@ ThurstoneResult fitThurstone(const WinMatrix& wins) {
     std::vector<double> step(n);
     std::vector<double> trial(k);
     double likelihood = thurstoneLogLikelihood(wins, films, v);
+    const bool bounded = winsTieTheScale(wins);
     while (k > 0 && result.passes < kThurstoneMaxSteps) {
         ++result.passes;
         derivatives();
@@ -534,7 +562,7 @@ ThurstoneResult fitThurstone(const WinMatrix& wins) {
             }
         }
         if (!moved || moveNorm < kPairsTolerance) {
-            result.converged = true;
+            result.converged = bounded;
             break;
         }
     }

@@ -119,6 +119,13 @@ WinMatrix winsFromComparisons(std::size_t filmCount, const std::vector<PairCompa
 // the first (left) film, so the signed value is position - 3.
 double comparisonFromScalePosition(int position);
 
+// Whether the wins give the scales a finite maximum: every compared film
+// has beaten every other compared film, directly or through a chain of
+// wins (the wins' graph is strongly connected). Otherwise some films always
+// win against the rest, their scale runs away, and the fits below end
+// without converging.
+bool winsTieTheScale(const WinMatrix& wins);
+
 struct BradleyTerryResult {
     std::vector<double> strengths;  // p, summing to 1
     std::vector<FilmScore> films;   // log p centred to mean 0

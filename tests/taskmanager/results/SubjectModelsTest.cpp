@@ -458,9 +458,30 @@ TEST(Pairs, FilmsWithoutComparisonsAreLeftOut) {
     EXPECT_THROW(fitThurstone({{0, 1}, {1}}), std::invalid_argument);
 }
 
-TEST(Pairs, AFilmThatAlwaysWinsHasNoFiniteThurstoneScale) {
-    const ThurstoneResult th = fitThurstone({{0, 4}, {0, 0}});
-    EXPECT_FALSE(th.converged);
+TEST(Pairs, ScalesWithoutAFiniteMaximumDoNotConverge) {
+    struct Case {
+        const char* name;
+        WinMatrix wins;
+        bool tied;
+    };
+    const Case cases[] = {
+        {"one film always wins", {{0, 2, 2}, {0, 0, 1}, {0, 1, 0}}, false},
+        {"two films never lose to the other two",
+         {{0, 1, 3, 1}, {1, 0, 1, 2}, {0, 0, 0, 1}, {0, 0, 1, 0}},
+         false},
+        {"a cycle of wins", {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, true},
+        {"a tie joins two films, the third never wins", {{0, 0.5, 3}, {0.5, 0, 2}, {0, 0, 0}}, false},
+        {"an uncompared film is left out", {{0, 2, 0}, {1, 0, 0}, {0, 0, 0}}, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(winsTieTheScale(c.wins), c.tied) << c.name;
+        EXPECT_EQ(fitBradleyTerry(c.wins).converged, c.tied) << c.name;
+        EXPECT_EQ(fitThurstone(c.wins).converged, c.tied) << c.name;
+    }
+    // A film that never wins has strength 0: no finite score.
+    const BradleyTerryResult bt = fitBradleyTerry({{0, 4}, {0, 0}});
+    EXPECT_EQ(bt.strengths[1], 0.0);
+    EXPECT_TRUE(std::isinf(bt.films[1].score));
 }
 
 // ---------------------------------------------------------------------------
