@@ -29,8 +29,9 @@ int main(int argc, char** argv) {
     const int pairFilms = argc > 3 ? std::atoi(argv[3]) : 100;
     const int pairExperts = argc > 4 ? std::atoi(argv[4]) : 20;
     if (experts < 1 || films < 1 || pairFilms < 2 || pairExperts < 1) {
-        std::fprintf(stderr, "usage: bench_subject_models [experts] [films] [pair films] "
-                             "[pair experts]\n");
+        std::fprintf(stderr,
+                     "usage: bench_subject_models [experts] [films] [pair films] "
+                     "[pair experts]\n");
         return 2;
     }
     std::mt19937 random(2026);
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
             for (int j = i + 1; j < pairFilms; ++j) {
                 const double lean = strength[static_cast<std::size_t>(i)] -
                                     strength[static_cast<std::size_t>(j)] + noise(random);
-                const int position = static_cast<int>(std::lround(3.0 + std::max(-3.0, std::min(3.0, lean))));
+                const int position =
+                    static_cast<int>(std::lround(3.0 + std::max(-3.0, std::min(3.0, lean))));
                 comparisons.push_back({static_cast<std::size_t>(i), static_cast<std::size_t>(j),
                                        quovis::comparisonFromScalePosition(position)});
             }
@@ -84,8 +86,9 @@ int main(int argc, char** argv) {
     quovis::WinMatrix wins;
     quovis::BradleyTerryResult bt;
     quovis::ThurstoneResult thurstone;
-    const double winSeconds = secondsOf(
-        [&] { wins = quovis::winsFromComparisons(static_cast<std::size_t>(pairFilms), comparisons); });
+    const double winSeconds = secondsOf([&] {
+        wins = quovis::winsFromComparisons(static_cast<std::size_t>(pairFilms), comparisons);
+    });
     const double btSeconds = secondsOf([&] { bt = quovis::fitBradleyTerry(wins); });
     const double thurstoneSeconds = secondsOf([&] { thurstone = quovis::fitThurstone(wins); });
     std::printf("%d films, %d experts comparing every pair (%zu comparisons)\n", pairFilms,

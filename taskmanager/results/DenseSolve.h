@@ -11,7 +11,7 @@ struct LuFactors {
     std::vector<double> lu;           // L below the diagonal (unit diagonal), U on and above
     std::vector<std::size_t> pivots;  // row swapped with row i at step i
     std::size_t size = 0;
-    bool regular = false;             // false when a pivot vanished
+    bool regular = false;  // false when a pivot vanished
 };
 
 // Factorises the n x n matrix. A pivot smaller than 1e-13 times the

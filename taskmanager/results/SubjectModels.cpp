@@ -489,8 +489,8 @@ BradleyTerryResult fitBradleyTerry(const WinMatrix& wins) {
     }
     // The strengths are normalised to sum 1: in log p that constraint's
     // gradient is p itself.
-    result.films = centredScores(wins.size(), films, logStrength,
-                                 borderedStandardErrors(information, p));
+    result.films =
+        centredScores(wins.size(), films, logStrength, borderedStandardErrors(information, p));
     return result;
 }
 

@@ -111,7 +111,8 @@ struct PairComparison {
 
 // The wins of a list of comparisons over filmCount films. Comparisons of a
 // film with itself or naming a film out of range are left out.
-WinMatrix winsFromComparisons(std::size_t filmCount, const std::vector<PairComparison>& comparisons);
+WinMatrix winsFromComparisons(std::size_t filmCount,
+                              const std::vector<PairComparison>& comparisons);
 
 // A comparison method's result value as a signed comparison: the result
 // file keeps the position 0..6 on the comparison scale as the first film's

@@ -86,12 +86,10 @@ TEST(ChiSquaredQuantile, MatchesTabledValues) {
     };
     // Tabled quantiles, and the closed form -2 ln(1 - p) for two degrees.
     const Case cases[] = {
-        {0.975, 1, 5.023886187},     {0.025, 1, 0.0009820691171},
-        {0.975, 10, 20.48317735},    {0.025, 10, 3.246972780},
-        {0.975, 100, 129.5611972},   {0.025, 100, 74.22192747},
-        {0.95, 2, -2.0 * std::log(0.05)}, {0.5, 2, 2.0 * std::log(2.0)},
-        {0.99, 5, 15.08627247},      {0.01, 5, 0.5542980767},
-        {0.975, 1000, 1089.530913},  {0.025, 1000, 914.2571538},
+        {0.975, 1, 5.023886187},          {0.025, 1, 0.0009820691171},   {0.975, 10, 20.48317735},
+        {0.025, 10, 3.246972780},         {0.975, 100, 129.5611972},     {0.025, 100, 74.22192747},
+        {0.95, 2, -2.0 * std::log(0.05)}, {0.5, 2, 2.0 * std::log(2.0)}, {0.99, 5, 15.08627247},
+        {0.01, 5, 0.5542980767},          {0.975, 1000, 1089.530913},    {0.025, 1000, 914.2571538},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(chiSquaredQuantile(c.probability, c.freedom), c.expected, 1e-8 * c.expected)
@@ -470,7 +468,9 @@ TEST(Pairs, ScalesWithoutAFiniteMaximumDoNotConverge) {
          {{0, 1, 3, 1}, {1, 0, 1, 2}, {0, 0, 0, 1}, {0, 0, 1, 0}},
          false},
         {"a cycle of wins", {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, true},
-        {"a tie joins two films, the third never wins", {{0, 0.5, 3}, {0.5, 0, 2}, {0, 0, 0}}, false},
+        {"a tie joins two films, the third never wins",
+         {{0, 0.5, 3}, {0.5, 0, 2}, {0, 0, 0}},
+         false},
         {"an uncompared film is left out", {{0, 2, 0}, {1, 0, 0}, {0, 0, 0}}, true},
     };
     for (const Case& c : cases) {
@@ -554,8 +554,8 @@ TEST(SubjectModelsJson, PythonParsesEveryModelsLine) {
         << p913Json(fitP913(marks), films, experts) << "\n"
         << mleJson(fitMle(marks), films, experts) << "\n"
         << pairsJson(fitBradleyTerry(wins), fitThurstone(wins), films) << "\n";
-    EXPECT_EQ(std::system(("python3 -m json.tool --json-lines '" + models + "' > /dev/null").c_str()),
-              0)
+    EXPECT_EQ(
+        std::system(("python3 -m json.tool --json-lines '" + models + "' > /dev/null").c_str()), 0)
         << testing::readFile(models);
     // Every line is one object of its shape, and names read back as given.
     const std::string check = folder.file("check.py");
