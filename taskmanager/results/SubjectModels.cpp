@@ -28,8 +28,8 @@ constexpr double kSymmetryLimit = 0.3;
 constexpr double kChiSquaredUpper = 0.975;
 constexpr double kChiSquaredLower = 0.025;
 
-// A running sum and count, for means.
-struct Moments {
+// A running sum and count, for a mean.
+struct RunningMean {
     double sum = 0.0;
     std::size_t count = 0;
 
@@ -60,7 +60,7 @@ FilmScore scoreWithHalfWidth(double score, double halfWidth) {
 std::vector<double> filmMeans(const RatingMatrix& marks) {
     std::vector<double> means(marks.filmCount(), kNan);
     for (std::size_t f = 0; f < marks.filmCount(); ++f) {
-        Moments m;
+        RunningMean m;
         for (std::size_t e = 0; e < marks.expertCount(); ++e) {
             if (marks.hasMark(f, e)) m.add(marks.markOrNan(f, e));
         }
@@ -72,7 +72,7 @@ std::vector<double> filmMeans(const RatingMatrix& marks) {
 // Each expert's mean over its films of (mark - score), NaN for an expert
 // without marks.
 std::vector<double> expertOffsets(const RatingMatrix& marks, const std::vector<double>& scores) {
-    std::vector<Moments> offsets(marks.expertCount());
+    std::vector<RunningMean> offsets(marks.expertCount());
     for (std::size_t f = 0; f < marks.filmCount(); ++f) {
         for (std::size_t e = 0; e < marks.expertCount(); ++e) {
             if (marks.hasMark(f, e)) offsets[e].add(marks.markOrNan(f, e) - scores[f]);
@@ -216,7 +216,7 @@ std::vector<double> borderedStandardErrors(const std::vector<double>& informatio
 std::vector<FilmScore> centredScores(std::size_t filmCount, const std::vector<std::size_t>& films,
                                      const std::vector<double>& values,
                                      const std::vector<double>& errors) {
-    Moments finite;
+    RunningMean finite;
     for (double v : values) {
         if (std::isfinite(v)) finite.add(v);
     }
@@ -297,7 +297,7 @@ P913Result fitP913(const RatingMatrix& marks) {
 
     result.films.resize(films);
     for (std::size_t f = 0; f < films; ++f) {
-        Moments m;
+        RunningMean m;
         for (std::size_t e = 0; e < experts; ++e) {
             if (marks.hasMark(f, e) && !result.experts[e].rejected) {
                 m.add(marks.markOrNan(f, e) - biases[e]);
@@ -370,7 +370,7 @@ MleResult fitMle(const RatingMatrix& marks) {
         }
     }
 
-    Moments biasMean;
+    RunningMean biasMean;
     for (double b : bias) {
         if (std::isfinite(b)) biasMean.add(b);
     }

@@ -69,6 +69,9 @@ struct P913Result {
 // 0.3 limits; if every expert would go, none does) and each film's score is
 // the mean of the kept experts' bias-removed marks with the interval
 // +- 1.95996 s / sqrt(n). Biases are given for every expert, kept or not.
+// An expert's share of marks outside the spread is over the films it
+// marked; a film whose bias-removed marks are all alike takes no part in the
+// screening. A film with one kept mark has no interval (NaN).
 P913Result fitP913(const RatingMatrix& marks);
 
 struct MleExpert {
