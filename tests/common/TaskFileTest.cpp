@@ -221,7 +221,7 @@ TEST_F(TaskFileTest, EveryBrokenRuleIsRefusedWithItsReason) {
     const std::string longPath(700, 'p');
     const std::vector<Refusal> cases = {
         {"version 98", withLine(kevText(), 1, "98"), true, true, "version"},
-        {"method 6", withLine(kevText(), 2, "6"), true, true, "method"},
+        {"method 8", withLine(kevText(), 2, "8"), true, true, "(method): must be 0 to 7"},
         {"method -1", withLine(kevText(), 2, "-1"), true, true, "method"},
         {"coverage 2", withLine(kevText(), 3, "2"), true, true, "coverage"},
         {"average framerate 2", withLine(kevText(), 4, "2"), true, true, "average framerate"},

@@ -95,6 +95,11 @@ TaskFileBuilder& TaskFileBuilder::videos(const std::vector<std::string>& paths) 
     for (std::size_t i = 0; i < paths.size(); ++i)
         task_.assignVideo(int(i), paths[i], referenceFirst && i == 0);
     task_.setVideoCount(int32_t(paths.size()));
+    // With hidden references, the first video is the source of the others.
+    if (methodFacts(task_.method).hiddenReferences) {
+        for (std::size_t i = 1; i < paths.size(); ++i)
+            task_.mutableVideo(int(i)).sourcePath = paths[0];
+    }
     return *this;
 }
 

@@ -34,7 +34,8 @@ public:
     TaskFileBuilder& swapFrames(const std::vector<int32_t>& frames);
     TaskFileBuilder& swapLimits(int32_t maxSwaps, int32_t minSwapDistance);
     // The paths in file order; with reference-to-all coverage the first is
-    // the reference. The same path may come twice.
+    // the reference, with hidden references the first is the source of the
+    // others. The same path may come twice.
     TaskFileBuilder& videos(const std::vector<std::string>& paths);
     TaskFileBuilder& testCount(int32_t count);
 
