@@ -16,6 +16,7 @@
 
 #include "common/MethodFacts.h"
 #include "desktop/QtText.h"
+#include "taskmanager/app/NamedWidget.h"
 #include "taskmanager/app/TaskManagerObjectNames.h"
 #include "taskmanager/app/TaskManagerTexts.h"
 
@@ -26,12 +27,6 @@ namespace {
 namespace names = taskManagerNames;
 namespace texts = taskManagerTexts;
 using texts::text;
-
-template <class Widget>
-Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // The scale box's order: the category scales from the fewest grades, then
 // the slider.

@@ -30,6 +30,7 @@
 #include "taskmanager/app/FrameCounter.h"
 #include "taskmanager/app/HelpAbout.h"
 #include "taskmanager/app/TaskFileList.h"
+#include "taskmanager/app/NamedWidget.h"
 #include "taskmanager/app/TaskManagerObjectNames.h"
 #include "taskmanager/app/TaskManagerTexts.h"
 #include "taskmanager/editor/EditorRules.h"
@@ -87,12 +88,6 @@ QIcon programIcon() {
     const QPointF play[] = {{20, 9}, {28, 16}, {20, 23}};
     painter.drawPolygon(play, 3);
     return QIcon(picture);
-}
-
-template <class Widget>
-Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 QLabel* valueLabel(const char* name) {

@@ -28,16 +28,11 @@ namespace quovis {
 namespace {
 
 namespace tn = taskManagerNames;
+using testing::child;
 using testing::clipCopies;
+using testing::finish;
 using testing::ModalScript;
 using testing::ScratchFolder;
-
-template <class T>
-T* child(QWidget* parent, const char* name) {
-    T* found = parent->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
 
 // One row of the dialog's table.
 struct RowControls {
@@ -206,20 +201,8 @@ bool isRatingDialog(QWidget* w) {
     return w->objectName() == QLatin1String(tn::ratingDialog);
 }
 
-void finish(QWidget* dialog, QDialogButtonBox::StandardButton which) {
-    dialog->findChild<QDialogButtonBox*>()->button(which)->click();
-}
-
 class RatingWindowTest : public testing::EditorWindowTest {
 protected:
-    bool saveAs(const std::string& path) {
-        chooser.saves.push_back(QString::fromStdString(path));
-        return window->saveTask();
-    }
-    bool open(const std::string& path) {
-        chooser.opens.push_back(QString::fromStdString(path));
-        return window->openTask();
-    }
     // Runs the Rating dialog from its button with what the organiser does in it.
     void editRating(std::function<void(QWidget*)> answer) {
         ModalScript script;
