@@ -126,11 +126,15 @@ RatingDialog::RatingDialog(const Task& task, QWidget* parent)
         updateRow(row);
     }
     table_->setColumnHidden(ReferenceColumn, !methodFacts(task_.method).hiddenReferences);
+    // The rows' texts carry the videos' numbers.
+    table_->verticalHeader()->hide();
+    refreshReferenceChoices();
     table_->resizeColumnsToContents();
     table_->horizontalHeader()->setStretchLastSection(false);
+    // The names and the references share the width the check boxes leave.
     table_->horizontalHeader()->setSectionResizeMode(VideoColumn, QHeaderView::Stretch);
+    table_->horizontalHeader()->setSectionResizeMode(ReferenceColumn, QHeaderView::Stretch);
     layout->addWidget(table_, 1);
-    refreshReferenceChoices();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     layout->addWidget(buttons);
