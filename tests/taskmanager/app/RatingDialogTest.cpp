@@ -21,6 +21,7 @@
 
 #include "common/TaskFile.h"
 #include "taskmanager/app/RatingDialog.h"
+#include "taskmanager/app/TaskFileList.h"
 #include "tests/support/ModalScript.h"
 #include "tests/taskmanager/app/WindowTestSupport.h"
 
@@ -286,6 +287,19 @@ TEST_F(RatingWindowTest, AnAcrHrTaskIsSetSavedAndOpenedAgain) {
     // OK on what is there is no edit.
     editRating([](QWidget* dialog) { finish(dialog, QDialogButtonBox::Ok); });
     EXPECT_FALSE(window->isModified());
+}
+
+TEST_F(RatingWindowTest, TheReferenceOfAnotherMethodIsNotShownAndComesBack) {
+    add(clips);
+    find<TaskFileList>(tn::fileList)->selectRow(1);
+    window->setSelectedAsReference();
+    auto* list = find<TaskFileList>(tn::fileList);
+    ASSERT_TRUE(list->drawnAsReference(1));
+    chooseMethod("ACR");
+    EXPECT_FALSE(list->drawnAsReference(1));
+    EXPECT_FALSE(find<QPushButton>(tn::setReferenceButton)->isEnabled());
+    chooseMethod("DSIS");
+    EXPECT_TRUE(list->drawnAsReference(1));
 }
 
 TEST_F(RatingWindowTest, ARefusedSettingNeverReachesAFile) {
