@@ -82,6 +82,8 @@ QString editorNoticeText(const EditorNotice& notice) {
             return text(texts::repetitionsZero);
         case EditorMessage::NoReference:
             return text(texts::noReference);
+        case EditorMessage::RatingSettingsRefused:
+            return text(texts::ratingSettingsRefused).arg(path(0));
         case EditorMessage::DifferentFrameSizes:
             return text(swapTexts::differentFrameSizes) + QLatin1Char('\n') +
                    text(swapTexts::differentFrameSizeNamed).arg(path(0), arg(1), path(2), arg(3));

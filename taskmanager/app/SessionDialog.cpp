@@ -15,6 +15,7 @@
 
 #include "desktop/QtText.h"
 #include "taskmanager/app/FileChoosers.h"
+#include "taskmanager/app/NamedWidget.h"
 #include "taskmanager/app/TaskManagerObjectNames.h"
 #include "taskmanager/app/TaskManagerTexts.h"
 
@@ -25,12 +26,6 @@ namespace {
 namespace names = taskManagerNames;
 namespace texts = taskManagerTexts;
 using texts::text;
-
-template <class Widget>
-Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // A time or level box over the session file's range.
 QDoubleSpinBox* timeBox(const char* name, double minimum, double maximum, const char* suffix) {

@@ -96,8 +96,9 @@ void TaskFileList::rebuild(const Task& task) {
     ++programmaticChanges_;
     const int noted = selectedRow();
     clear();
+    // A rating task has none: ACR-HR's hidden references are its own settings.
     const bool referenceShown =
-        task.coverage == TaskCoverage::ReferenceToAll || methodFacts(task.method).againstReference;
+        methodFacts(task.method).coverageOf(task.coverage) == TaskCoverage::ReferenceToAll;
     for (int i = 0; i < task.videoCount(); ++i) {
         const std::string path = task.pathAt(i).value_or("");
         auto* item = new QListWidgetItem(pathToQString(path));

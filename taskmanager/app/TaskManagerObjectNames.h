@@ -85,6 +85,17 @@ inline constexpr char breakLengthSpin[] = "breakLengthSpin";
 inline constexpr char breakMinimumSpin[] = "breakMinimumSpin";
 inline constexpr char sessionLimitSpin[] = "sessionLimitSpin";
 
+// The rating settings: the window's button, menu item and summary, and the
+// Rating dialog's controls.
+inline constexpr char ratingButton[] = "ratingButton";
+inline constexpr char ratingAction[] = "ratingAction";
+inline constexpr char ratingSummaryLabel[] = "ratingSummaryLabel";
+inline constexpr char ratingDialog[] = "ratingDialog";
+inline constexpr char ratingScaleBox[] = "ratingScaleBox";
+inline constexpr char repeatLimitSpin[] = "repeatLimitSpin";
+inline constexpr char knownShareSpin[] = "knownShareSpin";
+inline constexpr char ratingTable[] = "ratingTable";
+
 // The Qt file dialogs of the window.
 inline constexpr char videoFileDialog[] = "videoFileDialog";
 inline constexpr char taskFileDialog[] = "taskFileDialog";

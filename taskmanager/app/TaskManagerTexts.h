@@ -164,6 +164,42 @@ inline constexpr char sessionLengthTip[] =
 // %1: how many videos.
 inline constexpr char unknownLengthTip[] = "The length of %1 video(s) is unknown and not counted.";
 
+// The rating settings of ACR and ACR-HR.
+inline constexpr char ratingMenuItem[] = "Rating...";
+inline constexpr char ratingButton[] = "Rating...";
+inline constexpr char ratingButtonTip[] =
+    "The rating scale, the videos shown twice, the known-answer videos and, for ACR-HR, the "
+    "hidden reference of each processed video";
+inline constexpr char ratingDialogTitle[] = "Rating";
+inline constexpr char ratingScale[] = "Rating scale:";
+inline constexpr char repeatLimit[] = "Repeat limit:";
+inline constexpr char repeatLimitTip[] =
+    "An expert whose grades of the videos shown twice differ by more than this on average "
+    "(in grades of the scale) is left out of the count. 0: off.";
+inline constexpr char knownShare[] = "Known answers right at least:";
+inline constexpr char knownShareTip[] =
+    "An expert who grades a smaller share of the known-answer viewings inside their range is "
+    "left out of the count. 0: off.";
+inline constexpr char ratingOff[] = "off";
+inline constexpr char gradesSuffix[] = " grades";
+inline constexpr char shareSuffix[] = " %";
+inline constexpr char videoColumn[] = "Video";
+inline constexpr char referenceColumn[] = "Reference";
+inline constexpr char shownTwiceColumn[] = "Shown twice";
+inline constexpr char knownAnswerColumn[] = "Known answer";
+inline constexpr char lowestColumn[] = "Lowest";
+inline constexpr char highestColumn[] = "Highest";
+inline constexpr char sourceChoice[] = "(source)";
+inline constexpr char referenceTip[] =
+    "The source this processed video was made from, shown among the tests as a hidden "
+    "reference. A source itself names none.";
+// %1: the scale's name, %2: the videos shown twice, %3: the known-answer videos.
+inline constexpr char ratingSummary[] = "Rating: %1, %2 shown twice, %3 known answer(s)";
+// %1: the processed videos with a reference.
+inline constexpr char ratingSummaryProcessed[] = ", %1 processed";
+// %1: what is wrong, naming the video.
+inline constexpr char ratingSettingsRefused[] = "The rating settings cannot be saved: %1.";
+
 inline QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }

@@ -30,6 +30,7 @@
 #include "taskmanager/app/FrameCounter.h"
 #include "taskmanager/app/HelpAbout.h"
 #include "taskmanager/app/TaskFileList.h"
+#include "taskmanager/app/NamedWidget.h"
 #include "taskmanager/app/TaskManagerObjectNames.h"
 #include "taskmanager/app/TaskManagerTexts.h"
 #include "taskmanager/editor/EditorRules.h"
@@ -87,12 +88,6 @@ QIcon programIcon() {
     const QPointF play[] = {{20, 9}, {28, 16}, {20, 23}};
     painter.drawPolygon(play, 3);
     return QIcon(picture);
-}
-
-template <class Widget>
-Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 QLabel* valueLabel(const char* name) {
@@ -229,6 +224,12 @@ void TaskManagerWindow::buildControls() {
     methodLayout->addWidget(repetitionsEdit_, 0, 2);
     methodLayout->addWidget(methodDescription_, 1, 0, 1, 3);
     methodLayout->setRowStretch(1, 1);
+    ratingButton_ = named(new QPushButton(text(texts::ratingButton)), names::ratingButton);
+    ratingButton_->setEnabled(false);
+    ratingSummaryLabel_ = named(new QLabel, names::ratingSummaryLabel);
+    ratingSummaryLabel_->setWordWrap(true);
+    methodLayout->addWidget(ratingButton_, 2, 0);
+    methodLayout->addWidget(ratingSummaryLabel_, 2, 1, 1, 2);
     lowerRow->addWidget(methodStep, 3);
 
     // Steps 3 and 4: options and coverage.
@@ -294,6 +295,10 @@ void TaskManagerWindow::buildMenus() {
     QAction* session = file->addAction(text(texts::sessionMenuItem));
     session->setObjectName(names::sessionAction);
     connect(session, &QAction::triggered, this, &TaskManagerWindow::editSession);
+    ratingAction_ = file->addAction(text(texts::ratingMenuItem));
+    ratingAction_->setObjectName(names::ratingAction);
+    ratingAction_->setEnabled(false);
+    connect(ratingAction_, &QAction::triggered, this, &TaskManagerWindow::editRating);
     QAction* exit = file->addAction(text(texts::exit));
     exit->setObjectName(names::exitAction);
     connect(exit, &QAction::triggered, this, &TaskManagerWindow::exitProgram);
@@ -349,6 +354,7 @@ void TaskManagerWindow::connectControls() {
         showSessionLength();
     });
     connect(sessionButton_, &QPushButton::clicked, this, &TaskManagerWindow::editSession);
+    connect(ratingButton_, &QPushButton::clicked, this, &TaskManagerWindow::editRating);
     connect(testCountSlider_, &QSlider::valueChanged, this, [this](int position) {
         showTestCount(position);
         markEdited();
@@ -396,6 +402,7 @@ void TaskManagerWindow::setToolTips() {
     setReferenceButton_->setToolTip(text(texts::setReferenceTip));
     countResultsButton_->setToolTip(text(texts::countResultsTip));
     sessionButton_->setToolTip(text(texts::sessionButtonTip));
+    ratingButton_->setToolTip(text(texts::ratingButtonTip));
 }
 
 void TaskManagerWindow::updateEnabling(int n) {
@@ -416,6 +423,9 @@ void TaskManagerWindow::updateEnabling(int n) {
     repetitionsEdit_->setEnabled(enabling.repetitions);
     swapFramesBox_->setEnabled(enabling.swapFrames);
     setReferenceButton_->setEnabled(enabling.setReference);
+    ratingButton_->setEnabled(enabling.rating);
+    ratingAction_->setEnabled(enabling.rating);
+    showRatingSummary();
     if (n < 2) {
         testCountLabel_->setText(QStringLiteral("0"));
         showSessionLength();
@@ -426,9 +436,17 @@ void TaskManagerWindow::updateEnabling(int n) {
         referenceToAllButton_->setChecked(true);
         allPairsButton_->setChecked(false);
     }
-    const TestCountRange range = testCountRange(n, task_.coverage);
-    testCountSlider_->setRange(range.minimum, range.maximum);
-    if (methodFacts(task_.method).testCountIsVideoCount) testCountSlider_->setValue(n);
+    const MethodFacts& facts = methodFacts(task_.method);
+    if (facts.usesRatingScale) {
+        // Every video once and those shown twice once more: the one count
+        // the slider may show.
+        const int viewings = ratingViewingCount(task_);
+        testCountSlider_->setRange(viewings, viewings);
+    } else {
+        const TestCountRange range = testCountRange(n, task_.coverage);
+        testCountSlider_->setRange(range.minimum, range.maximum);
+    }
+    if (facts.testCountIsVideoCount) testCountSlider_->setValue(n);
     showTestCount(testCountSlider_->value());
     --settingControls_;
 }

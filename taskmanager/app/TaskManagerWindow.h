@@ -15,7 +15,8 @@
 // by a successful save or open, since it counts the task file as last saved
 // or opened. The task's session settings (taskmanager/editor/TaskSession.h)
 // are kept with it: changing them is an edit like any other
-// (TaskManagerWindow_Session.cpp).
+// (TaskManagerWindow_Session.cpp), and so is changing the rating settings of
+// an ACR or ACR-HR task (TaskManagerWindow_Rating.cpp).
 
 #include <QMainWindow>
 #include <QString>
@@ -35,6 +36,7 @@
 #include "taskmanager/probe/AviPropertiesReader.h"
 
 class QAbstractButton;
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -91,6 +93,9 @@ public:
     // "Session...": the session settings of the task in their dialog.
     void editSession();
     const SessionSettings& sessionSettings() const { return session_.settings(); }
+    // "Rating...": the rating settings of an ACR or ACR-HR task in their
+    // dialog (TaskManagerWindow_Rating.cpp).
+    void editRating();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -112,6 +117,9 @@ private:
     // The expected session length beside the test count, with its warning
     // above the session limit.
     void showSessionLength();
+    // The rating task's scale and special videos under the method, or
+    // nothing for the other methods.
+    void showRatingSummary();
     // A training clip's duration, read once per path.
     std::optional<double> trainingSeconds(const std::string& clip);
     void methodChanged();
@@ -182,6 +190,9 @@ private:
     QLabel* repetitionsLabel_ = nullptr;
     QLineEdit* repetitionsEdit_ = nullptr;
     QLabel* methodDescription_ = nullptr;
+    QPushButton* ratingButton_ = nullptr;
+    QAction* ratingAction_ = nullptr;
+    QLabel* ratingSummaryLabel_ = nullptr;
     QCheckBox* averageFramerateBox_ = nullptr;
     QCheckBox* enableRewindBox_ = nullptr;
     QCheckBox* enablePauseBox_ = nullptr;

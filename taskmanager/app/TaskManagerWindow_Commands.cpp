@@ -77,6 +77,8 @@ void TaskManagerWindow::removeSelectedFile() {
 }
 
 void TaskManagerWindow::setSelectedAsReference() {
+    // A rating task's list has no reference (its shortcut works all the same).
+    if (methodFacts(task_.method).usesRatingScale) return;
     const int row = fileList_->selectedRow();
     if (row < 0) {
         questions_->tell({EditorMessage::SelectFileFirst, {}});

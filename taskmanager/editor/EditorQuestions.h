@@ -29,6 +29,7 @@ enum class EditorMessage {
     RepetitionsRequired,
     RepetitionsZero,
     NoReference,
+    RatingSettingsRefused, // what is wrong, naming the video
     DifferentFrameSizes,   // the path that differs, its size, the first path, its size
     // Saving, the rest.
     SamviqWarning,

@@ -1,5 +1,6 @@
 #include "taskmanager/editor/EditorRules.h"
 
+#include "common/MethodFacts.h"
 #include "common/TaskName.h"
 
 namespace quovis {
@@ -16,14 +17,21 @@ EditorEnabling editorEnablingFor(int n, TaskMethod method, TaskCoverage coverage
                                  bool averageFramerateChecked) {
     EditorEnabling enabling;
     if (n < 2) return enabling;
-    enabling.testCount = method != TaskMethod::Samviq;
+    const MethodFacts& facts = methodFacts(method);
+    // SAMVIQ plays every video and a rating task every viewing: the number
+    // of tests follows from the videos.
+    enabling.testCount = !facts.testCountIsVideoCount && !facts.usesRatingScale;
     enabling.averageFramerate = usesPairChoice(method);
     enabling.rewindAndPause = true;
     enabling.methodBox = true;
     enabling.coverage = usesPairChoice(method);
     enabling.repetitions = method == TaskMethod::DscqsI || method == TaskMethod::DscqsII;
     enabling.swapFrames = method == TaskMethod::Kevcqe && averageFramerateChecked;
-    enabling.setReference = coverage == TaskCoverage::ReferenceToAll;
+    // A rating task has no reference in the list: ACR-HR names each
+    // processed video's hidden reference in the rating settings.
+    enabling.setReference =
+        !facts.usesRatingScale && coverage == TaskCoverage::ReferenceToAll;
+    enabling.rating = facts.usesRatingScale;
     return enabling;
 }
 

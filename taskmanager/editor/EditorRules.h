@@ -22,6 +22,7 @@ struct EditorEnabling {
     bool repetitions = false;       // "repetitions:" and its edit
     bool swapFrames = false;
     bool setReference = false;
+    bool rating = false;            // "Rating..." button and menu item
 
     bool operator==(const EditorEnabling&) const = default;
 };

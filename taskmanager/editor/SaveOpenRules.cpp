@@ -60,16 +60,19 @@ SaveCheck checkSave(const EditorFields& fields, Task task) {
             return stop(std::move(check), EditorMessage::RepetitionsZero);
         t.repetitions = int32_t(*repetitions);
     }
-    if (facts.againstReference) {
-        t.coverage = TaskCoverage::ReferenceToAll;
-    } else {
-        if (fields.allPairsChecked) t.coverage = TaskCoverage::AllPairs;
-        if (fields.referenceToAllChecked) t.coverage = TaskCoverage::ReferenceToAll;
-    }
+    TaskCoverage asked = t.coverage;
+    if (fields.allPairsChecked) asked = TaskCoverage::AllPairs;
+    if (fields.referenceToAllChecked) asked = TaskCoverage::ReferenceToAll;
+    t.coverage = facts.coverageOf(asked);
     if (t.coverage == TaskCoverage::ReferenceToAll && !t.hasReference())
         return stop(std::move(check), EditorMessage::NoReference);
-    t.setTestCount(facts.testCountIsVideoCount ? t.videoCount() : fields.testCountPosition);
-    t.averageFramerate = facts.againstReference || fields.averageFramerateChecked;
+    if (const Result<void> rating = checkRatingSettings(t); !rating)
+        return stop(std::move(check), EditorMessage::RatingSettingsRefused, {rating.error()});
+    if (facts.usesRatingScale)
+        t.setTestCount(ratingViewingCount(t));
+    else
+        t.setTestCount(facts.testCountIsVideoCount ? t.videoCount() : fields.testCountPosition);
+    t.averageFramerate = facts.alwaysCommonClock || fields.averageFramerateChecked;
     t.pauseAllowed = fields.pauseChecked;
     t.rewindAllowed = fields.rewindChecked;
     t.swapFramesEnabled = facts.usesSwapFrames && fields.swapFramesChecked;

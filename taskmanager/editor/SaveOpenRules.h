@@ -45,7 +45,8 @@ struct SaveCheck {
 
 // The save's checks in order: a name, a name of allowed characters, at least
 // two videos, for the DSCQS methods repetitions from 1 to 2^31-1, a
-// reference when the reference is played against all; then the options.
+// reference when the reference is played against all, for the rating
+// methods their settings (checkRatingSettings); then the options.
 SaveCheck checkSave(const EditorFields& fields, Task task);
 
 // The repetitions text as an unsigned decimal number of at most ten digits

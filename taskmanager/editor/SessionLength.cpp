@@ -32,6 +32,8 @@ TestTime pairTime(TaskMethod method, int repetitions, double first, double secon
         case TaskMethod::Kevcqe:  // side by side, once
         case TaskMethod::Scacj:
         case TaskMethod::Samviq:
+        case TaskMethod::Acr:  // one video a test (counted apart, per viewing)
+        case TaskMethod::AcrHr:
             break;
     }
     return {std::max(first, second), 1};
@@ -60,7 +62,13 @@ SessionLength expectedSessionLength(const Task& task, const SessionSettings& set
     const double interval = settings.greyIntervalSeconds;
 
     double testing = 0;
-    if (task.method == TaskMethod::Samviq) {
+    if (facts.usesRatingScale) {
+        // Each viewing: a grey interval, the video, then the grade.
+        for (int i = 0; i < n; ++i) {
+            const int viewings = task.video(i).shownTwice ? 2 : 1;
+            testing += viewings * (seconds[std::size_t(i)] + interval + kRatingGradeSeconds);
+        }
+    } else if (task.method == TaskMethod::Samviq) {
         // The named reference, then every video as a lettered sequence.
         if (n > 0) {
             testing = seconds[std::size_t(reference)] + interval;

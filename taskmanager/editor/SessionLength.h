@@ -1,7 +1,8 @@
 #pragma once
 // How long a session of a task is expected to last: the tests' playing time
 // (each video's duration from its frames and rate), as often as the method
-// shows it per test, plus the grey intervals, the training clips and the
+// shows it per test (a rating task's viewings each with the time to grade),
+// plus the grey intervals, the training clips and the
 // breaks the session settings add. An estimate: which pairs the tests show
 // is drawn when the session starts, so each test counts the mean of the
 // pairs it may show.
@@ -23,6 +24,10 @@ struct SessionLength {
 
     bool complete() const { return unknownVideos == 0 && unknownTraining == 0; }
 };
+
+// The time an expert is expected to take to grade a video of a rating
+// task, after it ends (ITU-T P.910 allows ten seconds or less).
+inline constexpr double kRatingGradeSeconds = 10.0;
 
 // A video's duration in seconds; none when its properties are unknown or
 // give no positive rate.

@@ -36,6 +36,9 @@ TEST_F(TaskCommands, MakeThenDumpGivesTheLinesBack) {
         "99\n0\n0\n1\n1\n1\n1\n0\n0\n100,250,\ndemo\n3\n5\nvideo 1.avi\nvideo 2.avi\nvideo 3.avi\n",
         "99\n5\n1\n1\n0\n1\n3\nstudy\n4\n6\nref.avi\nfirst.avi\nthird.avi\nfourth.avi\n",
         "99\n4\n1\n1\n1\n1\nsam\n2\n2\nr.avi\ns.avi\n",
+        // ACR-HR: scale, repeat limit, known-answer share; a line per video.
+        "99\n7\n0\n1\n1\n0\n9\n1.5\n50\nhr\n3\n4\nsrc.avi\np1.avi\np2.avi\n"
+        "0,0,7,9\n1,1,-1,-1\n1,0,-1,-1\n",
     };
     for (const std::string& text : lines) {
         ASSERT_EQ(run("--make " + path("t.tsk"), text).exitCode, 0) << text;
@@ -137,6 +140,20 @@ TEST_F(TaskCommands, SessionLinesFollowTheTaskLines) {
     EXPECT_EQ(run("--dump " + path("u.tsk")).out, task + accepted);
 }
 
+TEST_F(TaskCommands, SessionLinesFollowARatingTasksVideoLines) {
+    // The lines after the paths belong to the task; the session starts after them.
+    const std::string task =
+        "99\n6\n0\n1\n1\n1\n5\n0\n0\nacr\n2\n3\na.avi\nb.avi\n0,1,-1,-1\n0,0,4,5\n";
+    ASSERT_EQ(run("--make " + path("t.tsk"), task + "grey = 50\n").exitCode, 0);
+    EXPECT_EQ(readFile(dir_ / "t.session"), "# Quovis session settings\ngrey = 50 %\n");
+    EXPECT_EQ(run("--dump " + path("t.tsk")).out,
+              task + "grey = 50 %\ntask manager: accepted; player: accepted\n");
+
+    const ProgramRun shortOfLines = run("--make " + path("bad.tsk"), task.substr(0, task.size() - 8));
+    EXPECT_EQ(shortOfLines.exitCode, 1);
+    EXPECT_FALSE(fs::exists(dir_ / "bad.tsk"));
+}
+
 TEST_F(TaskCommands, BadSessionLinesAreNamedByTheirLineInTheInput) {
     // The task takes lines 1 to 11 (a last line without a line end included).
     const std::string task = "99\n4\n1\n1\n1\n1\nsam\n2\n2\nr.avi\ns.avi";
@@ -174,7 +191,8 @@ TEST_F(TaskCommands, OptionsAndSuffixes) {
     EXPECT_EQ(run("--help").exitCode, 0);
     for (const char* documented :
          {"--dump", "--make", "training = ", "grey = ", "grey interval = ", "break after = ",
-          "break length = ", "break minimum = ", "session limit = "})
+          "break length = ", "break minimum = ", "session limit = ", "ACR-HR",
+          "REFERENCE,TWICE,LOWEST,HIGHEST"})
         EXPECT_NE(run("--help").out.find(documented), std::string::npos) << documented;
     EXPECT_EQ(run("--version").exitCode, 0);
     EXPECT_EQ(run("--dump " + path("task.TSK")).exitCode, 1);

@@ -26,16 +26,11 @@ namespace quovis {
 namespace {
 
 namespace tn = taskManagerNames;
+using testing::child;
 using testing::clipCopies;
+using testing::finish;
 using testing::ModalScript;
 using testing::ScratchFolder;
-
-template <class T>
-T* child(QWidget* parent, const char* name) {
-    T* found = parent->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
 
 void click(QWidget* dialog, const char* name) {
     auto* button = child<QPushButton>(dialog, name);
@@ -46,10 +41,6 @@ void click(QWidget* dialog, const char* name) {
 
 bool isSessionDialog(QWidget* w) {
     return w->objectName() == QLatin1String(tn::sessionDialog);
-}
-
-void finish(QWidget* dialog, QDialogButtonBox::StandardButton which) {
-    dialog->findChild<QDialogButtonBox*>()->button(which)->click();
 }
 
 QStringList trainingShown(QWidget* dialog) {
@@ -68,14 +59,6 @@ protected:
         find<QRadioButton>(tn::allPairsButton)->click();
         find<QLineEdit>(tn::taskNameEdit)->setText(QStringLiteral("lab"));
         find<QSlider>(tn::testCountSlider)->setValue(2);
-    }
-    bool saveAs(const std::string& path) {
-        chooser.saves.push_back(QString::fromStdString(path));
-        return window->saveTask();
-    }
-    bool open(const std::string& path) {
-        chooser.opens.push_back(QString::fromStdString(path));
-        return window->openTask();
     }
     QLabel* lengthLabel() { return find<QLabel>(tn::sessionLengthLabel); }
 

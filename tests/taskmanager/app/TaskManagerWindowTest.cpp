@@ -70,7 +70,8 @@ TEST_F(TaskManagerWindowTest, StartsWithDsisAndEverythingPastStepOneDisabled) {
     auto* methods = find<QComboBox>(tn::methodBox);
     QStringList order;
     for (int i = 0; i < methods->count(); ++i) order << methods->itemText(i);
-    EXPECT_EQ(order, QStringList({"DSIS", "DSCQS I", "DSCQS II", "SCACJ", "SAMVIQ", "KEVCQE"}));
+    EXPECT_EQ(order, QStringList({"DSIS", "DSCQS I", "DSCQS II", "SCACJ", "SAMVIQ", "KEVCQE", "ACR",
+                                  "ACR-HR"}));
     EXPECT_EQ(methods->currentText(), "DSIS");
     EXPECT_EQ(window->task().method, TaskMethod::Dsis);
     EXPECT_EQ(window->task().coverage, TaskCoverage::ReferenceToAll);
@@ -188,21 +189,25 @@ TEST_F(TaskManagerWindowTest, EnablingFollowsMethodCoverageAndNumberOfFiles) {
         const char* method;
         std::optional<TaskCoverage> coverage;  // clicked after the method, when given
         bool slider, averageFramerate, rewindAndPause, methodBox, coverageButtons, repetitions,
-            swapFrames, setReference;
+            swapFrames, setReference, rating;
     };
     const auto pairs = TaskCoverage::AllPairs;
     const auto reference = TaskCoverage::ReferenceToAll;
     const Case cases[] = {
-        {0, "DSIS", {}, false, false, false, false, false, false, false, false},
-        {1, "DSIS", {}, false, false, false, false, false, false, false, false},
-        {2, "DSIS", {}, true, false, true, true, false, false, false, true},
-        {2, "DSCQS I", {}, true, false, true, true, false, true, false, true},
-        {2, "DSCQS II", {}, true, false, true, true, false, true, false, true},
-        {2, "SAMVIQ", {}, false, false, true, true, false, false, false, true},
-        {2, "SCACJ", {}, true, true, true, true, true, false, false, true},
-        {2, "SCACJ", pairs, true, true, true, true, true, false, false, false},
-        {2, "KEVCQE", reference, true, true, true, true, true, false, true, true},
-        {2, "KEVCQE", pairs, true, true, true, true, true, false, true, false},
+        {0, "DSIS", {}, false, false, false, false, false, false, false, false, false},
+        {1, "DSIS", {}, false, false, false, false, false, false, false, false, false},
+        {2, "DSIS", {}, true, false, true, true, false, false, false, true, false},
+        {2, "DSCQS I", {}, true, false, true, true, false, true, false, true, false},
+        {2, "DSCQS II", {}, true, false, true, true, false, true, false, true, false},
+        {2, "SAMVIQ", {}, false, false, true, true, false, false, false, true, false},
+        {2, "SCACJ", {}, true, true, true, true, true, false, false, true, false},
+        {2, "SCACJ", pairs, true, true, true, true, true, false, false, false, false},
+        {2, "KEVCQE", reference, true, true, true, true, true, false, true, true, false},
+        {2, "KEVCQE", pairs, true, true, true, true, true, false, true, false, false},
+        // The rating methods: nothing to choose but their own settings.
+        {1, "ACR", {}, false, false, false, false, false, false, false, false, false},
+        {2, "ACR", {}, false, false, true, true, false, false, false, false, true},
+        {3, "ACR-HR", {}, false, false, true, true, false, false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.files << " files, " << c.method);
@@ -222,6 +227,8 @@ TEST_F(TaskManagerWindowTest, EnablingFollowsMethodCoverageAndNumberOfFiles) {
         EXPECT_EQ(enabled(tn::repetitionsEdit), c.repetitions);
         EXPECT_EQ(enabled(tn::swapFramesBox), c.swapFrames);
         EXPECT_EQ(enabled(tn::setReferenceButton), c.setReference);
+        EXPECT_EQ(enabled(tn::ratingButton), c.rating);
+        EXPECT_EQ(find<QAction>(tn::ratingAction)->isEnabled(), c.rating);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTest>
@@ -192,6 +194,19 @@ inline QStringList missingVideos(int count, const QString& folder = QStringLiter
     return paths;
 }
 
+// A dialog's control by its object name; a missing one fails the test.
+template <class T>
+T* child(QWidget* parent, const char* name) {
+    T* found = parent->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// Ends a dialog with one of its buttons (OK, Cancel).
+inline void finish(QWidget* dialog, QDialogButtonBox::StandardButton which) {
+    dialog->findChild<QDialogButtonBox*>()->button(which)->click();
+}
+
 // A shown editor window with a scripted chooser, its count command recorded.
 class EditorWindowTest : public ::testing::Test {
 protected:
@@ -243,6 +258,17 @@ protected:
     void add(const QStringList& paths) {
         chooser.videos.push_back(paths);
         window->addFiles();
+    }
+
+    // Saves through the scripted save dialog; returns whether it wrote.
+    bool saveAs(const std::string& path) {
+        chooser.saves.push_back(QString::fromStdString(path));
+        return window->saveTask();
+    }
+    // Opens through the scripted open dialog; returns whether it opened.
+    bool open(const std::string& path) {
+        chooser.opens.push_back(QString::fromStdString(path));
+        return window->openTask();
     }
 
     ScriptedChooser chooser;

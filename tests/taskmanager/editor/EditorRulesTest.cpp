@@ -11,7 +11,7 @@ void PrintTo(const EditorEnabling& e, std::ostream* os) {
     *os << "{testCount " << e.testCount << ", averageFramerate " << e.averageFramerate
         << ", rewindAndPause " << e.rewindAndPause << ", methodBox " << e.methodBox
         << ", coverage " << e.coverage << ", repetitions " << e.repetitions << ", swapFrames "
-        << e.swapFrames << ", setReference " << e.setReference << "}";
+        << e.swapFrames << ", setReference " << e.setReference << ", rating " << e.rating << "}";
 }
 
 void PrintTo(const TestCountRange& r, std::ostream* os) {
@@ -32,7 +32,7 @@ struct EnablingCase {
 };
 
 // Fields in declaration order: testCount, averageFramerate, rewindAndPause,
-// methodBox, coverage, repetitions, swapFrames, setReference.
+// methodBox, coverage, repetitions, swapFrames, setReference, rating.
 constexpr EditorEnabling kNothing{};
 
 TEST(EditorEnabling, FollowsMethodCoverageAndAverageFramerate) {
@@ -44,22 +44,32 @@ TEST(EditorEnabling, FollowsMethodCoverageAndAverageFramerate) {
         {-1, M::Kevcqe, C::AllPairs, true, kNothing},
         // KEVCQE: swap frames only with average framerate checked; the
         // reference button only with a reference.
-        {2, M::Kevcqe, C::AllPairs, true, {true, true, true, true, true, false, true, false}},
-        {2, M::Kevcqe, C::AllPairs, false, {true, true, true, true, true, false, false, false}},
-        {2, M::Kevcqe, C::ReferenceToAll, true, {true, true, true, true, true, false, true, true}},
+        {2, M::Kevcqe, C::AllPairs, true, {true, true, true, true, true, false, true, false, false}},
+        {2, M::Kevcqe, C::AllPairs, false, {true, true, true, true, true, false, false, false, false}},
+        {2, M::Kevcqe, C::ReferenceToAll, true, {true, true, true, true, true, false, true, true, false}},
         {20, M::Kevcqe, C::ReferenceToAll, false,
-         {true, true, true, true, true, false, false, true}},
+         {true, true, true, true, true, false, false, true, false}},
         // SCACJ never swaps frames.
-        {2, M::Scacj, C::AllPairs, true, {true, true, true, true, true, false, false, false}},
-        {3, M::Scacj, C::ReferenceToAll, true, {true, true, true, true, true, false, false, true}},
+        {2, M::Scacj, C::AllPairs, true, {true, true, true, true, true, false, false, false, false}},
+        {3, M::Scacj, C::ReferenceToAll, true, {true, true, true, true, true, false, false, true, false}},
         // The reference methods: no framerate or coverage choice.
-        {2, M::Dsis, C::ReferenceToAll, true, {true, false, true, true, false, false, false, true}},
-        {2, M::DscqsI, C::ReferenceToAll, true, {true, false, true, true, false, true, false, true}},
+        {2, M::Dsis, C::ReferenceToAll, true, {true, false, true, true, false, false, false, true, false}},
+        {2, M::DscqsI, C::ReferenceToAll, true, {true, false, true, true, false, true, false, true, false}},
         {4, M::DscqsII, C::ReferenceToAll, true,
-         {true, false, true, true, false, true, false, true}},
+         {true, false, true, true, false, true, false, true, false}},
         // SAMVIQ plays every film, so the number of tests is not chosen.
         {6, M::Samviq, C::ReferenceToAll, true,
-         {false, false, true, true, false, false, false, true}},
+         {false, false, true, true, false, false, false, true, false}},
+        // The rating methods: the number of tests follows from the videos,
+        // one clock, nothing compared, no reference in the list (a coverage
+        // left from another method changes nothing), and their own settings.
+        {1, M::Acr, C::AllPairs, true, kNothing},
+        {2, M::Acr, C::AllPairs, true,
+         {false, false, true, true, false, false, false, false, true}},
+        {5, M::AcrHr, C::ReferenceToAll, true,
+         {false, false, true, true, false, false, false, false, true}},
+        {20, M::AcrHr, C::AllPairs, false,
+         {false, false, true, true, false, false, false, false, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.files << " files, method "

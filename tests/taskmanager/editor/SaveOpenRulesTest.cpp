@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/MethodFacts.h"
 #include "common/TaskFile.h"
 #include "taskmanager/editor/EditorRules.h"
 #include "taskmanager/editor/SaveOpenRules.h"
@@ -82,6 +83,20 @@ Task taskOf(int videos, int reference = -1) {
     return task;
 }
 
+// A rating task of `videos` videos v0.avi, ...: video i names sources[i]
+// (-1: none) as its hidden reference; those in `twice` are shown twice.
+Task ratingTaskOf(TaskMethod method, const std::vector<int>& sources,
+                  const std::vector<int>& twice = {}) {
+    Task task = taskOf(int(sources.size()));
+    task.method = method;
+    for (int i = 0; i < int(sources.size()); ++i) {
+        if (sources[std::size_t(i)] >= 0)
+            task.mutableVideo(i).sourcePath = task.pathAt(sources[std::size_t(i)]);
+    }
+    for (const int i : twice) task.mutableVideo(i).shownTwice = true;
+    return task;
+}
+
 EditorFields fieldsFor(TaskMethod method, std::string repetitions = {}) {
     EditorFields fields;
     fields.name = "study";
@@ -140,6 +155,16 @@ TEST(SaveChecks, TheFirstFailingCheckIsTheMessageShown) {
          {Msg::NoReference, {}}},
         {"SCACJ reference to all without reference", referenceToAll, taskOf(3),
          {Msg::NoReference, {}}},
+        // The rating settings, after everything else and in the rules' words.
+        {"ACR-HR without a processed video", fieldsFor(M::AcrHr), ratingTaskOf(M::AcrHr, {-1, -1}),
+         {Msg::RatingSettingsRefused,
+          {"ACR-HR needs at least one processed video with its reference"}}},
+        {"ACR-HR naming a processed video as a reference", fieldsFor(M::AcrHr),
+         ratingTaskOf(M::AcrHr, {-1, 0, 1}),
+         {Msg::RatingSettingsRefused,
+          {"video 3 (v2.avi): its reference is itself a processed video"}}},
+        {"the name still comes first", unnamed, ratingTaskOf(M::AcrHr, {-1, -1}),
+         {Msg::EnterName, {}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,6 +172,19 @@ TEST(SaveChecks, TheFirstFailingCheckIsTheMessageShown) {
         ASSERT_TRUE(check.problem.has_value());
         EXPECT_EQ(*check.problem, c.problem);
     }
+
+    // A known answer off the scale is refused, and set right it passes.
+    Task known = ratingTaskOf(M::Acr, {-1, -1});
+    known.ratingScale = RatingScale::Five;
+    known.mutableVideo(1).knownAnswer = GradeRange{4, 6};
+    const SaveCheck offScale = checkSave(fieldsFor(M::Acr), known);
+    ASSERT_TRUE(offScale.problem.has_value());
+    EXPECT_EQ(offScale.problem->message, Msg::RatingSettingsRefused);
+    EXPECT_EQ(offScale.problem->args,
+              (std::vector<std::string>{
+                  "video 2 (v1.avi): the known answer 4..6 is not a range of the 5 grades scale"}));
+    known.ratingScale = RatingScale::Nine;
+    EXPECT_FALSE(checkSave(fieldsFor(M::Acr), known).problem.has_value());
 }
 
 TEST(SaveChecks, AFailedCheckKeepsWhatTheStepsBeforeItPutIn) {
@@ -214,9 +252,18 @@ TEST(SaveChecks, APassingTaskTakesTheFieldsAsTheMethodAllows) {
          {9, 0, C::ReferenceToAll, true, false, false, false}},
         {"SAMVIQ: ten videos warn", fieldsFor(M::Samviq), taskOf(10, 0),
          {10, 0, C::ReferenceToAll, true, false, false, true}},
+        // A rating task plays every viewing, on one clock, compares nothing
+        // and needs no reference, whatever the slider, the framerate box and
+        // the coverage left by another method say.
+        {"ACR: every video once, the one shown twice once more", dsis,
+         ratingTaskOf(M::Acr, {-1, -1, -1}, {1}), {4, 0, C::AllPairs, true, false, false, false}},
+        {"ACR-HR with a coverage left from KEVCQE", kevcqeReference,
+         ratingTaskOf(M::AcrHr, {-1, 0, 0}, {0, 2}),
+         {5, 0, C::AllPairs, true, false, false, false}},
     };
-    for (const Case& c : cases) {
+    for (Case c : cases) {
         SCOPED_TRACE(c.what);
+        if (methodFacts(c.task.method).usesRatingScale) c.fields.method = c.task.method;
         Task before = c.task;
         before.maxSwaps = 5;
         before.minSwapDistance = 50;

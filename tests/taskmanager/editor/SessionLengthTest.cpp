@@ -109,6 +109,42 @@ TEST(SessionLength, AddsWhatASessionPlays) {
     }
 }
 
+TEST(SessionLength, ARatingTaskPlaysEveryViewingWithTimeToGrade) {
+    struct Case {
+        const char* what;
+        TaskMethod method;
+        std::vector<std::string> videos;
+        std::vector<int> shownTwice;
+        double interval;
+        double seconds;
+        int unknownVideos = 0;
+    };
+    const double grade = kRatingGradeSeconds;
+    const Case cases[] = {
+        {"ACR: each video once, then its grade", M::Acr, {"d10.avi", "d20.avi"}, {}, 0,
+         30 + 2 * grade},
+        {"a video shown twice plays and is graded twice", M::Acr, {"d10.avi", "d20.avi"}, {1}, 0,
+         50 + 3 * grade},
+        {"a grey interval before each viewing", M::AcrHr, {"d10.avi", "d20.avi", "d30.avi"},
+         {0, 2}, 2, 100 + 5 * (grade + 2)},
+        {"a video of unknown length is still graded", M::AcrHr, {"d10.avi", "lost.avi"}, {1}, 0,
+         10 + 3 * grade, 1},
+    };
+    SecondsFromName reader;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Task task(&reader);
+        task.method = c.method;
+        for (const std::string& video : c.videos) task.addVideo(video, false);
+        for (const int twice : c.shownTwice) task.mutableVideo(twice).shownTwice = true;
+        // What the record's test count says plays no part.
+        task.setTestCount(1);
+        const SessionLength length = expectedSessionLength(task, settingsWith(c.interval), {});
+        EXPECT_NEAR(length.seconds, c.seconds, 1e-6);
+        EXPECT_EQ(length.unknownVideos, c.unknownVideos);
+    }
+}
+
 TEST(SessionLength, AVideosDurationIsItsFramesOverItsRate) {
     struct Case {
         int32_t rate, scale, frames;
