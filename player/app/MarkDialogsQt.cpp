@@ -616,10 +616,14 @@ AcrMarkDialog::AcrMarkDialog(const AcrMarkRequest& request, QWidget* owner)
                          makeLabel(ratingMarkText(marks[std::size_t(i)]),
                                    indexedName(on::scaleLabel, i), this)});
     }
-    // Room for every grade's text apart, and for the continuous scale a
-    // trackbar as tall as the category scales'.
+    // Room for every grade's text apart, the short scales as tall as the
+    // eleven grades, and the continuous slider taller still, so that a step
+    // of it is a step of the hand.
     const int line = fontMetrics().lineSpacing();
-    trackbar->setMinimumHeight(continuous ? 12 * line : (range.highest - range.lowest + 1) * (line + 6));
+    constexpr int kMostGrades = 11;
+    const int grades = continuous ? kMostGrades : range.highest - range.lowest + 1;
+    const int categoryHeight = std::max(grades, kMostGrades) * (line + 6);
+    trackbar->setMinimumHeight(continuous ? 3 * categoryHeight / 2 : categoryHeight);
     auto* column = new GradeColumn(trackbar, std::move(texts), this);
 
     QLabel* choice = makeLabel(QString::number(trackbar->value()), on::choiceText, this);

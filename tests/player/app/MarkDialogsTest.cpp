@@ -563,6 +563,9 @@ TEST_F(MarkDialogsTest, AcrDigitsAndArrowsChooseTheGradeAndEnterConfirms) {
             EXPECT_EQ(dialog->objectName(), on::acrMarkDialog);
             EXPECT_EQ(dialog->windowTitle(), "Give your mark! (ACR method)");
             expectFrameAndPlace(dialog, &owner);
+            EXPECT_LE(dialog->frameGeometry().height(),
+                      dialog->screen()->availableGeometry().height())
+                << "the whole scale is on the screen";
             EXPECT_EQ(dialog->findChild<QPushButton*>(on::watchAgainButton), nullptr)
                 << "a video is shown once";
             auto* trackbar = child<QSlider>(dialog, on::markTrackbar);
