@@ -1,9 +1,9 @@
 #include "player/app/MarkDialogsQt.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -255,8 +255,8 @@ private:
 
 QString ratingMarkText(const RatingScaleMark& mark) {
     if (mark.word < 0) return QString::number(mark.grade);
-    return toQString(tableFormat(IdAcrGradeLabel, mark.grade,
-                                 std::string(kRatingLabels[mark.word]).c_str()));
+    return toQString(
+        tableFormat(IdAcrGradeLabel, mark.grade, std::string(kRatingLabels[mark.word]).c_str()));
 }
 
 }  // namespace
@@ -612,9 +612,9 @@ AcrMarkDialog::AcrMarkDialog(const AcrMarkRequest& request, QWidget* owner)
     std::vector<GradeColumn::Text> texts;
     const std::vector<RatingScaleMark> marks = ratingScaleMarks(scale_);
     for (int i = 0; i < static_cast<int>(marks.size()); ++i) {
-        texts.push_back({marks[std::size_t(i)].grade,
-                         makeLabel(ratingMarkText(marks[std::size_t(i)]),
-                                   indexedName(on::scaleLabel, i), this)});
+        const RatingScaleMark& mark = marks[std::size_t(i)];
+        texts.push_back(
+            {mark.grade, makeLabel(ratingMarkText(mark), indexedName(on::scaleLabel, i), this)});
     }
     // Room for every grade's text apart, the short scales as tall as the
     // eleven grades, and the continuous slider taller still, so that a step

@@ -163,15 +163,17 @@ TEST_F(DemoExpert, GradesEveryViewingOfARatingTaskOnItsScale) {
         rating.mutableVideo(2).shownTwice = true;
         rating.ratingScale = c.scale;
         const std::string task = folder.file("t.tsk");
-        const ProgramRun made = testing::runProgram(
-            quoted(QUOVIS_TASKMANAGER_EXE) + " --make " + quoted(task), TaskFile::composeText(rating));
+        const ProgramRun made =
+            testing::runProgram(quoted(QUOVIS_TASKMANAGER_EXE) + " --make " + quoted(task),
+                                TaskFile::composeText(rating));
         ASSERT_EQ(made.exitCode, 0) << made.err;
 
         const ProgramRun run = play(task, "--noise 0");
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const std::string result = testing::readFile(folder.file("t/ida.csv"));
-        const std::string columns =
-            "\r\nrating scale, " + std::to_string(static_cast<int>(c.scale)) + "\r\nvideo, mark\r\n";
+        const std::string columns = "\r\nrating scale, " +
+                                    std::to_string(static_cast<int>(c.scale)) +
+                                    "\r\nvideo, mark\r\n";
         const std::size_t first = result.find(columns);
         ASSERT_NE(first, std::string::npos) << result;
         std::istringstream lines(result.substr(first + columns.size()));

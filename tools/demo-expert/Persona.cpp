@@ -66,8 +66,8 @@ int Judge::samviqMark(double impression) {
 
 int Judge::acrGrade(RatingScale scale, double impression) {
     const GradeRange range = gradeRange(scale);
-    return rounded(range.lowest + (range.highest - range.lowest) * impression / 100.0,
-                   range.lowest, range.highest);
+    return rounded(range.lowest + (range.highest - range.lowest) * impression / 100.0, range.lowest,
+                   range.highest);
 }
 
 double Judge::voteChance(double against, double other) {

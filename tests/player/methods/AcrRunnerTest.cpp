@@ -247,10 +247,8 @@ TEST(AcrRun, PlanShowsEveryVideoOfTheTaskHiddenReferencesIncluded) {
         std::map<std::string, int> shown;
         for (int t = 0; t < (*runner)->testCount(); ++t)
             ++shown[(*runner)->stepVideoPath(t).value_or("(none)")];
-        const std::map<std::string, int> expected = {{"clips/src1.avi", 2},
-                                                     {"clips/a1.avi", 2},
-                                                     {"clips/src2.avi", 1},
-                                                     {"clips/b1.avi", 1}};
+        const std::map<std::string, int> expected = {
+            {"clips/src1.avi", 2}, {"clips/a1.avi", 2}, {"clips/src2.avi", 1}, {"clips/b1.avi", 1}};
         EXPECT_EQ(shown, expected) << "seed " << seed;
     }
 }

@@ -40,7 +40,8 @@ Lines validTask(int method) {
 
 // Index of the line that holds the task name in validTask(method).
 std::size_t nameLine(int method) {
-    return method == 0 ? 9 : (method == 3 || method == 5) ? 7 : (method == 6 || method == 7) ? 9 : 6;
+    if (method == 0 || method == 6 || method == 7) return 9;
+    return method == 3 || method == 5 ? 7 : 6;
 }
 
 Lines withLine(Lines lines, std::size_t index, std::string value) {
