@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 
 #include "player/app/ObjectNames.h"
 #include "player/app/TableTextQt.h"
+#include "player/methods/AcrRunner.h"
 #include "player/methods/SamviqMarkModel.h"
 #include "player/methods/ScacjRunner.h"
 #include "player/methods/StringTable.h"
@@ -183,6 +185,80 @@ QString gradeText(int position) {
     return QString::number(kGradeMarkBase - position);
 }
 
+// A vertical trackbar that tells where its handle's middle stands at a
+// value, so that texts beside it line up with the grades whatever the style.
+class GradeTrackbar : public QSlider {
+public:
+    using QSlider::QSlider;
+
+    int handleMiddleAt(int value) const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.sliderPosition = value;
+        option.sliderValue = value;
+        return style()
+            ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this)
+            .center()
+            .y();
+    }
+};
+
+// Texts beside a vertical trackbar, each centred on the handle's place at
+// its grade, placed again whenever the trackbar moves or is resized.
+class GradeColumn : public QWidget {
+public:
+    struct Text {
+        int grade;
+        QLabel* label;
+    };
+
+    GradeColumn(GradeTrackbar* trackbar, std::vector<Text> texts, QWidget* parent)
+        : QWidget(parent), trackbar_(trackbar), texts_(std::move(texts)) {
+        int widest = 0;
+        for (const Text& text : texts_) {
+            text.label->setParent(this);
+            widest = std::max(widest, text.label->sizeHint().width());
+        }
+        setFixedWidth(widest);
+        trackbar_->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == trackbar_ &&
+            (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+            placeTexts();
+        return QWidget::eventFilter(watched, event);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        placeTexts();
+    }
+    void moveEvent(QMoveEvent* event) override {
+        QWidget::moveEvent(event);
+        placeTexts();
+    }
+
+private:
+    void placeTexts() {
+        for (const Text& text : texts_) {
+            const QPoint handle(0, trackbar_->handleMiddleAt(text.grade));
+            const int middle = mapFrom(window(), trackbar_->mapTo(window(), handle)).y();
+            const int height = text.label->sizeHint().height();
+            text.label->setGeometry(0, middle - height / 2, width(), height);
+        }
+    }
+
+    GradeTrackbar* trackbar_;
+    std::vector<Text> texts_;
+};
+
+QString ratingMarkText(const RatingScaleMark& mark) {
+    if (mark.word < 0) return QString::number(mark.grade);
+    return toQString(
+        tableFormat(IdAcrGradeLabel, mark.grade, std::string(kRatingLabels[mark.word]).c_str()));
+}
+
 }  // namespace
 
 MarkDialog::MarkDialog(QWidget* owner, const char* name, int captionId)
@@ -192,18 +268,20 @@ MarkDialog::MarkDialog(QWidget* owner, const char* name, int captionId)
     setModal(true);
 }
 
-QWidget* MarkDialog::makeOkWatchAgain() {
+QWidget* MarkDialog::makeOkWatchAgain(bool withWatchAgain) {
     auto* row = new QWidget(this);
-    QPushButton* ok = makeButton(IdOk, on::markOkButton, row);
-    QPushButton* again = makeButton(IdWatchAgain, on::watchAgainButton, row);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { setEnd(MarkAction::Ok); });
-    connect(again, &QPushButton::clicked, this, [this] { setEnd(MarkAction::WatchAgain); });
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch();
+    QPushButton* ok = makeButton(IdOk, on::markOkButton, row);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] { setEnd(MarkAction::Ok); });
     layout->addWidget(ok);
-    layout->addWidget(again);
+    if (withWatchAgain) {
+        QPushButton* again = makeButton(IdWatchAgain, on::watchAgainButton, row);
+        connect(again, &QPushButton::clicked, this, [this] { setEnd(MarkAction::WatchAgain); });
+        layout->addWidget(again);
+    }
     layout->addStretch();
     return row;
 }
@@ -517,6 +595,83 @@ void SamviqMarkDialog::closeIfDone() {
     if (model_.isClosed()) done(QDialog::Accepted);
 }
 
+AcrMarkDialog::AcrMarkDialog(const AcrMarkRequest& request, QWidget* owner)
+    : MarkDialog(owner, on::acrMarkDialog, IdAcrDialogCaption), scale_(request.scale) {
+    const GradeRange range = gradeRange(scale_);
+    const bool continuous = scale_ == RatingScale::Continuous;
+    auto* trackbar = new GradeTrackbar(Qt::Vertical, this);
+    trackbar_ = trackbar;
+    trackbar->setObjectName(on::markTrackbar);
+    trackbar->setRange(range.lowest, range.highest);
+    trackbar->setValue(std::clamp(request.grade, range.lowest, range.highest));
+    trackbar->setSingleStep(1);
+    trackbar->setPageStep(continuous ? 10 : 1);
+    trackbar->setTickPosition(QSlider::TicksBothSides);
+    trackbar->setTickInterval(continuous ? 25 : 1);
+
+    std::vector<GradeColumn::Text> texts;
+    const std::vector<RatingScaleMark> marks = ratingScaleMarks(scale_);
+    for (int i = 0; i < static_cast<int>(marks.size()); ++i) {
+        const RatingScaleMark& mark = marks[std::size_t(i)];
+        texts.push_back(
+            {mark.grade, makeLabel(ratingMarkText(mark), indexedName(on::scaleLabel, i), this)});
+    }
+    // Room for every grade's text apart, the short scales as tall as the
+    // eleven grades, and the continuous slider taller still, so that a step
+    // of it is a step of the hand.
+    const int line = fontMetrics().lineSpacing();
+    constexpr int kMostGrades = 11;
+    const int grades = continuous ? kMostGrades : range.highest - range.lowest + 1;
+    const int categoryHeight = std::max(grades, kMostGrades) * (line + 6);
+    trackbar->setMinimumHeight(continuous ? 3 * categoryHeight / 2 : categoryHeight);
+    auto* column = new GradeColumn(trackbar, std::move(texts), this);
+
+    QLabel* choice = makeLabel(QString::number(trackbar->value()), on::choiceText, this);
+    connect(trackbar, &QSlider::valueChanged, choice,
+            [choice](int grade) { choice->setText(QString::number(grade)); });
+
+    auto* scale = new QHBoxLayout;
+    scale->addStretch();
+    scale->addWidget(trackbar);
+    scale->addWidget(column);
+    scale->addStretch();
+    auto* choiceRow = new QHBoxLayout;
+    choiceRow->addStretch();
+    choiceRow->addWidget(makeLabel(qtTableText(IdYourChoice), on::yourChoiceLabel, this));
+    choiceRow->addWidget(choice);
+    choiceRow->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(makeQuestion(IdAcrQuestion, this));
+    layout->addLayout(scale);
+    layout->addLayout(choiceRow);
+    QWidget* buttons = makeOkWatchAgain(false);
+    // The keys stay with the trackbar: Enter reaches the default button
+    // through the dialog, and the digits through the dialog's own keys.
+    for (QPushButton* button : buttons->findChildren<QPushButton*>())
+        button->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(buttons);
+    trackbar->setFocus(Qt::OtherFocusReason);
+}
+
+AcrMarkAnswer AcrMarkDialog::answer() const {
+    return AcrMarkAnswer{action(), trackbar_->value()};
+}
+
+void AcrMarkDialog::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9 &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        // A digit is a grade on the category scales; one the scale lacks,
+        // and any digit on the continuous slider, does nothing.
+        const int grade = key - Qt::Key_0;
+        if (scale_ != RatingScale::Continuous && gradeRange(scale_).holds(grade))
+            trackbar_->setValue(grade);
+        event->accept();
+        return;
+    }
+    MarkDialog::keyPressEvent(event);
+}
+
 ScacjMarkAnswer QtMarkDialogs::askScacj(const ScacjMarkRequest& request) {
     ScacjMarkDialog dialog(request, owner_);
     dialog.exec();
@@ -538,6 +693,12 @@ DscqsMarkAnswer QtMarkDialogs::askDscqs(const DscqsMarkRequest& request) {
 void QtMarkDialogs::askSamviq(SamviqMarkModel& model) {
     SamviqMarkDialog dialog(model, owner_);
     dialog.exec();
+}
+
+AcrMarkAnswer QtMarkDialogs::askAcr(const AcrMarkRequest& request) {
+    AcrMarkDialog dialog(request, owner_);
+    dialog.exec();
+    return dialog.answer();
 }
 
 }  // namespace quovis

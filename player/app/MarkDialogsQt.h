@@ -30,8 +30,9 @@ protected:
     void reject() override {}  // Escape and closing do nothing
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
-    // OK (the default button) and "Watch again", each ending the dialog.
-    QWidget* makeOkWatchAgain();
+    // OK (the default button) and "Watch again", each ending the dialog;
+    // OK alone where the method shows a video only once.
+    QWidget* makeOkWatchAgain(bool withWatchAgain = true);
     void setEnd(MarkAction action);
 
 private:
@@ -100,6 +101,27 @@ private:
     std::vector<Cell> cells_;
 };
 
+// ACR and ACR-HR: a vertical trackbar over the task's rating scale, the
+// best grade at the top, its value the grade; beside it the grades of a
+// category scale, each with its word where it has one, or the five words
+// along the continuous 0..100 scale. Opens at the request's grade; OK
+// only, always enabled. Digit keys choose that grade where the scale has
+// it; arrow keys move the trackbar, which keeps the keyboard focus; Enter
+// confirms.
+class AcrMarkDialog : public MarkDialog {
+    Q_OBJECT
+public:
+    AcrMarkDialog(const AcrMarkRequest& request, QWidget* owner);
+    AcrMarkAnswer answer() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    RatingScale scale_;
+    QSlider* trackbar_ = nullptr;
+};
+
 class QtMarkDialogs : public MarkDialogs {
 public:
     // owner: the main window the dialogs are modal to and centred on.
@@ -108,6 +130,7 @@ public:
     DsisMarkAnswer askDsis(const DsisMarkRequest& request) override;
     DscqsMarkAnswer askDscqs(const DscqsMarkRequest& request) override;
     void askSamviq(SamviqMarkModel& model) override;
+    AcrMarkAnswer askAcr(const AcrMarkRequest& request) override;
 
 private:
     QWidget* owner_ = nullptr;

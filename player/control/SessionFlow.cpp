@@ -33,11 +33,23 @@ Result<Task> trainingTaskOf(const Task& task, const std::vector<std::string>& cl
     const int clips = static_cast<int>(clipPaths.size());
     if (clips < 2 || clips > kMaxTaskVideos) return failure(unfitTraining(task.method, clips));
     Task training = task;
-    for (int i = 0; i < clips; ++i) training.assignVideo(i, clipPaths[std::size_t(i)], i == 0);
+    for (int i = 0; i < clips; ++i) {
+        // A rating task has no reference; its training clips are graded
+        // once each, with no hidden reference, repeat or known answer.
+        training.assignVideo(i, clipPaths[std::size_t(i)], i == 0 && !facts.usesRatingScale);
+        TaskVideo& clip = training.mutableVideo(i);
+        clip.sourcePath.reset();
+        clip.shownTwice = false;
+        clip.knownAnswer.reset();
+    }
     training.setVideoCount(clips);
-    // One pass: every pair once, or the first clip against each other one.
+    // One pass: every clip once, every pair once, or the first clip against
+    // each other one.
     const bool allPairs = facts.coverageOf(task.coverage) == TaskCoverage::AllPairs;
-    training.setTestCount(allPairs ? clips * (clips - 1) / 2 : clips - 1);
+    if (facts.usesRatingScale)
+        training.setTestCount(clips);
+    else
+        training.setTestCount(allPairs ? clips * (clips - 1) / 2 : clips - 1);
     if (facts.usesRepetitions) training.repetitions = 1;
     training.swapFramesEnabled = false;
     training.swapFrames.clear();

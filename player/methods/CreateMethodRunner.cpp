@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "common/TaskFile.h"
+#include "player/methods/AcrRunner.h"
 #include "player/methods/DscqsRunner.h"
 #include "player/methods/DsisRunner.h"
 #include "player/methods/KevcqeRunner.h"
@@ -27,6 +28,9 @@ std::unique_ptr<MethodRunner> runnerOfMethod(const Task& task, MarkDialogs& dial
             return std::make_unique<Dscqs2Runner>(task, dialogs, random);
         case TaskMethod::Samviq:
             return std::make_unique<SamviqRunner>(task, dialogs, random);
+        case TaskMethod::Acr:
+        case TaskMethod::AcrHr:
+            return std::make_unique<AcrRunner>(task, dialogs, random);
     }
     return nullptr;
 }

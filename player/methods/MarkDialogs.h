@@ -54,6 +54,20 @@ struct DscqsMarkAnswer {
     int positionB = 1;  // 1..5
 };
 
+// ACR and ACR-HR: one grade on the task's rating scale (its numbers as the
+// result file writes them, the higher the better), the dialog opening at
+// `grade`. A video is shown once: the dialog has no "Watch again", and
+// whatever the answer's action, its grade is stored.
+struct AcrMarkRequest {
+    int test = 0;
+    RatingScale scale = RatingScale::Five;
+    int grade = 3;
+};
+struct AcrMarkAnswer {
+    MarkAction action = MarkAction::Ok;
+    int grade = 3;
+};
+
 class MarkDialogs {
 public:
     virtual ~MarkDialogs() = default;
@@ -65,6 +79,11 @@ public:
     // "Watch video" or "Finish task" closes it. The runner then reads the
     // model's outcome.
     virtual void askSamviq(SamviqMarkModel& model) = 0;
+    // A shell with no dialogs for the rating methods (a check that asks no
+    // mark) takes the grade the dialog would open at.
+    virtual AcrMarkAnswer askAcr(const AcrMarkRequest& request) {
+        return {MarkAction::Ok, request.grade};
+    }
 };
 
 }  // namespace quovis

@@ -52,6 +52,22 @@ bool MethodRunner::buildSinglePlanAfterFixedFirst(int testCount, RandomSource& r
     return buildPlan(PlanShape::Single, false, true, 1, random);
 }
 
+bool MethodRunner::buildRatingPlan(const Task& task, RandomSource& random) {
+    testCount_ = ratingViewingCount(task);
+    if (refused_ || videoCount_ < 1 || testCount_ > kMaxTestCount) {
+        refuse();
+        return false;
+    }
+    std::vector<int> viewings;
+    for (int i = 0; i < videoCount_; ++i) viewings.push_back(task.video(i).shownTwice ? 2 : 1);
+    plan_ = quovis::buildRatingPlan(viewings, random);
+    if (plan_.empty()) {
+        refuse();
+        return false;
+    }
+    return true;
+}
+
 bool MethodRunner::buildPlan(PlanShape shape, bool randomOrder, bool fixedFirst, int minVideos,
                              RandomSource& random) {
     if (refused_ || videoCount_ < minVideos || testCount_ < 1 || testCount_ > kMaxTestCount) {

@@ -167,6 +167,10 @@ protected:
     // Single videos, at least one, behind a fixed first entry, testCount
     // tests whatever the task says.
     bool buildSinglePlanAfterFixedFirst(int testCount, RandomSource& random);
+    // The rating methods' plan (see buildRatingPlan): every video of the
+    // task once and those shown twice once more, ratingViewingCount tests
+    // whatever the task says.
+    bool buildRatingPlan(const Task& task, RandomSource& random);
     // The task does not fit the method; the factory discards the runner.
     void refuse() { refused_ = true; }
 

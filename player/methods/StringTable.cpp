@@ -179,6 +179,14 @@ constexpr std::array kStrings{
     StringEntry{IdSamviqReferenceProgress, "reference video"},
     StringEntry{IdSamviqSequenceProgress, "sequence %c       "},
     StringEntry{IdSamviqSequenceText, "Sequence %c"},
+    StringEntry{IdAcrInstructions,
+                "Press Play [spacebar] to start test.\n\nWatch the video sequence. After it, you "
+                "will be asked to grade its quality.\n\nYou can control test using controls "
+                "below."},
+    StringEntry{IdAcrDialogCaption, "Give your mark! (ACR method)"},
+    StringEntry{IdAcrQuestion,
+                "Please grade the quality of the video sequence you have just watched."},
+    StringEntry{IdAcrGradeLabel, "%i %s"},
 
     StringEntry{IdMenuFile, "File"},
     StringEntry{IdMenuOpenTask, "Open Task \tCtrl-O"},

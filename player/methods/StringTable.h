@@ -127,6 +127,11 @@ enum StringId : int {
     IdSamviqReferenceProgress,  // "reference video"
     IdSamviqSequenceProgress,   // "sequence %c       "
     IdSamviqSequenceText,       // "Sequence %c"
+    // ACR and ACR-HR, which look the same to the expert.
+    IdAcrInstructions,
+    IdAcrDialogCaption,
+    IdAcrQuestion,
+    IdAcrGradeLabel,  // "%i %s": a grade beside the scale with its word
 
     // The player's windows: menu, control panel, panels and dialogs.
     IdMenuFile,

@@ -88,6 +88,55 @@ TestPlan buildTestPlan(int videoCount, int testCount, PlanShape shape, TaskCover
     return plan;
 }
 
+TestPlan buildRatingPlan(const std::vector<int>& viewings, RandomSource& random) {
+    TestPlan plan;
+    const int videoCount = static_cast<int>(viewings.size());
+    if (videoCount < 1 || videoCount > kMaxPlanTests) return plan;
+    std::vector<int> shown;
+    for (int v = 0; v < videoCount; ++v) {
+        const int count = viewings[static_cast<std::size_t>(v)];
+        if (count < 1 || count > 2) return plan;
+        shown.push_back(v);
+    }
+    for (int v = 0; v < videoCount; ++v)
+        if (viewings[static_cast<std::size_t>(v)] == 2) shown.push_back(v);
+    const int testCount = static_cast<int>(shown.size());
+    if (testCount > kMaxPlanTests) return plan;
+
+    const std::vector<int> p = shufflePermutation(testCount, random);
+    std::vector<int> order;
+    order.reserve(shown.size());
+    for (const int i : p) order.push_back(shown[static_cast<std::size_t>(i)]);
+
+    // A video is shown at most twice, so moving its second viewing away
+    // joins it with a different video and leaves one repeat fewer: the loop
+    // ends after at most one move per video.
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        if (order[i] != order[i - 1]) continue;
+        const int video = order[i];
+        order.erase(order.begin() + static_cast<std::ptrdiff_t>(i));
+        std::vector<std::size_t> allowed;
+        for (std::size_t at = 0; at <= order.size(); ++at) {
+            const bool afterOther = at == 0 || order[at - 1] != video;
+            const bool beforeOther = at == order.size() || order[at] != video;
+            if (afterOther && beforeOther) allowed.push_back(at);
+        }
+        if (allowed.empty()) return plan;
+        const std::size_t at = allowed[static_cast<std::size_t>(random.next()) % allowed.size()];
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), video);
+        // No move makes a new repeat; the test now at i is looked at again.
+        --i;
+    }
+
+    plan.shape_ = PlanShape::Single;
+    plan.videoCount_ = videoCount;
+    plan.coverage_ = TaskCoverage::AllPairs;
+    for (const int v : order) plan.entries_.push_back({v, -1});
+    plan.results_.assign(order.size(), TestResult{});
+    plan.decoderInfo_.assign(static_cast<std::size_t>(videoCount), std::nullopt);
+    return plan;
+}
+
 int TestPlan::videoOf(int test, int side) const {
     if (!validTest(test) || (side != 0 && side != 1)) return -1;
     const TestEntry& e = entries_[static_cast<std::size_t>(test)];

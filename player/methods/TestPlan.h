@@ -110,6 +110,7 @@ public:
 
 private:
     friend TestPlan buildTestPlan(int, int, PlanShape, TaskCoverage, bool, bool, RandomSource&);
+    friend TestPlan buildRatingPlan(const std::vector<int>&, RandomSource&);
 
     bool validTest(int test) const { return test >= 0 && test < testCount(); }
 
@@ -139,5 +140,17 @@ constexpr int kMaxPlanTests = 100000;
 // draw per test for the order within the pair.
 TestPlan buildTestPlan(int videoCount, int testCount, PlanShape shape, TaskCoverage coverage,
                        bool randomOrder, bool fixedFirst, RandomSource& random);
+
+// The plan of a rating method: single videos, video v shown viewings[v]
+// times (1 or 2), and never twice in a row. The Single shape over every
+// video once, then those shown twice once more, in the order of one
+// shufflePermutation; then, from the front, each test that shows the video
+// of the test before it loses that viewing to a position drawn among those
+// where neither neighbour is the same video (one draw, "r mod count";
+// positions counted from the front of the plan without it). The same draws
+// therefore give the same plan. Empty for no video, a count outside 1..2,
+// more than kMaxPlanTests tests, or a video shown twice with no other
+// video to put between its viewings.
+TestPlan buildRatingPlan(const std::vector<int>& viewings, RandomSource& random);
 
 }  // namespace quovis

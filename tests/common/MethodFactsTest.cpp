@@ -20,7 +20,9 @@ using testing::ScriptedMarkDialogs;
 
 // Every option a method might read is set, to values no default gives: all
 // pairs, no averaged framerate, two repetitions, swaps at 250 and 100, the
-// reference third of four videos, three tests.
+// reference third of four videos, three tests; the eleven-grade scale with
+// both thresholds, d.avi made from a.avi and shown twice, a known answer
+// for b.avi.
 Task everyOption(TaskMethod method) {
     Task task;
     task.method = method;
@@ -35,6 +37,12 @@ Task everyOption(TaskMethod method) {
     task.setTestCount(3);
     for (const char* path : {"a.avi", "b.avi", "ref.avi", "d.avi"})
         task.addVideo(std::string(path), std::string(path) == "ref.avi");
+    task.ratingScale = RatingScale::Eleven;
+    task.repeatLimit = 1.5;
+    task.knownHitPercent = 50;
+    task.mutableVideo(3).sourcePath = "a.avi";
+    task.mutableVideo(3).shownTwice = true;
+    task.mutableVideo(1).knownAnswer = GradeRange{3, 7};
     return task;
 }
 
@@ -57,7 +65,15 @@ TEST(MethodFacts, WrittenTasksReadBackAsTheirMethodSays) {
         EXPECT_EQ(read.repetitions, facts.usesRepetitions ? 2 : 0);
         const std::vector<int32_t> swaps = {100, 250};
         EXPECT_EQ(read.swapFrames, facts.usesSwapFrames ? swaps : std::vector<int32_t>());
-        EXPECT_EQ(read.testCount(), facts.testCountIsVideoCount ? 4 : 3);
+        // A rating task plays every video once, d.avi twice.
+        const int tests = facts.usesRatingScale ? 5 : facts.testCountIsVideoCount ? 4 : 3;
+        EXPECT_EQ(read.testCount(), tests);
+        const int d = 3;  // d.avi stays last, the reference moved first or not
+        EXPECT_EQ(read.video(d).path, "d.avi");
+        EXPECT_EQ(read.ratingScale,
+                  facts.usesRatingScale ? RatingScale::Eleven : Task().ratingScale);
+        EXPECT_EQ(read.video(d).shownTwice, facts.usesRatingScale);
+        EXPECT_EQ(read.video(d).sourcePath.has_value(), facts.hiddenReferences);
 
         ScriptedMarkDialogs dialogs;
         SeededRandom random(1);
@@ -67,6 +83,10 @@ TEST(MethodFacts, WrittenTasksReadBackAsTheirMethodSays) {
         EXPECT_EQ(runner.videoPath(0), reference ? "ref.avi" : "a.avi");
         // The file's average framerate 0 counts only where the method reads it.
         EXPECT_EQ(runner.commonClock(), facts.alwaysCommonClock);
+        if (facts.usesRatingScale) {
+            EXPECT_EQ(runner.testCount(), tests);
+            EXPECT_EQ(runner.ratingScale(), RatingScale::Eleven);
+        }
 
         const std::string header = composeResultFile(runner, runner.plan(), testing::fixedFooter());
         EXPECT_TRUE(header.starts_with("task type, " + std::string(facts.resultName) + "\r\n"))
@@ -77,6 +97,9 @@ TEST(MethodFacts, WrittenTasksReadBackAsTheirMethodSays) {
         EXPECT_EQ(header.find("\r\nreference video, ref.avi\r\n") != std::string::npos, reference)
             << header;
         EXPECT_EQ(header.find("\r\none to each, 1\r\n") != std::string::npos, reference) << header;
+        EXPECT_EQ(header.find("\r\nrating scale, 11\r\n") != std::string::npos,
+                  facts.usesRatingScale)
+            << header;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TaskFile.h"
 #include "tests/support/RunProgram.h"
 #include "tests/tools/DemoExpertSupport.h"
 #include "tests/support/ScratchFolder.h"
@@ -134,6 +136,63 @@ INSTANTIATE_TEST_SUITE_P(
         MethodCase{"DscqsTypeII", TaskFileBuilder(TaskMethod::DscqsII).repetitions(2), 2, true},
         MethodCase{"Samviq", TaskFileBuilder(TaskMethod::Samviq), 3, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A rating task over the three films, the best the hidden reference of the
+// other two and the worst shown twice, played by an expert without noise:
+// each viewing gets the grade its film's quality makes on the task's scale,
+// and the film shown twice is never shown back to back.
+TEST_F(DemoExpert, GradesEveryViewingOfARatingTaskOnItsScale) {
+    struct Case {
+        RatingScale scale;
+        int grades[3];  // best, middle, worst: the quality 95, 55, 10 on the scale
+    };
+    const Case cases[] = {
+        {RatingScale::Five, {5, 3, 1}},
+        {RatingScale::Nine, {9, 5, 2}},
+        {RatingScale::Eleven, {10, 6, 1}},
+        {RatingScale::Continuous, {95, 55, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.scale));
+        Task rating;
+        rating.method = TaskMethod::AcrHr;
+        rating.setName("t");
+        for (const std::string& clip : clips) rating.addVideo(clip, false);
+        rating.mutableVideo(1).sourcePath = clips[0];
+        rating.mutableVideo(2).sourcePath = clips[0];
+        rating.mutableVideo(2).shownTwice = true;
+        rating.ratingScale = c.scale;
+        const std::string task = folder.file("t.tsk");
+        const ProgramRun made =
+            testing::runProgram(quoted(QUOVIS_TASKMANAGER_EXE) + " --make " + quoted(task),
+                                TaskFile::composeText(rating));
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+
+        const ProgramRun run = play(task, "--noise 0");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string result = testing::readFile(folder.file("t/ida.csv"));
+        const std::string columns = "\r\nrating scale, " +
+                                    std::to_string(static_cast<int>(c.scale)) +
+                                    "\r\nvideo, mark\r\n";
+        const std::size_t first = result.find(columns);
+        ASSERT_NE(first, std::string::npos) << result;
+        std::istringstream lines(result.substr(first + columns.size()));
+        std::vector<std::string> shown;
+        std::string line;
+        while (std::getline(lines, line) && line != "\r") {
+            const std::size_t comma = line.find(',');
+            const std::string path = line.substr(0, comma);
+            shown.push_back(path);
+            const auto film = std::find(clips.begin(), clips.end(), path) - clips.begin();
+            ASSERT_LT(film, 3) << line;
+            EXPECT_EQ(line, path + "," + std::to_string(c.grades[film]) + ",\r");
+        }
+        ASSERT_EQ(shown.size(), 4u) << result;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), clips[2]), 2) << result;
+        for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_NE(shown[i], shown[i - 1]) << result;
+        fs::remove_all(folder.file("t"));
+    }
+}
 
 // A run that cannot finish says why on standard error, exits 1 and prints
 // no result path.

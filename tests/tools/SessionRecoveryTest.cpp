@@ -116,7 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"Dsis", TaskFileBuilder(TaskMethod::Dsis), 3, 3},
         KillCase{"DscqsTypeII", TaskFileBuilder(TaskMethod::DscqsII).repetitions(2), 2, 2},
         // The expert picks the sequences; the reference is never marked.
-        KillCase{"Samviq", TaskFileBuilder(TaskMethod::Samviq), 3, 3}),
+        KillCase{"Samviq", TaskFileBuilder(TaskMethod::Samviq), 3, 3},
+        // Every film graded once on five grades.
+        KillCase{"Acr", TaskFileBuilder(TaskMethod::Acr), 3, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionRecovery, StartingAgainSetsTheAnswersAside) {

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -218,6 +219,74 @@ TEST_F(Keyboard, AHeldReturnAnswersOneMarkDialog) {
     driver.stop();
     EXPECT_EQ(step, Done);
     EXPECT_TRUE(secondUpAfterRepeats);
+}
+
+// The rating dialog on a real server: a held digit chooses its grade once,
+// Escape leaves the dialog up, and a held Return answers it and nothing
+// more, the next dialog (up while the key is still down) taking the digit
+// typed after.
+TEST_F(Keyboard, AHeldDigitThenReturnRecordsOneGrade) {
+    QWidget owner;
+    owner.resize(800, 600);
+    owner.show();
+    KeyRepeatGuard guard;
+    new FocusKeeper(&owner);
+    QtMarkDialogs dialogs(&owner);
+    int answered = 0;
+    QWidget* first = nullptr;
+    QWidget* second = nullptr;
+    int repeatsAt = 0;
+    bool escapeLeftItUp = false;
+    bool secondUpAfterRepeats = false;
+    auto grade = [](QWidget* dialog) {
+        auto* trackbar = dialog ? dialog->findChild<QSlider*>(objectNames::markTrackbar) : nullptr;
+        return trackbar ? trackbar->value() : -1;
+    };
+    auto activeDialog = [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && QApplication::activeWindow() == modal &&
+                       modal->objectName() == QLatin1String(objectNames::acrMarkDialog)
+                   ? modal
+                   : nullptr;
+    };
+    testing::Steps steps({
+        {"the first dialog has the keyboard", [&] { return (first = activeDialog()) != nullptr; },
+         [&] {
+             repeatsAt = guard.repeatsSeen();
+             input.keyDown("4");
+         }},
+        {"the held 4 repeated", [&] { return guard.repeatsSeen() >= repeatsAt + 5; },
+         [&] {
+             input.keyUp("4");
+             input.tap("Escape");
+             input.tap("Up");
+         }},
+        {"4 and then Up reached the dialog", [&] { return grade(first) == 5; },
+         [&] {
+             escapeLeftItUp = first->isVisible();
+             input.keyDown("Return");
+         }},
+        {"the second dialog is up", [&] { return answered == 1 && (second = activeDialog()); },
+         [&] { repeatsAt = guard.repeatsSeen(); }},
+        {"the held Return repeated", [&] { return guard.repeatsSeen() >= repeatsAt + 5; },
+         [&] {
+             input.keyUp("Return");
+             secondUpAfterRepeats = answered == 1 && second->isVisible();
+             input.tap("0");
+         }},
+        {"0 chose the bottom grade", [&] { return grade(second) == 0; },
+         [&] { input.tap("Return"); }},
+    });
+    steps.start();
+    const AcrMarkAnswer firstAnswer = dialogs.askAcr({0, RatingScale::Five, 3});
+    ++answered;
+    const AcrMarkAnswer secondAnswer = dialogs.askAcr({1, RatingScale::Eleven, 5});
+    ++answered;
+    EXPECT_TRUE(steps.done()) << "waiting on: " << steps.waitingOn();
+    EXPECT_TRUE(escapeLeftItUp);
+    EXPECT_TRUE(secondUpAfterRepeats);
+    EXPECT_EQ(firstAnswer.grade, 5);
+    EXPECT_EQ(secondAnswer.grade, 0);
 }
 
 // Without a click: the name dialog takes the typed name, and after it and

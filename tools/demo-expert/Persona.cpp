@@ -64,6 +64,12 @@ int Judge::samviqMark(double impression) {
     return rounded(impression, 0, 100);
 }
 
+int Judge::acrGrade(RatingScale scale, double impression) {
+    const GradeRange range = gradeRange(scale);
+    return rounded(range.lowest + (range.highest - range.lowest) * impression / 100.0, range.lowest,
+                   range.highest);
+}
+
 double Judge::voteChance(double against, double other) {
     // Now and then a vote against a video as good as the other; more often
     // the further it falls behind, up to one vote in eight frames.

@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "common/RatingScale.h"
 #include "common/Result.h"
 
 namespace quovis::demo {
@@ -69,6 +70,10 @@ public:
     static int dscqsGrade(double impression);
     // SAMVIQ: the mark 0..100.
     static int samviqMark(double impression);
+    // ACR and ACR-HR: the grade on the task's scale, the impression's 0..100
+    // laid linearly over the scale's range (five grades 1 + 4 q / 100, the
+    // continuous scale q itself).
+    static int acrGrade(RatingScale scale, double impression);
     // KEVCQE: the chance of a vote against a video on one frame, while the
     // video beside it leaves the impression `other`.
     static double voteChance(double against, double other);

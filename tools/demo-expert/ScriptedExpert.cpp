@@ -279,6 +279,8 @@ void ScriptedExpert::answer(QDialog& dialog) {
         answerDscqs(dialog);
     else if (name == on::samviqMarkDialog)
         answerSamviq(dialog);
+    else if (name == on::acrMarkDialog)
+        answerAcr(dialog);
     else
         fail("a mark dialog the expert does not know: " + name.toStdString());
 }
@@ -339,6 +341,13 @@ void ScriptedExpert::answerSamviq(QDialog& dialog) {
         return;
     }
     click(dialog, on::finishTaskButton);
+}
+
+void ScriptedExpert::answerAcr(QDialog& dialog) {
+    // Shown once: no second look. The trackbar's value is the grade.
+    const RatingScale scale = app_->player().runner()->ratingScale();
+    setTrackbar(dialog, on::markTrackbar, Judge::acrGrade(scale, impression_[0]));
+    click(dialog, on::markOkButton);
 }
 
 void ScriptedExpert::setTrackbar(QDialog& dialog, const char* name, int position) {

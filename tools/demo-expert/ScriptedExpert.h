@@ -80,6 +80,7 @@ private:
     void answerDsis(QDialog& dialog);
     void answerDscqs(QDialog& dialog);
     void answerSamviq(QDialog& dialog);
+    void answerAcr(QDialog& dialog);
     // Asks for one more viewing of this test, at most once per test.
     bool wantsAnotherLook(QDialog& dialog);
     void setTrackbar(QDialog& dialog, const char* name, int position);

@@ -175,6 +175,9 @@ TEST_F(MarkDialogsTest, ScacjCirclesAreRedToGreenAsTheTrackbarMoves) {
 class TickFinder : public QSlider {
 public:
     static int tickX(const QSlider* trackbar, int value, const QWidget* dialog) {
+        return handleMiddle(trackbar, value, dialog).x();
+    }
+    static QPoint handleMiddle(const QSlider* trackbar, int value, const QWidget* dialog) {
         QStyleOptionSlider option;
         // initStyleOption is protected; a pointer to it through this class
         // may call it on any trackbar.
@@ -184,7 +187,7 @@ public:
         option.sliderValue = value;
         const QRect handle = trackbar->style()->subControlRect(QStyle::CC_Slider, &option,
                                                                QStyle::SC_SliderHandle, trackbar);
-        return trackbar->mapTo(dialog, handle.center()).x();
+        return trackbar->mapTo(dialog, handle.center());
     }
 };
 
@@ -510,6 +513,126 @@ TEST_F(MarkDialogsTest, SamviqCellsStandFourToARow) {
         click(dialog, on::watchVideoButton);
     });
     dialogs.askSamviq(model);
+}
+
+}  // namespace
+}  // namespace quovis
+
+namespace quovis {
+namespace {
+
+// The rating scales: what each dialog shows beside its trackbar, the keys an
+// expert presses and the grade each leaves, and the answer Enter gives.
+TEST_F(MarkDialogsTest, AcrDigitsAndArrowsChooseTheGradeAndEnterConfirms) {
+    struct Key {
+        Qt::Key key;
+        int grade;  // the trackbar's value after the key
+    };
+    struct Case {
+        RatingScale scale;
+        int opening;
+        std::vector<QString> labels;  // top to bottom
+        std::vector<Key> keys;
+    };
+    const std::vector<Case> cases = {
+        {RatingScale::Five,
+         3,
+         {"5 Excellent", "4 Good", "3 Fair", "2 Poor", "1 Bad"},
+         // 9 and 0 are no grades of this scale.
+         {{Qt::Key_9, 3}, {Qt::Key_0, 3}, {Qt::Key_5, 5}, {Qt::Key_Up, 5}, {Qt::Key_Down, 4},
+          {Qt::Key_1, 1}, {Qt::Key_Down, 1}, {Qt::Key_2, 2}}},
+        {RatingScale::Nine,
+         5,
+         {"9 Excellent", "8", "7 Good", "6", "5 Fair", "4", "3 Poor", "2", "1 Bad"},
+         {{Qt::Key_9, 9}, {Qt::Key_0, 9}, {Qt::Key_Down, 8}, {Qt::Key_PageDown, 7}}},
+        {RatingScale::Eleven,
+         5,
+         {"10 Excellent", "9", "8 Good", "7", "6", "5 Fair", "4", "3", "2 Poor", "1", "0 Bad"},
+         {{Qt::Key_0, 0}, {Qt::Key_Up, 1}, {Qt::Key_7, 7}, {Qt::Key_Up, 8}}},
+        // Digits leave the slider alone; the arrows move it by one, the page
+        // keys by ten.
+        {RatingScale::Continuous,
+         50,
+         {"100 Excellent", "75 Good", "50 Fair", "25 Poor", "0 Bad"},
+         {{Qt::Key_7, 50}, {Qt::Key_Up, 51}, {Qt::Key_PageDown, 41}, {Qt::Key_0, 41}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.scale));
+        int last = c.opening;
+        whenModal([&](QWidget* dialog) {
+            EXPECT_EQ(dialog->objectName(), on::acrMarkDialog);
+            EXPECT_EQ(dialog->windowTitle(), "Give your mark! (ACR method)");
+            expectFrameAndPlace(dialog, &owner);
+            EXPECT_LE(dialog->frameGeometry().height(),
+                      dialog->screen()->availableGeometry().height())
+                << "the whole scale is on the screen";
+            EXPECT_EQ(dialog->findChild<QPushButton*>(on::watchAgainButton), nullptr)
+                << "a video is shown once";
+            auto* trackbar = child<QSlider>(dialog, on::markTrackbar);
+            ASSERT_NE(trackbar, nullptr);
+            EXPECT_EQ(trackbar->orientation(), Qt::Vertical);
+            EXPECT_EQ(trackbar->value(), c.opening);
+            EXPECT_EQ(text(dialog, on::choiceText), QString::number(c.opening));
+            EXPECT_EQ(text(dialog, on::markQuestionText),
+                      "Please grade the quality of the video sequence you have just watched.");
+            // The labels, best at the top, each beside the handle's place at
+            // its grade.
+            for (int i = 0; i < static_cast<int>(c.labels.size()); ++i) {
+                SCOPED_TRACE(i);
+                auto* label = child<QLabel>(dialog, indexed(on::scaleLabel, i));
+                ASSERT_NE(label, nullptr);
+                EXPECT_EQ(label->text(), c.labels[std::size_t(i)]);
+                const int grade = label->text().section(' ', 0, 0).toInt();
+                const QPoint handle = TickFinder::handleMiddle(trackbar, grade, dialog);
+                const QRect at = inDialog(label, dialog);
+                EXPECT_NEAR(at.center().y(), handle.y(), 3) << "beside its grade";
+                EXPECT_GT(at.left(), handle.x()) << "right of the trackbar";
+                EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()))
+                    << "cut by the column it stands in";
+            }
+            EXPECT_EQ(dialog->findChild<QLabel*>(indexed(on::scaleLabel, int(c.labels.size()))),
+                      nullptr);
+            // The keys go to the trackbar, which keeps them.
+            ASSERT_EQ(dialog->focusWidget(), trackbar);
+            for (const Key& k : c.keys) {
+                QTest::keyClick(dialog->focusWidget(), k.key);
+                EXPECT_EQ(trackbar->value(), k.grade)
+                    << QKeySequence(k.key).toString().toStdString();
+                EXPECT_EQ(text(dialog, on::choiceText), QString::number(k.grade));
+                last = k.grade;
+            }
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+            EXPECT_FALSE(dialog->isVisible()) << "Enter confirms";
+        });
+        const AcrMarkAnswer answer = dialogs.askAcr(AcrMarkRequest{2, c.scale, c.opening});
+        EXPECT_EQ(answer.action, MarkAction::Ok);
+        EXPECT_EQ(answer.grade, last);
+    }
+}
+
+TEST_F(MarkDialogsTest, AcrOpensAtTheRequestsGradeWithinTheScaleAndOkConfirms) {
+    struct Case {
+        RatingScale scale;
+        int requested;
+        int opening;
+    };
+    const Case cases[] = {
+        {RatingScale::Five, 7, 5},
+        {RatingScale::Eleven, -2, 0},
+        {RatingScale::Continuous, 64, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.scale));
+        whenModal([&](QWidget* dialog) {
+            auto* trackbar = child<QSlider>(dialog, on::markTrackbar);
+            ASSERT_NE(trackbar, nullptr);
+            EXPECT_EQ(trackbar->value(), c.opening);
+            click(dialog, on::markOkButton);
+        });
+        const AcrMarkAnswer answer = dialogs.askAcr(AcrMarkRequest{0, c.scale, c.requested});
+        EXPECT_EQ(answer.action, MarkAction::Ok);
+        EXPECT_EQ(answer.grade, c.opening);
+    }
 }
 
 }  // namespace

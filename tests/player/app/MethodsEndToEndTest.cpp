@@ -89,6 +89,8 @@ struct MethodCase {
     std::string header;               // the lines above the marks
     MarkLine markLine;
     int testCount;
+    // The task file's lines after the clips.
+    std::vector<std::string> afterClips = {};
 };
 
 void PrintTo(const MethodCase& c, std::ostream* out) {
@@ -113,6 +115,7 @@ protected:
         std::vector<std::string> lines = c.taskLines;
         lines.insert(lines.begin(), "99");
         lines.insert(lines.end(), clips.begin(), clips.end());
+        lines.insert(lines.end(), c.afterClips.begin(), c.afterClips.end());
         testing::writeTaskLines(taskPath, lines);
         // The expert at the dialogs, in the order they open.
         for (const MarkAnswer& answer : c.answers) {
@@ -337,6 +340,32 @@ std::vector<MethodCase> cases() {
                               std::to_string(marks[sequence]) + ",";
                    },
                    3});
+    // ACR-HR on nine grades: the first clip the hidden reference of the
+    // other two, the second shown twice; every viewing graded in turn, the
+    // grade the trackbar's value, the last untouched (the middle grade).
+    all.push_back({"AcrHr",
+                   {"7", "0", "1", "1", "1", "9", "0", "0", "e2e", "3", "4"},
+                   3,
+                   {{on::acrMarkDialog, {{on::markTrackbar, 7}, click(on::markOkButton)}},
+                    {on::acrMarkDialog, {{on::markTrackbar, 2}, click(on::markOkButton)}},
+                    {on::acrMarkDialog, {{on::markTrackbar, 9}, click(on::markOkButton)}},
+                    {on::acrMarkDialog, {click(on::markOkButton)}}},
+                   "task type, ACR-HR\r\n"
+                   "average framerate, 1\r\n"
+                   "pause allowed, 1\r\n"
+                   "rewind allowed, 1\r\n"
+                   "one to each, 0\r\n"
+                   "number of tests, 4\r\n"
+                   "number of videos, 3\r\n"
+                   "rating scale, 9\r\n"
+                   "video, mark\r\n",
+                   [](const TestPlan& plan, int test, const std::vector<std::string>& clips) {
+                       const int marks[4] = {7, 2, 9, 5};
+                       return path(clips, plan.videoOf(test, 0)) + "," +
+                              std::to_string(marks[test]) + ",";
+                   },
+                   4,
+                   {"0,0,-1,-1", "1,1,-1,-1", "1,0,-1,-1"}});
     return all;
 }
 

@@ -7,10 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "common/AtomicFile.h"
 #include "common/Paths.h"
 #include "common/SessionFile.h"
+#include "common/TaskFile.h"
 #include "player/methods/Journal.h"
 #include "player/methods/StringTable.h"
 #include "tests/player/control/ControlTestSupport.h"
@@ -144,6 +146,70 @@ TEST_F(Resume, TrainingIsNeitherJournalledNorPlayedAgain) {
     for (int t = 1; t < kTests; ++t) answer(player);
     EXPECT_EQ(player.state(), PlayerState::NoTask);
     EXPECT_EQ(readFile(result), whole);
+}
+
+// A rating task resumes as the others do: the plan with its video shown
+// twice comes back from the journal's draws, the grades given before the
+// crash from its answers, and the result file is the uninterrupted run's.
+TEST_F(Resume, ARatingRunResumesWithItsPlanAndGrades) {
+    FakeClip clip;
+    clip.frames = 10;
+    Task rating;
+    rating.method = TaskMethod::AcrHr;
+    rating.ratingScale = RatingScale::Nine;
+    rating.setName("rating");
+    const std::map<std::string, int> grades = {
+        {h.video("src.avi", clip), 8}, {h.video("p1.avi", clip), 6}, {h.video("p2.avi", clip), 3}};
+    for (const auto& [path, grade] : grades) rating.addVideo(path, false);
+    for (int i = 0; i < 3; ++i) {
+        if (rating.video(i).path != h.folder.file("src.avi"))
+            rating.mutableVideo(i).sourcePath = h.folder.file("src.avi");
+    }
+    rating.mutableVideo(1).shownTwice = true;
+    const int tests = 4;
+    task = h.folder.file("rating.tsk");
+    testing::writeTaskFile(task, TaskFile::composeText(rating));
+    folder = resultsFolderOf(task, "rating");
+    result = joinPath(folder, "anna.csv");
+    journal = joinPath(folder, "anna.journal");
+
+    // Each test graded by its video; the second showing one grade lower.
+    std::map<std::string, int> shown;
+    auto grade = [&](TaskPlayer& player) {
+        const std::string path = player.runner()->stepVideoPath(player.step()).value_or("");
+        h.marks.okAcr(grades.at(path) - shown[path]++);
+        ASSERT_TRUE(player.play());
+        h.playToEnd();
+    };
+    std::string whole;
+    {
+        TaskPlayer& player = startPlayer(1);
+        for (int t = 0; t < tests; ++t) grade(player);
+        EXPECT_EQ(player.state(), PlayerState::NoTask);
+        whole = readFile(result);
+        fs::remove(result);
+    }
+    ASSERT_NE(whole.find("rating scale, 9\r\n"), std::string::npos) << whole;
+    for (int answered = 1; answered < tests; ++answered) {
+        SCOPED_TRACE(answered);
+        shown.clear();
+        {
+            TaskPlayer& player = startPlayer(1);
+            for (int t = 0; t < answered; ++t) grade(player);
+            h.player.reset();
+        }
+        ASSERT_TRUE(fs::exists(journal));
+        TaskPlayer& player = startPlayer(2000 + uint32_t(answered));
+        h.questions.resumes = {ResumeChoice::Resume};
+        ASSERT_TRUE(player.play());
+        EXPECT_EQ(player.state(), PlayerState::Ready);
+        EXPECT_EQ(player.step(), answered);
+        for (int t = answered; t < tests; ++t) grade(player);
+        EXPECT_EQ(player.state(), PlayerState::NoTask);
+        EXPECT_EQ(readFile(result), whole);
+        EXPECT_TRUE(h.marks.allAnswersUsed());
+        fs::remove(result);
+    }
 }
 
 TEST_F(Resume, TheOfferComesAsSoonAsTheTaskAndTheExpertAreKnown) {

@@ -196,6 +196,9 @@ TEST(SessionTraining, TaskOfTheClips) {
         {TaskMethod::Samviq, TaskCoverage::ReferenceToAll, 3, 2},
         {TaskMethod::Kevcqe, TaskCoverage::AllPairs, 1, 0},
         {TaskMethod::Dsis, TaskCoverage::ReferenceToAll, 1, 0},
+        // Rating tasks: every clip graded once, on the task's scale.
+        {TaskMethod::Acr, TaskCoverage::AllPairs, 3, 3},
+        {TaskMethod::AcrHr, TaskCoverage::AllPairs, 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.method) * 100 + c.clips);
@@ -208,6 +211,15 @@ TEST(SessionTraining, TaskOfTheClips) {
         task.setName("night");
         for (int i = 0; i < 5; ++i) task.addVideo("v" + std::to_string(i) + ".avi", i == 2);
         task.setTestCount(9);
+        const bool rating = methodFacts(c.method).usesRatingScale;
+        if (rating) {
+            task.ratingScale = RatingScale::Eleven;
+            for (int i = 1; i < 5; ++i) {
+                task.mutableVideo(i).sourcePath = "v0.avi";
+                task.mutableVideo(i).shownTwice = true;
+                task.mutableVideo(i).knownAnswer = GradeRange{2, 4};
+            }
+        }
         std::vector<std::string> clips;
         for (int i = 0; i < c.clips; ++i) clips.push_back("t" + std::to_string(i) + ".avi");
         Result<Task> training = trainingTaskOf(task, clips);
@@ -222,13 +234,22 @@ TEST(SessionTraining, TaskOfTheClips) {
         EXPECT_EQ(training->name(), "night");
         EXPECT_FALSE(training->swapFramesEnabled);
         EXPECT_EQ(training->repetitions, methodFacts(c.method).usesRepetitions ? 1 : 3);
+        EXPECT_EQ(training->ratingScale, task.ratingScale);
         for (int i = 0; i < c.clips; ++i) {
             EXPECT_EQ(training->pathAt(i), clips[std::size_t(i)]);
-            EXPECT_EQ(training->isReferenceAt(i), i == 0);
+            EXPECT_EQ(training->isReferenceAt(i), i == 0 && !rating);
+            EXPECT_FALSE(training->video(i).sourcePath);
+            EXPECT_FALSE(training->video(i).shownTwice);
+            EXPECT_FALSE(training->video(i).knownAnswer);
         }
         testing::ScriptedMarkDialogs marks;
         SeededRandom random{1};
-        EXPECT_TRUE(createMethodRunnerFromTask(*training, marks, random));
+        const auto runner = createMethodRunnerFromTask(*training, marks, random);
+        ASSERT_TRUE(runner);
+        // No clip is graded twice.
+        if (rating) {
+            EXPECT_EQ((*runner)->testCount(), c.tests);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 
 #include "player/methods/MethodRunner.h"
 #include "player/methods/StringTable.h"
@@ -24,18 +25,23 @@ std::string join(const Lines& lines) {
 }
 
 // A valid body per method: flags 1, two videos, one test; DSCQS with two
-// repetitions, KEVCQE without swaps.
+// repetitions, KEVCQE without swaps; the rating methods (coverage 0) on five
+// grades without thresholds, two tests, b.avi made from a.avi.
 Lines validTask(int method) {
-    Lines head = {"99", std::to_string(method), "1", "1", "1", "1"};
+    const bool rating = method == 6 || method == 7;
+    Lines head = {"99", std::to_string(method), rating ? "0" : "1", "1", "1", "1"};
     if (method == 0) head.insert(head.end(), {"0", "0", "0"});
     if (method == 3 || method == 5) head.push_back("2");
-    head.insert(head.end(), {"t", "2", "1", "a.avi", "b.avi"});
+    if (rating) head.insert(head.end(), {"5", "0", "0"});
+    head.insert(head.end(), {"t", "2", rating ? "2" : "1", "a.avi", "b.avi"});
+    if (rating) head.insert(head.end(), {"0,0,-1,-1", method == 7 ? "1,0,-1,-1" : "0,0,-1,-1"});
     return head;
 }
 
 // Index of the line that holds the task name in validTask(method).
 std::size_t nameLine(int method) {
-    return method == 0 ? 9 : (method == 3 || method == 5) ? 7 : 6;
+    if (method == 0 || method == 6 || method == 7) return 9;
+    return method == 3 || method == 5 ? 7 : 6;
 }
 
 Lines withLine(Lines lines, std::size_t index, std::string value) {
@@ -50,6 +56,11 @@ Lines withVideos(int method, int videoCount, int testCount) {
     lines.push_back(std::to_string(videoCount));
     lines.push_back(std::to_string(testCount));
     for (int i = 0; i < videoCount; ++i) lines.push_back("clips/v" + std::to_string(i) + ".avi");
+    // A rating task's line per video: the second made from the first.
+    if (method == 6 || method == 7) {
+        for (int i = 0; i < videoCount; ++i)
+            lines.push_back(method == 7 && i == 1 ? "1,0,-1,-1" : "0,0,-1,-1");
+    }
     return lines;
 }
 
@@ -86,7 +97,7 @@ TEST_F(Factory, RefusesEveryBadBody) {
     };
     std::vector<Case> cases = {
         {"version 98", join(withLine(validTask(1), 0, "98")), "(version)"},
-        {"method 6", join(withLine(validTask(1), 1, "6")), "(method)"},
+        {"method 8", join(withLine(validTask(1), 1, "8")), "(method)"},
         {"method -1", join(withLine(validTask(1), 1, "-1")), "(method)"},
         {"KEVCQE coverage 2", join(withLine(validTask(0), 2, "2")), "(coverage)"},
         {"SCACJ coverage 2", join(withLine(validTask(1), 2, "2")), "(coverage)"},
@@ -121,6 +132,12 @@ TEST_F(Factory, RefusesEveryBadBody) {
         {"KEVCQE with the largest test count", join(withVideos(0, 3, 2147483647)),
          "too many tests"},
         {"empty file", "", "ends early"},
+        {"ACR scale 7", join(withLine(validTask(6), 6, "7")), "(rating scale)"},
+        {"ACR-HR without its reference", join(withLine(validTask(7), 15, "0,0,-1,-1")),
+         "ACR-HR needs"},
+        {"ACR with one video shown twice",
+         join({"99", "6", "0", "1", "1", "1", "5", "0", "0", "t", "1", "2", "a.avi", "0,1,-1,-1"}),
+         "shown twice"},
     };
     for (const Case& c : cases) {
         std::string why;
@@ -134,9 +151,9 @@ TEST_F(Factory, RefusesEveryBadBody) {
 }
 
 TEST_F(Factory, AcceptsEachMethodAndTwentyVideos) {
-    for (int method = 0; method <= 5; ++method)
+    for (int method = 0; method < kMethodCount; ++method)
         EXPECT_NE(create(join(validTask(method))), nullptr) << method;
-    for (int method = 0; method <= 5; ++method)
+    for (int method = 0; method < kMethodCount; ++method)
         EXPECT_NE(create(join(withVideos(method, 20, 5))), nullptr) << method;
     EXPECT_NE(create(join(withVideos(1, 2, kMaxTestCount))), nullptr);
     // DSIS reads its coverage and average framerate lines and ignores them.
@@ -165,13 +182,16 @@ TEST_F(Factory, PerMethodAnswers) {
         int captionCount;
         bool voting, switching;
     };
-    // Indexed by method number: KEVCQE, SCACJ, DSIS, DSCQS I, SAMVIQ, DSCQS II.
+    // Indexed by method number: KEVCQE, SCACJ, DSIS, DSCQS I, SAMVIQ, DSCQS II,
+    // ACR, ACR-HR.
     const Answers expected[] = {
         {2, 2, true, true, 1, true, false},   {2, 2, true, false, 1, false, false},
         {1, 1, true, false, 1, false, false}, {2, 1, true, false, 1, false, true},
         {1, 1, true, false, 1, false, false}, {2, 2, false, false, 2, false, false},
+        {1, 1, true, false, 1, false, false}, {1, 1, true, false, 1, false, false},
     };
-    for (int method = 0; method <= 5; ++method) {
+    static_assert(std::size(expected) == kMethodCount);
+    for (int method = 0; method < kMethodCount; ++method) {
         // Pause not allowed, rewind allowed, average framerate 1.
         auto runner = create(join(withLine(validTask(method), 4, "0")));
         ASSERT_NE(runner, nullptr) << method;

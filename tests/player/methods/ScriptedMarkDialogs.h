@@ -2,7 +2,8 @@
 // A MarkDialogs fake for tests: answers from queues filled by the test and
 // records every request it was given. An empty queue fails the test (the run
 // asked more than the script expected) and answers "Watch again" so the run
-// cannot finish by accident.
+// cannot finish by accident (ACR, which has no "Watch again", gets the
+// opening grade).
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,14 @@ public:
         dscqs.push_back({MarkAction::Ok, positionA, positionB});
     }
     void watchAgainDscqs() { dscqs.push_back({MarkAction::WatchAgain, 1, 1}); }
+    void okAcr(int grade) { acr.push_back({MarkAction::Ok, grade}); }
     // A SAMVIQ answer is whatever the script does to the dialog model.
     void samviqScript(std::function<void(SamviqMarkModel&)> script) {
         samviq.push_back(std::move(script));
     }
 
     bool allAnswersUsed() const {
-        return scacj.empty() && dsis.empty() && dscqs.empty() && samviq.empty();
+        return scacj.empty() && dsis.empty() && dscqs.empty() && samviq.empty() && acr.empty();
     }
 
     ScacjMarkAnswer askScacj(const ScacjMarkRequest& request) override {
@@ -45,6 +47,10 @@ public:
     DscqsMarkAnswer askDscqs(const DscqsMarkRequest& request) override {
         dscqsRequests.push_back(request);
         return next(dscqs, DscqsMarkAnswer{MarkAction::WatchAgain, 1, 1}, "DSCQS");
+    }
+    AcrMarkAnswer askAcr(const AcrMarkRequest& request) override {
+        acrRequests.push_back(request);
+        return next(acr, AcrMarkAnswer{MarkAction::Ok, request.grade}, "ACR");
     }
     void askSamviq(SamviqMarkModel& model) override {
         ++samviqRequests;
@@ -61,11 +67,13 @@ public:
     std::deque<DsisMarkAnswer> dsis;
     std::deque<DscqsMarkAnswer> dscqs;
     std::deque<std::function<void(SamviqMarkModel&)>> samviq;
+    std::deque<AcrMarkAnswer> acr;
 
     std::vector<ScacjMarkRequest> scacjRequests;
     std::vector<DsisMarkRequest> dsisRequests;
     std::vector<DscqsMarkRequest> dscqsRequests;
     int samviqRequests = 0;
+    std::vector<AcrMarkRequest> acrRequests;
 
 private:
     template <class Answer>
