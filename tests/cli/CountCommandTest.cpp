@@ -9,9 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "common/TaskFile.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TaskFileBuilder.h"
@@ -154,6 +156,38 @@ TEST_F(CountCommand, PlotWritesThePicturesBesideTheReport) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Deda.csv", "average mark.csv", "average mark.png",
                                                "average mark.svg"}));
+}
+
+// An ACR-HR task: the DMOS chart is drawn below the marks.
+TEST_F(CountCommand, PlotOfAnAcrHrTaskAddsTheDmosChart) {
+    Task task;
+    task.method = TaskMethod::AcrHr;
+    task.setName("rated");
+    for (const char* path : {"/v/src.avi", "/v/low.avi"}) task.addVideo(std::string(path), false);
+    task.mutableVideo(1).sourcePath = "/v/src.avi";
+    task.setTestCount(2);
+    const Result<void> written = TaskFile::write((dir_ / "rated.tsk").string(), task);
+    ASSERT_TRUE(written) << written.error();
+    fs::create_directories(dir_ / "rated");
+    std::ofstream(dir_ / "rated" / "Deda.csv", std::ios::binary)
+        << "task type, ACR-HR\r\naverage framerate, 1\r\npause allowed, 1\r\n"
+           "rewind allowed, 1\r\none to each, 0\r\nnumber of tests, 2\r\n"
+           "number of videos, 2\r\nrating scale, 5\r\nvideo, mark\r\n"
+           "/v/low.avi,2,\r\n/v/src.avi,5,\r\n\r\nScreen resolution, width, 1024, height, "
+           "768,\r\n\r\nfile, decompressor info,\r\n/v/src.avi,(null),\r\n/v/low.avi,(null),"
+           "\r\n\r\ntime of assessment, 9:5 3/2/2006\r\ncolor blindess test,none";
+    const ProgramRun r = run("rated.tsk --simple --plot");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const QImage png(QString::fromStdString((dir_ / "rated" / "average mark.png").string()),
+                     "PNG");
+    EXPECT_EQ(png.height(), 560 * 2);
+    std::ifstream report(dir_ / "rated" / "average mark.csv", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(report)),
+                           std::istreambuf_iterator<char>());
+    // 2 - 5 + 5 from the one expert.
+    EXPECT_NE(text.find("\nDMOS\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n/v/low.avi,/v/src.avi,2.00,2.00,2.00,0.00,\n"), std::string::npos)
+        << text;
 }
 
 // Charts are only drawn for a count that wrote its report; one that cannot
