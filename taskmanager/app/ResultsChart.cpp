@@ -298,6 +298,8 @@ std::unique_ptr<QChart> makeMarksChart(const CountSummary& summary) {
     for (std::size_t f = 0; f < summary.films.size(); ++f) {
         names << (isUnratedReference(summary, f)
                       ? QStringLiteral("%1 (reference, not rated)").arg(filmLabel(summary, f))
+                  : summary.films[f].hiddenReference
+                      ? QStringLiteral("%1 (hidden reference)").arg(filmLabel(summary, f))
                       : filmLabel(summary, f));
     }
     // The marks run from 0 to 10; an interval of few experts may reach beyond.

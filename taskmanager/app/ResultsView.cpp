@@ -60,9 +60,13 @@ QTableWidget* averagingTable(const CountSummary& summary, const QString& objectN
         const int row = static_cast<int>(f);
         const bool unrated = isUnratedReference(summary, f);
         const TableRow figures = unrated ? TableRow{std::nullopt, kNone} : rowOf(summary.films[f]);
-        auto* film = cell(unrated ? QStringLiteral("%1 (reference)").arg(filmLabel(summary, f))
-                                  : filmLabel(summary, f),
-                          Qt::AlignLeft);
+        // An ACR-HR source is rated like any film; the name says what it is.
+        const QString label =
+            unrated ? QStringLiteral("%1 (reference)").arg(filmLabel(summary, f))
+            : summary.films[f].hiddenReference
+                ? QStringLiteral("%1 (hidden reference)").arg(filmLabel(summary, f))
+                : filmLabel(summary, f);
+        auto* film = cell(label, Qt::AlignLeft);
         film->setToolTip(pathToQString(summary.films[f].path));
         table->setItem(row, 0, film);
         if (unrated) {

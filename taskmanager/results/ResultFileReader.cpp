@@ -226,9 +226,10 @@ private:
     int32_t testCount() const { return rating_ ? ratingViewingCount(task_) : task_.testCount(); }
 
     bool allGradesPresent() const {
+        if (record_.grades.size() != static_cast<std::size_t>(task_.videoCount())) return false;
         for (int32_t f = 0; f < task_.videoCount(); ++f) {
             const std::size_t expected = task_.video(f).shownTwice ? 2 : 1;
-            if (record_.grades.at(static_cast<std::size_t>(f)).size() != expected) return false;
+            if (record_.grades[static_cast<std::size_t>(f)].size() != expected) return false;
         }
         return true;
     }

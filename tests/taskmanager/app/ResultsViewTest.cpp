@@ -443,6 +443,14 @@ TEST(ResultsView, AcrHrShowsDmosAndReliability) {
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("DMOS"));
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("Reliability"));
 
+    // The source is rated like the other films, and named for what it is.
+    const auto* simple = view.findChild<QTableWidget*>(QStringLiteral("simpleTable"));
+    ASSERT_NE(simple, nullptr);
+    EXPECT_EQ(cellText(simple, 0, 0), "src.avi (hidden reference)");
+    EXPECT_EQ(cellText(simple, 0, 1),
+              QString::fromStdString(study.reportFields("/v/src.avi").at(1)));
+    EXPECT_EQ(cellText(simple, 1, 0), "low.avi");
+
     const auto* dmos = view.findChild<QTableWidget*>(QStringLiteral("dmosTable"));
     ASSERT_NE(dmos, nullptr);
     ASSERT_EQ(dmos->rowCount(), 2);
@@ -499,6 +507,11 @@ TEST(ResultsChart, DmosChartDrawsEachProcessedFilmsInterval) {
     auto* films = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
     ASSERT_NE(films, nullptr);
     EXPECT_EQ(films->categories(), QStringList({"low.avi", "high.avi"}));
+    const std::unique_ptr<QChart> marks = makeMarksChart(summary);
+    auto* marked = qobject_cast<QBarCategoryAxis*>(marks->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(marked, nullptr);
+    EXPECT_EQ(marked->categories(),
+              QStringList({"src.avi (hidden reference)", "low.avi", "high.avi"}));
     const auto* axis = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
     ASSERT_NE(axis, nullptr);
     EXPECT_LE(axis->min(), 1.0);
