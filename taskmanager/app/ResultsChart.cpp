@@ -131,6 +131,41 @@ void wrapFilmNames(QChart* chart, QBarCategoryAxis* films, const QStringList& na
     QObject::connect(chart, &QChart::plotAreaChanged, films, wrap);
 }
 
+// Puts the box series over a category axis of the names and a value axis
+// from `lowest` to `highest`, widened to take in every whisker.
+void placeBoxSeries(QChart* chart, const std::vector<QBoxPlotSeries*>& series,
+                    const QStringList& names, const QString& categoryTitle,
+                    const QString& valueTitle, double lowest, double highest) {
+    for (const QBoxPlotSeries* s : series) {
+        for (const QBoxSet* box : s->boxSets()) {
+            lowest = std::min(lowest, box->at(QBoxSet::LowerExtreme));
+            highest = std::max(highest, box->at(QBoxSet::UpperExtreme));
+        }
+    }
+    auto* categories = new QBarCategoryAxis;
+    categories->append(names);
+    categories->setTitleText(categoryTitle);
+    auto* values = new QValueAxis;
+    values->setRange(std::floor(lowest), std::ceil(highest));
+    const int span = static_cast<int>(std::ceil(highest) - std::floor(lowest));
+    if (span <= 20) {
+        values->setTickCount(span + 1);
+    } else {
+        values->applyNiceNumbers();
+    }
+    values->setLabelFormat(QStringLiteral("%.0f"));
+    values->setTitleText(valueTitle);
+    chart->addAxis(categories, Qt::AlignBottom);
+    chart->addAxis(values, Qt::AlignLeft);
+    wrapFilmNames(chart, categories, names);
+    for (QBoxPlotSeries* s : series) {
+        chart->addSeries(s);
+        s->attachAxis(categories);
+        s->attachAxis(values);
+    }
+    chart->legend()->setAlignment(Qt::AlignBottom);
+}
+
 // The chart's own size, its layout settled, ready to be painted.
 class ChartPicture {
 public:
@@ -217,6 +252,10 @@ QString ituAveragingTitle() {
     return QStringLiteral("ITU-R averaging");
 }
 
+QString dmosTitle() {
+    return QStringLiteral("DMOS");
+}
+
 bool isUnratedReference(const CountSummary& summary, std::size_t film) {
     return summary.method == TaskMethod::Dsis && film == 0;
 }
@@ -255,44 +294,47 @@ std::unique_ptr<QChart> makeMarksChart(const CountSummary& summary) {
             markSeries(summary, ituAveragingTitle(), QColor(0xd9, 0x6c, 0x1e),
                        [](const FilmSummary& f) { return f.itu.value_or(MeanFigures{}); }));
     }
-    // The marks run from 0 to 10; an interval of few experts may reach beyond.
-    double lowest = kLowestMark;
-    double highest = kHighestMark;
-    for (const QBoxPlotSeries* s : series) {
-        for (const QBoxSet* box : s->boxSets()) {
-            lowest = std::min(lowest, box->at(QBoxSet::LowerExtreme));
-            highest = std::max(highest, box->at(QBoxSet::UpperExtreme));
-        }
-    }
-
-    auto* films = new QBarCategoryAxis;
     QStringList names;
     for (std::size_t f = 0; f < summary.films.size(); ++f) {
         names << (isUnratedReference(summary, f)
                       ? QStringLiteral("%1 (reference, not rated)").arg(filmLabel(summary, f))
+                  : summary.films[f].hiddenReference
+                      ? QStringLiteral("%1 (hidden reference)").arg(filmLabel(summary, f))
                       : filmLabel(summary, f));
     }
-    films->append(names);
-    films->setTitleText(QStringLiteral("Film"));
-    auto* marks = new QValueAxis;
-    marks->setRange(std::floor(lowest), std::ceil(highest));
-    const int span = static_cast<int>(std::ceil(highest) - std::floor(lowest));
-    if (span <= 20) {
-        marks->setTickCount(span + 1);
-    } else {
-        marks->applyNiceNumbers();
+    // The marks run from 0 to 10; an interval of few experts may reach beyond.
+    placeBoxSeries(chart.get(), series, names, QStringLiteral("Film"), QStringLiteral("Mark"),
+                   kLowestMark, kHighestMark);
+    return chart;
+}
+
+std::unique_ptr<QChart> makeDmosChart(const CountSummary& summary) {
+    std::vector<std::size_t> processed;
+    for (std::size_t f = 0; f < summary.films.size(); ++f) {
+        if (summary.films[f].dmos) processed.push_back(f);
     }
-    marks->setLabelFormat(QStringLiteral("%.0f"));
-    marks->setTitleText(QStringLiteral("Mark"));
-    chart->addAxis(films, Qt::AlignBottom);
-    chart->addAxis(marks, Qt::AlignLeft);
-    wrapFilmNames(chart.get(), films, names);
-    for (QBoxPlotSeries* s : series) {
-        chart->addSeries(s);
-        s->attachAxis(films);
-        s->attachAxis(marks);
+    if (processed.empty()) return nullptr;
+    auto chart = std::make_unique<QChart>();
+    chart->setTitle(QStringLiteral("DMOS of the processed films of the task \"%1\" with their "
+                                   "95 % confidence intervals")
+                        .arg(toQString(summary.taskName)));
+    auto* series = new QBoxPlotSeries;
+    series->setName(dmosTitle());
+    const QColor colour(0x8e, 0x44, 0xad);
+    series->setPen(QPen(colour, 2.0));
+    series->setBrush(colour);
+    QStringList names;
+    for (const std::size_t f : processed) {
+        const MeanFigures& d = *summary.films[f].dmos;
+        series->append(intervalBox(d.leftBorder, d.mean, d.rightBorder, filmLabel(summary, f)));
+        names << filmLabel(summary, f);
     }
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    // A differential score runs from the scale's lowest grade (the processed
+    // film graded worst, its reference best) to twice the top less the
+    // lowest; the top grade itself means "as good as the reference".
+    const GradeRange range = gradeRange(summary.ratingScale);
+    placeBoxSeries(chart.get(), {series}, names, QStringLiteral("Processed film"),
+                   QStringLiteral("DMOS"), range.lowest, range.highest);
     return chart;
 }
 
@@ -345,6 +387,9 @@ std::unique_ptr<QChart> makeVotesChart(const CountSummary& summary) {
 Result<ChartFiles> saveChartFiles(const CountSummary& summary) {
     std::vector<std::unique_ptr<ChartPicture>> pictures;
     pictures.push_back(std::make_unique<ChartPicture>(makeMarksChart(summary), kMarksHeight));
+    if (std::unique_ptr<QChart> dmos = makeDmosChart(summary)) {
+        pictures.push_back(std::make_unique<ChartPicture>(std::move(dmos), kMarksHeight));
+    }
     if (std::unique_ptr<QChart> votes = makeVotesChart(summary)) {
         pictures.push_back(std::make_unique<ChartPicture>(std::move(votes), kVotesHeight));
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The charts of a count: the averaged mark of every film with its 95 %
-// confidence interval, one series per chosen averaging, and for tasks whose
-// experts vote during playback the clicks against each film over its length.
+// confidence interval, one series per chosen averaging; for ACR-HR the DMOS
+// of the processed films; and for tasks whose experts vote during playback
+// the clicks against each film over its length.
 // Also the two picture files of them beside the report. Needs a QApplication
 // (the charts are widgets' scenes) but no window.
 
@@ -23,6 +24,7 @@ constexpr const char* kChartSvgName = "average mark.svg";
 QString simpleAveragingTitle();
 QString kevAveragingTitle();
 QString ituAveragingTitle();
+QString dmosTitle();
 
 // How the charts and the results view name a film: its file name, or its
 // whole path when two films of the task share a file name.
@@ -38,6 +40,11 @@ bool isUnratedReference(const CountSummary& summary, std::size_t film);
 // flat at the mean. The KEV mean has no interval, so its whiskers are flat.
 std::unique_ptr<QChart> makeMarksChart(const CountSummary& summary);
 
+// ACR-HR: the DMOS of each processed film with its 95 % confidence interval
+// as a box series like the marks', on the grade scale; null when no film
+// has one.
+std::unique_ptr<QChart> makeDmosChart(const CountSummary& summary);
+
 // The clicks of each film per twenty-fifth of its length, one line per film;
 // null when the experts did not vote during playback.
 std::unique_ptr<QChart> makeVotesChart(const CountSummary& summary);
@@ -48,8 +55,8 @@ struct ChartFiles {
     std::string svgPath;
 };
 
-// Renders the charts (the marks, and below them the votes where there are
-// any) as "average mark.png" and "average mark.svg" into the summary's
+// Renders the charts (the marks, and below them the DMOS and the votes
+// where there are any) as "average mark.png" and "average mark.svg" into the summary's
 // results folder. Both pictures are made in memory first and each file is
 // written whole or not at all; the reason of a failure names the file and
 // its cause.

@@ -60,9 +60,13 @@ QTableWidget* averagingTable(const CountSummary& summary, const QString& objectN
         const int row = static_cast<int>(f);
         const bool unrated = isUnratedReference(summary, f);
         const TableRow figures = unrated ? TableRow{std::nullopt, kNone} : rowOf(summary.films[f]);
-        auto* film = cell(unrated ? QStringLiteral("%1 (reference)").arg(filmLabel(summary, f))
-                                  : filmLabel(summary, f),
-                          Qt::AlignLeft);
+        // An ACR-HR source is rated like any film; the name says what it is.
+        const QString label =
+            unrated ? QStringLiteral("%1 (reference)").arg(filmLabel(summary, f))
+            : summary.films[f].hiddenReference
+                ? QStringLiteral("%1 (hidden reference)").arg(filmLabel(summary, f))
+                : filmLabel(summary, f);
+        auto* film = cell(label, Qt::AlignLeft);
         film->setToolTip(pathToQString(summary.films[f].path));
         table->setItem(row, 0, film);
         if (unrated) {
@@ -74,6 +78,77 @@ QTableWidget* averagingTable(const CountSummary& summary, const QString& objectN
         table->setItem(row, 1, cell(figures.mean ? mark(*figures.mean) : kNone));
         table->setItem(row, 2, cell(figures.interval));
         table->setItem(row, 3, cell(expertsKept));
+    }
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table->resizeColumnsToContents();
+    return table;
+}
+
+QTableWidget* plainTable(int rows, const QStringList& headers, const QString& objectName) {
+    auto* table = new QTableWidget(rows, static_cast<int>(headers.size()));
+    table->setObjectName(objectName);
+    table->setHorizontalHeaderLabels(headers);
+    table->verticalHeader()->setVisible(false);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return table;
+}
+
+QTableWidgetItem* filmCell(const CountSummary& summary, std::size_t film) {
+    auto* item = cell(filmLabel(summary, film), Qt::AlignLeft);
+    item->setToolTip(pathToQString(summary.films.at(film).path));
+    return item;
+}
+
+// ACR-HR: one row per processed film with its hidden reference, its DMOS
+// and the interval, on the grade scale.
+QTableWidget* dmosTable(const CountSummary& summary) {
+    std::vector<std::size_t> processed;
+    for (std::size_t f = 0; f < summary.films.size(); ++f) {
+        if (summary.films[f].dmos) processed.push_back(f);
+    }
+    auto* table = plainTable(static_cast<int>(processed.size()),
+                             {QStringLiteral("Film"), QStringLiteral("Reference"),
+                              QStringLiteral("DMOS"), QStringLiteral("95 % confidence interval")},
+                             QStringLiteral("dmosTable"));
+    for (std::size_t row = 0; row < processed.size(); ++row) {
+        const FilmSummary& film = summary.films[processed[row]];
+        const int r = static_cast<int>(row);
+        table->setItem(r, 0, filmCell(summary, processed[row]));
+        table->setItem(r, 1, filmCell(summary, static_cast<std::size_t>(film.source)));
+        table->setItem(r, 2, cell(mark(film.dmos->mean)));
+        table->setItem(r, 3, cell(interval(*film.dmos)));
+    }
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table->resizeColumnsToContents();
+    return table;
+}
+
+// The rating methods: per expert read up to the check, the repeat
+// consistency, the known-answer hits and whether the expert was kept.
+QTableWidget* reliabilityTable(const CountSummary& summary) {
+    auto* table = plainTable(static_cast<int>(summary.reliability.size()),
+                             {QStringLiteral("Expert"), QStringLiteral("Repeat consistency"),
+                              QStringLiteral("Known-answer hits"), QStringLiteral("Outcome")},
+                             QStringLiteral("reliabilityTable"));
+    for (std::size_t e = 0; e < summary.reliability.size(); ++e) {
+        const ExpertReliability& expert = summary.reliability[e];
+        const RatingReliability& figures = expert.figures;
+        const int row = static_cast<int>(e);
+        table->setItem(row, 0, cell(toQString(expert.expert), Qt::AlignLeft));
+        table->setItem(row, 1,
+                       cell(figures.repeatConsistency ? mark(*figures.repeatConsistency) : kNone));
+        table->setItem(
+            row, 2,
+            cell(figures.knownViewings > 0
+                     ? QStringLiteral("%1 of %2").arg(figures.knownHits).arg(figures.knownViewings)
+                     : kNone));
+        // The reason as the report gives it, without its line end.
+        const QString outcome =
+            expert.verdict == DiscardReason::Accepted
+                ? QStringLiteral("kept")
+                : QStringLiteral("rejected: %1")
+                      .arg(QString::fromUtf8(discardReasonText(expert.verdict)).trimmed());
+        table->setItem(row, 3, cell(outcome, Qt::AlignLeft));
     }
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table->resizeColumnsToContents();
@@ -139,12 +214,24 @@ ResultsView::ResultsView(const CountSummary& summary, QWidget* parent)
                                       }),
                        ituAveragingTitle());
     }
+    if (std::any_of(summary_.films.begin(), summary_.films.end(),
+                    [](const FilmSummary& f) { return f.dmos.has_value(); })) {
+        tables->addTab(dmosTable(summary_), dmosTitle());
+    }
+    if (!summary_.reliability.empty()) {
+        tables->addTab(reliabilityTable(summary_), QStringLiteral("Reliability"));
+    }
 
     auto* charts = new QTabWidget;
     charts->setObjectName(QStringLiteral("chartTabs"));
     charts->addTab(
         chartView(makeMarksChart(summary_), QStringLiteral("marksChart"), summary_.films.size()),
         QStringLiteral("Average marks"));
+    if (std::unique_ptr<QChart> dmos = makeDmosChart(summary_)) {
+        charts->addTab(
+            chartView(std::move(dmos), QStringLiteral("dmosChart"), summary_.films.size()),
+            dmosTitle());
+    }
     if (std::unique_ptr<QChart> votes = makeVotesChart(summary_)) {
         charts->addTab(
             chartView(std::move(votes), QStringLiteral("votesChart"), summary_.films.size()),

@@ -1,8 +1,10 @@
 #pragma once
 // The results of a count, shown after it: per chosen averaging a table of
 // the films with their mean, 95 % confidence interval and the experts whose
-// marks went into it; the chart of the marks with their intervals; for tasks
-// whose experts vote during playback the votes over each film's length; and
+// marks went into it; for ACR-HR the DMOS of the processed films and for the
+// rating methods each expert's reliability; the charts of the marks (and
+// the DMOS) with their intervals; for tasks whose experts vote during
+// playback the votes over each film's length; and
 // "Save chart", which writes the charts as pictures beside the report.
 
 #include <QDialog>

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/MethodFacts.h"
+#include "taskmanager/results/RatingFigures.h"
 
 #if defined(__GNUC__) || defined(__clang__)
 #define QUOVIS_PRINTF_LIKE(fmt, args) __attribute__((format(printf, fmt, args)))
@@ -85,10 +86,13 @@ std::string resultFileOf(const ExpertResult& record) {
     return std::string(expertOf(record).c_str()) + ".csv";
 }
 
-void writeMethodBlock(ReportText& r, TaskMethod method) {
-    const MethodFacts& facts = methodFacts(method);
+void writeMethodBlock(ReportText& r, const Task& task) {
+    const MethodFacts& facts = methodFacts(task.method);
     r.put(std::string(facts.reportMethodLine));
     r.put(std::string(facts.reportMethodDescription));
+    if (facts.usesRatingScale) {
+        r.put("Rating scale, " + std::string(ratingScaleName(task.ratingScale)) + "\n");
+    }
     r.put(std::string(facts.reportMarkDescription));
 }
 
@@ -177,6 +181,37 @@ void writeClickDistribution(ReportText& r, const Task& task, const ClickTotals& 
     }
 }
 
+// ACR-HR: the differential mean opinion score of each processed video
+// against its hidden reference, on the grade scale.
+void writeDmos(ReportText& r, const Task& task, const AverageFigures& figures) {
+    r.put("\nDMOS\nvideo,reference,DMOS,left confidence border,right confidence border,std dev,\n");
+    for (const DmosFigures& d : figures.dmos) {
+        r.cell(filmPath(task, d.video));
+        r.cell(filmPath(task, d.reference));
+        r.format("%.2f,%.2f,%.2f,%.2f,\n", d.dmos.mean, d.dmos.leftBorder, d.dmos.rightBorder,
+                 d.dmos.stdDev);
+    }
+}
+
+// The rating methods: how consistently each expert whose file was read to
+// the end graded the videos shown twice, and how many known-answer viewings
+// fell inside their range; the experts rejected for them are listed among
+// the discarded files.
+void writeReliability(ReportText& r, const std::vector<ExpertResult>& records) {
+    r.put("\nRELIABILITY\nexpert,repeat consistency,known-answer hits,known-answer viewings,\n");
+    for (const ExpertResult& record : records) {
+        const RatingReliability& figures = record.reliability;
+        if (!figures.checked) continue;
+        r.cell(expertOf(record));
+        if (figures.repeatConsistency) {
+            r.format("%.2f,", *figures.repeatConsistency);
+        } else {
+            r.put("-,");
+        }
+        r.format("%i,%i,\n", figures.knownHits, figures.knownViewings);
+    }
+}
+
 void writeGeneralCommentaries(ReportText& r, const Task& task,
                               const std::vector<ExpertResult>& records) {
     r.put("\nGENERAL COMMENTARIES\n");
@@ -229,12 +264,15 @@ std::string composeAverageReport(const Task& task, const std::vector<ExpertResul
                                  const AveragingChoice& choice, const AverageFigures& figures,
                                  const ClickTotals& clicks) {
     ReportText r;
-    writeMethodBlock(r, task.method);
+    const MethodFacts& facts = methodFacts(task.method);
+    writeMethodBlock(r, task);
     writeAveragedMarks(r, task, choice, figures);
     writeRawMarks(r, task, records);
     if (choice.kevAveraging) writeKevCommentaries(r, records);
     if (choice.ituAveraging) writeItuCommentaries(r, records, figures);
-    if (methodFacts(task.method).votesDuringPlayback) writeClickDistribution(r, task, clicks);
+    if (facts.votesDuringPlayback) writeClickDistribution(r, task, clicks);
+    if (facts.hiddenReferences) writeDmos(r, task, figures);
+    if (facts.usesRatingScale && hasReliabilityChecks(task)) writeReliability(r, records);
     writeGeneralCommentaries(r, task, records);
     return r.take();
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The text of "average mark.csv": the method's description, the averaged
-// marks in the chosen columns, every accepted expert's film marks, the
-// commentaries of the KEV and ITU-R averaging, the KEVCQE click distribution
-// and the general commentaries. Lines end in a bare line feed.
+// The text of "average mark.csv": the method's description (with the rating
+// scale for ACR and ACR-HR), the averaged marks in the chosen columns, every
+// accepted expert's film marks, the commentaries of the KEV and ITU-R
+// averaging, the KEVCQE click distribution, the ACR-HR DMOS, the rating
+// methods' reliability figures and the general commentaries. Lines end in a
+// bare line feed.
 
 #include <cstdint>
 #include <string>
@@ -26,7 +28,8 @@ struct AveragingChoice {
 constexpr const char* kAverageReportName = "average mark.csv";
 
 // records in list order, discarded ones included; figures from
-// computeAverages over the same list; clicks summed over the accepted ones.
+// computeAverages over the same list (and, for ACR-HR, its dmos from
+// computeDmos); clicks summed over the accepted ones.
 std::string composeAverageReport(const Task& task, const std::vector<ExpertResult>& records,
                                  const AveragingChoice& choice, const AverageFigures& figures,
                                  const ClickTotals& clicks);

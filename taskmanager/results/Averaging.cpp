@@ -19,33 +19,16 @@ double markOf(const ExpertResult& record, int32_t film) {
     return record.filmMarks[static_cast<std::size_t>(film)];
 }
 
-// Mean, sample standard deviation and confidence borders of the marks that
-// one film received from the experts `counts` selects.
+// The marks that one film received from the experts `counts` selects, in
+// the order of the list.
 template <typename Counts>
 MeanFigures meanFigures(const std::vector<ExpertResult>& records, int32_t film, Counts counts) {
-    double sum = 0.0;
-    int32_t n = 0;
+    std::vector<double> marks;
+    marks.reserve(records.size());
     for (const ExpertResult& record : records) {
-        if (!counts(record)) continue;
-        sum += markOf(record, film);
-        ++n;
+        if (counts(record)) marks.push_back(markOf(record, film));
     }
-    MeanFigures out;
-    if (n == 0) return out;
-    out.mean = sum / n;
-    if (n > 1) {
-        double d2 = 0.0;
-        for (const ExpertResult& record : records) {
-            if (!counts(record)) continue;
-            const double d = markOf(record, film) - out.mean;
-            d2 += d * d;
-        }
-        out.stdDev = std::sqrt(d2 / (n - 1));
-    }
-    const double halfWidth = kConfidenceFactor * out.stdDev / std::sqrt(static_cast<double>(n));
-    out.leftBorder = out.mean - halfWidth;
-    out.rightBorder = out.mean + halfWidth;
-    return out;
+    return meanFiguresOf(marks);
 }
 
 // Counts, for one film, the experts whose mark lies beyond the spread of the
@@ -83,6 +66,27 @@ bool rejectedByScreening(int32_t p, int32_t q, int32_t filmCount) {
 }
 
 }  // namespace
+
+MeanFigures meanFiguresOf(const std::vector<double>& values) {
+    MeanFigures out;
+    if (values.empty()) return out;
+    const auto n = static_cast<int32_t>(values.size());
+    double sum = 0.0;
+    for (const double value : values) sum += value;
+    out.mean = sum / n;
+    if (n > 1) {
+        double d2 = 0.0;
+        for (const double value : values) {
+            const double d = value - out.mean;
+            d2 += d * d;
+        }
+        out.stdDev = std::sqrt(d2 / (n - 1));
+    }
+    const double halfWidth = kConfidenceFactor * out.stdDev / std::sqrt(static_cast<double>(n));
+    out.leftBorder = out.mean - halfWidth;
+    out.rightBorder = out.mean + halfWidth;
+    return out;
+}
 
 AverageFigures computeAverages(std::vector<ExpertResult>& records, int32_t filmCount) {
     AverageFigures figures;

@@ -19,6 +19,19 @@ struct MeanFigures {
     double stdDev = 0.0;
 };
 
+// Mean, sample standard deviation (n - 1) and 95 % confidence borders
+// (1.96 s / sqrt(n) either side) of the values; the borders are the mean
+// itself for one value, and every figure 0 for none.
+MeanFigures meanFiguresOf(const std::vector<double>& values);
+
+// ACR-HR: one processed video's differential scores against its hidden
+// reference over the accepted experts.
+struct DmosFigures {
+    int32_t video = 0;
+    int32_t reference = 0;
+    MeanFigures dmos;
+};
+
 struct FilmAverages {
     MeanFigures simple;
     double kevMean = 0.0;
@@ -34,6 +47,9 @@ struct AverageFigures {
     std::vector<int32_t> q;
     int32_t acceptedCount = 0;
     int32_t keptByScreening = 0;
+    // ACR-HR only (see RatingFigures.h): one entry per processed video, in
+    // the task's order.
+    std::vector<DmosFigures> dmos;
 };
 
 // Needs at least one accepted record with film marks for every film. Marks

@@ -11,6 +11,7 @@
 #include "taskmanager/results/Averaging.h"
 #include "taskmanager/results/ExpertResult.h"
 #include "taskmanager/results/PlaybackCheck.h"
+#include "taskmanager/results/RatingFigures.h"
 #include "taskmanager/results/ResultFileReader.h"
 
 namespace quovis {
@@ -55,6 +56,21 @@ CountSummary summarise(const Task& task, const AveragingChoice& choice,
         film.kevMean = averages.kevMean;
         film.itu = averages.itu;
         if (summary.hasClicks) film.clicks = clicks.of(f);
+    }
+    summary.ratingScale = task.ratingScale;
+    for (const DmosFigures& d : figures.dmos) {
+        FilmSummary& processed = summary.films.at(static_cast<std::size_t>(d.video));
+        processed.source = d.reference;
+        processed.dmos = d.dmos;
+        summary.films.at(static_cast<std::size_t>(d.reference)).hiddenReference = true;
+    }
+    if (methodFacts(task.method).usesRatingScale && hasReliabilityChecks(task)) {
+        for (const ExpertResult& record : records) {
+            if (!record.reliability.checked) continue;
+            summary.reliability.push_back(
+                {record.expertName.value_or(std::string()), record.reliability,
+                 record.accepted() ? DiscardReason::Accepted : record.discardReason});
+        }
     }
     return summary;
 }
@@ -139,7 +155,8 @@ CountOutcome countResults(const Task& task, const AveragingChoice& choice,
                                          [](const ExpertResult& r) { return r.accepted(); });
     if (!anyAccepted) return message(CountEnd::NoValidResults, "No valid results found!");
 
-    const AverageFigures figures = computeAverages(records, filmCount);
+    AverageFigures figures = computeAverages(records, filmCount);
+    figures.dmos = computeDmos(task, records);
     const std::string report = composeAverageReport(task, records, choice, figures, clicks);
 
     const std::string reportPath = joinPath(folder, kAverageReportName);

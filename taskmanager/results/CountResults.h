@@ -30,6 +30,21 @@ struct FilmSummary {
     // Votes during playback only: the clicks against the film per
     // twenty-fifth of its length, summed over the accepted experts.
     ClickBins clicks{};
+    // ACR-HR: the film (index into films) this processed film was made
+    // from, -1 for a source; whether some processed film names this one as
+    // its hidden reference; and, for a processed film, its DMOS on the
+    // grade scale with its 95 % confidence interval.
+    int32_t source = -1;
+    bool hiddenReference = false;
+    std::optional<MeanFigures> dmos;
+};
+
+// A rating task's expert whose file was read up to the reliability check.
+struct ExpertReliability {
+    std::string expert;
+    RatingReliability figures;
+    // Accepted, or the reason the check rejected the expert.
+    DiscardReason verdict = DiscardReason::Accepted;
 };
 
 // What a count that wrote its report found.
@@ -53,6 +68,11 @@ struct CountSummary {
     // Why the check file could not be written or an old one removed; empty
     // when it was. The report stands either way.
     std::string playbackCheckError;
+    // The rating methods: the scale the grades were given on, and per expert
+    // who reached the reliability check the figures, when the task shows a
+    // video twice or has known-answer videos (empty otherwise).
+    RatingScale ratingScale = RatingScale::Five;
+    std::vector<ExpertReliability> reliability;
 };
 
 // How a count ended. Whoever shows the message (the averaging dialog, the

@@ -29,6 +29,12 @@ const char* discardReasonText(DiscardReason reason) {
             return "possibility of rewinding is different from what is set in task\n";
         case DiscardReason::CoverageMismatch:
             return "Task coverage is not the same as in the task\n";
+        case DiscardReason::RatingScaleMismatch:
+            return "wrong rating scale\n";
+        case DiscardReason::RepeatsInconsistent:
+            return "repeated videos graded inconsistently\n";
+        case DiscardReason::KnownAnswersMissed:
+            return "known-answer videos graded wrong\n";
         case DiscardReason::Accepted:
             break;
     }
@@ -44,6 +50,7 @@ ExpertResult::ExpertResult(int32_t count)
     : filmCount(count < 0 ? 0 : count),
       decompressors(static_cast<std::size_t>(filmCount)),
       filmMarks(static_cast<std::size_t>(filmCount), 0.0),
+      grades(static_cast<std::size_t>(filmCount)),
       cells(static_cast<std::size_t>(filmCount) * static_cast<std::size_t>(filmCount)),
       clickBins(static_cast<std::size_t>(filmCount), ClickBins{}) {}
 
@@ -145,6 +152,7 @@ void ExpertResult::discard(DiscardReason reason) {
     screenResolution.reset();
     assessmentTime.reset();
     std::vector<double>().swap(filmMarks);
+    std::vector<std::vector<int32_t>>().swap(grades);
 }
 
 void ExpertResult::releaseWorkingData() {

@@ -30,6 +30,13 @@ enum class DiscardReason : int32_t {
     PauseMismatch = 7,
     RewindMismatch = 8,
     CoverageMismatch = 9,
+    // The rating methods: the header's rating scale is not the task's; the
+    // expert's two grades of the videos shown twice lie further apart than
+    // the task allows; too few known-answer viewings were graded inside
+    // their range.
+    RatingScaleMismatch = 10,
+    RepeatsInconsistent = 11,
+    KnownAnswersMissed = 12,
 };
 
 // The text the report writes behind a discarded file's name, line feed
@@ -43,6 +50,19 @@ using ClickBins = std::array<int32_t, kClickBinCount>;
 // Frames per click bin: frameCount / 25 rounded up; 0 for a film of no known
 // length.
 int32_t clickBinWidth(int32_t frameCount);
+
+// How reliably an expert of a rating task graded, as the reading found it.
+struct RatingReliability {
+    // The file was read up to the check; the figures below are its own.
+    bool checked = false;
+    // The mean over the videos shown twice of the difference between their
+    // two grades, in the scale's grades; none when no video is shown twice.
+    std::optional<double> repeatConsistency;
+    // The viewings of known-answer videos graded inside their range, out of
+    // all viewings of known-answer videos.
+    int32_t knownHits = 0;
+    int32_t knownViewings = 0;
+};
 
 class ExpertResult {
 public:
@@ -59,6 +79,12 @@ public:
         ++clickBins[static_cast<std::size_t>(film)][static_cast<std::size_t>(bin)];
     }
     int32_t clicksIn(int32_t film, int32_t bin) const;
+    // A rating method's grade of film, on the task's scale, in file order.
+    void addGrade(int32_t film, int32_t grade) {
+        if (!grades.empty() && inRange(film)) {
+            grades[static_cast<std::size_t>(film)].push_back(grade);
+        }
+    }
     void setDecompressor(int32_t film, const std::optional<std::string>& text);
     void setScreenResolution(const std::string& text) { screenResolution = text; }
     void setAssessmentTime(const std::string& text) { assessmentTime = text; }
@@ -70,13 +96,14 @@ public:
     // The consistency weight from the pairs judged more than once.
     void computeWeight();
 
-    // A nonzero reason frees everything but the name.
+    // A nonzero reason frees everything but the name and the reliability.
     void discard(DiscardReason reason);
     void reject() { rejected = 1; }
     bool accepted() const { return discardReason == DiscardReason::Accepted; }
 
     // Frees the mark cells and click bins once the film marks, the weight and
-    // the click totals have been taken from them; the rest stays.
+    // the click totals have been taken from them; the rest (the rating
+    // grades included) stays.
     void releaseWorkingData();
 
     const MarkCell& cell(int32_t row, int32_t column) const;
@@ -93,6 +120,10 @@ public:
     int32_t rejected = 0;
     std::optional<std::string> expertName;
     DiscardReason discardReason = DiscardReason::Accepted;
+    // The rating methods: every grade per film, as the file gave them (a
+    // video shown twice has two), and the reliability figures from them.
+    std::vector<std::vector<int32_t>> grades;
+    RatingReliability reliability;
 
 private:
     bool inRange(int32_t film) const { return film >= 0 && film < filmCount; }

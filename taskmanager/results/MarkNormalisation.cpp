@@ -16,7 +16,7 @@ double shareOfTen(int32_t part, int32_t other) {
 
 }  // namespace
 
-TestMarks normaliseTestValues(TaskMethod method, int32_t x, int32_t y) {
+TestMarks normaliseTestValues(TaskMethod method, int32_t x, int32_t y, RatingScale ratingScale) {
     TestMarks marks;
     switch (method) {
         case TaskMethod::Kevcqe:
@@ -39,6 +39,10 @@ TestMarks normaliseTestValues(TaskMethod method, int32_t x, int32_t y) {
             break;
         case TaskMethod::Samviq:
             marks.first = static_cast<double>(x) * 0.1;
+            break;
+        case TaskMethod::Acr:
+        case TaskMethod::AcrHr:
+            marks.first = normalisedGrade(ratingScale, static_cast<double>(x));
             break;
     }
     return marks;

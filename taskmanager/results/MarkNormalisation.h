@@ -21,8 +21,11 @@ struct TestMarks {
 // SCACJ: x is the comparison position 0..6 and y its complement.
 // DSCQS type I and II: the marks 1..5 of the first and the second film.
 // DSIS: x is the impairment mark 1..5. SAMVIQ: x is the mark 0..100.
+// ACR and ACR-HR: x is the grade on the task's rating scale (ratingScale),
+// mapped onto 0..10 by normalisedGrade; the other methods ignore ratingScale.
 // A SCACJ line whose two values add up to 0 carries no comparison and gives
 // no marks.
-TestMarks normaliseTestValues(TaskMethod method, int32_t x, int32_t y);
+TestMarks normaliseTestValues(TaskMethod method, int32_t x, int32_t y,
+                              RatingScale ratingScale = RatingScale::Five);
 
 }  // namespace quovis

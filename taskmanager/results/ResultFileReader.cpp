@@ -8,6 +8,7 @@
 #include "common/MethodFacts.h"
 #include "common/NumberText.h"
 #include "taskmanager/results/MarkNormalisation.h"
+#include "taskmanager/results/RatingFigures.h"
 
 namespace quovis {
 
@@ -109,7 +110,7 @@ private:
     bool done_;
 };
 
-// The header's task type names one of the six methods, and then it must be
+// The header's task type names one of the methods, and then it must be
 // the task's; any other name passes.
 bool taskTypeFits(std::string_view field, TaskMethod taskMethod) {
     while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) {
@@ -122,17 +123,30 @@ bool taskTypeFits(std::string_view field, TaskMethod taskMethod) {
 class ResultReader {
 public:
     ResultReader(std::string_view text, const Task& task, ExpertResult& record)
-        : lines_(text, LineEnd::CrLfOrLineFeed), task_(task), record_(record) {}
+        : lines_(text, LineEnd::CrLfOrLineFeed),
+          task_(task),
+          record_(record),
+          rating_(methodFacts(task.method).usesRatingScale) {}
 
     void read() {
         if (!readHeader() || !readTests()) return;
-        if (task_.coverage == TaskCoverage::AllPairs && !record_.allPairsPresent()) {
+        // A rated video is compared with none, so there are no pairs to miss;
+        // every video must have been graded as often as the task shows it.
+        const bool complete =
+            rating_ ? allGradesPresent()
+                    : task_.coverage != TaskCoverage::AllPairs || record_.allPairsPresent();
+        if (!complete) {
             record_.discard(DiscardReason::ResultsTooShort);
             return;
         }
         readFooter();
         record_.computeFilmMarks();
         record_.computeWeight();
+        if (rating_) {
+            record_.reliability = measureReliability(task_, record_.grades);
+            const DiscardReason verdict = reliabilityVerdict(task_, record_.reliability);
+            if (verdict != DiscardReason::Accepted) record_.discard(verdict);
+        }
     }
 
 private:
@@ -191,8 +205,12 @@ private:
         if ((*coverage != 0) != (task_.coverage == TaskCoverage::ReferenceToAll)) {
             return fail(DiscardReason::CoverageMismatch);
         }
-        if (!checkNumber(DiscardReason::TestCountMismatch, task_.testCount()) ||
+        if (!checkNumber(DiscardReason::TestCountMismatch, testCount()) ||
             !checkNumber(DiscardReason::FilmCountMismatch, task_.videoCount())) {
+            return false;
+        }
+        if (rating_ && !checkNumber(DiscardReason::RatingScaleMismatch,
+                                    static_cast<int32_t>(task_.ratingScale))) {
             return false;
         }
         // The column header, after the reference line where there is one.
@@ -203,8 +221,21 @@ private:
         return true;
     }
 
+    // A rating task plays every video once and those shown twice once more,
+    // whatever its test count says.
+    int32_t testCount() const { return rating_ ? ratingViewingCount(task_) : task_.testCount(); }
+
+    bool allGradesPresent() const {
+        if (record_.grades.size() != static_cast<std::size_t>(task_.videoCount())) return false;
+        for (int32_t f = 0; f < task_.videoCount(); ++f) {
+            const std::size_t expected = task_.video(f).shownTwice ? 2 : 1;
+            if (record_.grades[static_cast<std::size_t>(f)].size() != expected) return false;
+        }
+        return true;
+    }
+
     bool readTests() {
-        const int32_t testCount = task_.testCount();
+        const int32_t testCount = this->testCount();
         for (int32_t t = 0; t < testCount; ++t) {
             const auto line = lines_.next();
             if (!line) return fail(DiscardReason::ResultsTooShort);
@@ -235,11 +266,12 @@ private:
         const auto filmIndex = film(fields);
         if (!filmIndex) return false;
         const auto mark = fields.nextNumber();
-        if (!mark || !methodFacts(task_.method).scale.holds(*mark)) {
-            return fail(DiscardReason::ResultsTooShort);
-        }
-        const TestMarks marks = normaliseTestValues(task_.method, *mark, 0);
+        const bool onScale = mark && (rating_ ? gradeRange(task_.ratingScale).holds(*mark)
+                                              : methodFacts(task_.method).scale.holds(*mark));
+        if (!onScale) return fail(DiscardReason::ResultsTooShort);
+        const TestMarks marks = normaliseTestValues(task_.method, *mark, 0, task_.ratingScale);
         record_.addMarks(*filmIndex, 0, marks.first, -1.0);
+        if (rating_) record_.addGrade(*filmIndex, *mark);
         return true;
     }
 
@@ -320,6 +352,7 @@ private:
     LineCursor lines_;
     const Task& task_;
     ExpertResult& record_;
+    const bool rating_;
 };
 
 }  // namespace

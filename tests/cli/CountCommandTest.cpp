@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TaskFile.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TaskFileBuilder.h"
@@ -40,15 +41,25 @@ protected:
     }
 
     void writeResult() const {
-        fs::create_directories(dir_ / "demo");
-        std::ofstream(dir_ / "demo" / "Deda.csv", std::ios::binary)
-            << "task type, DSIS\r\naverage framerate, 1\r\npause allowed, 1\r\n"
-               "rewind allowed, 1\r\none to each, 1\r\nnumber of tests, 2\r\n"
-               "number of videos, 3\r\nreference video, /v/a.avi\r\nvideo, mark\r\n"
-               "/v/b.avi,4,\r\n/v/c.avi,2,\r\n\r\nScreen resolution, width, 1024, height, 768,\r\n"
-               "\r\nfile, decompressor info,\r\n/v/a.avi,(null),\r\n/v/b.avi,(null),\r\n"
-               "/v/c.avi,(null),\r\n\r\ntime of assessment, 9:5 3/2/2006\r\n"
-               "color blindess test,none";
+        writeResultOf("demo",
+                      "task type, DSIS\r\naverage framerate, 1\r\npause allowed, 1\r\n"
+                      "rewind allowed, 1\r\none to each, 1\r\nnumber of tests, 2\r\n"
+                      "number of videos, 3\r\nreference video, /v/a.avi\r\nvideo, mark\r\n"
+                      "/v/b.avi,4,\r\n/v/c.avi,2,\r\n",
+                      {"/v/a.avi", "/v/b.avi", "/v/c.avi"});
+    }
+
+    // Deda's result file of the task as the player writes it: the header and
+    // test lines given, then the footer naming the videos.
+    void writeResultOf(const std::string& task, const std::string& headerAndTests,
+                       const std::vector<std::string>& videos) const {
+        std::string text = headerAndTests +
+                           "\r\nScreen resolution, width, 1024, height, 768,\r\n"
+                           "\r\nfile, decompressor info,\r\n";
+        for (const std::string& video : videos) text += video + ",(null),\r\n";
+        text += "\r\ntime of assessment, 9:5 3/2/2006\r\ncolor blindess test,none";
+        fs::create_directories(dir_ / task);
+        std::ofstream(dir_ / task / "Deda.csv", std::ios::binary) << text;
     }
 
     testing::ScratchFolder scratch_{"count-cli"};
@@ -154,6 +165,33 @@ TEST_F(CountCommand, PlotWritesThePicturesBesideTheReport) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Deda.csv", "average mark.csv", "average mark.png",
                                                "average mark.svg"}));
+}
+
+// An ACR-HR task: the DMOS chart is drawn below the marks.
+TEST_F(CountCommand, PlotOfAnAcrHrTaskAddsTheDmosChart) {
+    Task task;
+    task.method = TaskMethod::AcrHr;
+    task.setName("rated");
+    for (const char* path : {"/v/src.avi", "/v/low.avi"}) task.addVideo(std::string(path), false);
+    task.mutableVideo(1).sourcePath = "/v/src.avi";
+    task.setTestCount(2);
+    const Result<void> written = TaskFile::write((dir_ / "rated.tsk").string(), task);
+    ASSERT_TRUE(written) << written.error();
+    writeResultOf("rated",
+                  "task type, ACR-HR\r\naverage framerate, 1\r\npause allowed, 1\r\n"
+                  "rewind allowed, 1\r\none to each, 0\r\nnumber of tests, 2\r\n"
+                  "number of videos, 2\r\nrating scale, 5\r\nvideo, mark\r\n"
+                  "/v/low.avi,2,\r\n/v/src.avi,5,\r\n",
+                  {"/v/src.avi", "/v/low.avi"});
+    const ProgramRun r = run("rated.tsk --simple --plot");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const QImage png(QString::fromStdString((dir_ / "rated" / "average mark.png").string()), "PNG");
+    EXPECT_EQ(png.height(), 560 * 2);
+    const std::string text = testing::readFile(dir_ / "rated" / "average mark.csv");
+    // 2 - 5 + 5 from the one expert.
+    EXPECT_NE(text.find("\nDMOS\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n/v/low.avi,/v/src.avi,2.00,2.00,2.00,0.00,\n"), std::string::npos)
+        << text;
 }
 
 // Charts are only drawn for a count that wrote its report; one that cannot

@@ -395,6 +395,144 @@ TEST(ResultsChart, SavedFilesAreAPngAndAnSvgBesideTheReport) {
               (std::vector<std::string>{"average mark.png", "average mark.svg"}));
 }
 
+// An ACR-HR task: two processed films of one source, the source shown
+// twice, the low film a known-answer video (1..2); three experts, one of
+// them rejected for missing the known answer.
+testing::TaskShape acrHrShape() {
+    testing::TaskShape shape;
+    shape.method = TaskMethod::AcrHr;
+    shape.films = {"/v/src.avi", "/v/low.avi", "/v/high.avi"};
+    shape.sources = {{"/v/low.avi", "/v/src.avi"}, {"/v/high.avi", "/v/src.avi"}};
+    shape.shownTwice = {"/v/src.avi"};
+    shape.knownAnswers = {{"/v/low.avi", GradeRange{1, 2}}};
+    shape.knownHitPercent = 100;
+    return shape;
+}
+
+void putAcrHrExperts(const Study& study) {
+    study.put("e0", {"/v/src.avi,5,", "/v/low.avi,1,", "/v/src.avi,4,", "/v/high.avi,4,"});
+    study.put("e1", {"/v/high.avi,5,", "/v/src.avi,5,", "/v/low.avi,2,", "/v/src.avi,5,"});
+    study.put("e2", {"/v/src.avi,5,", "/v/low.avi,4,", "/v/high.avi,4,", "/v/src.avi,5,"});
+}
+
+// The report's fields of the line that starts with `start` in its section.
+std::vector<QString> reportLineFields(const Study& study, const std::string& section,
+                                      const std::string& start) {
+    const std::string text = study.report();
+    const std::size_t from = text.find("\n" + section + "\n");
+    if (from == std::string::npos) return {};
+    const std::size_t at = text.find("\n" + start, from);
+    if (at == std::string::npos) return {};
+    const QString line =
+        QString::fromStdString(text.substr(at + 1, text.find('\n', at + 1) - at - 1));
+    QStringList fields = line.split(QLatin1Char(','));
+    fields.removeLast();  // behind the last comma
+    return {fields.begin(), fields.end()};
+}
+
+// The DMOS tab holds the report's DMOS lines, the reliability tab every
+// expert's figures and outcome, and a DMOS chart joins the marks chart.
+TEST(ResultsView, AcrHrShowsDmosAndReliability) {
+    const Study study(acrHrShape(), "results-view-acr-hr");
+    putAcrHrExperts(study);
+    const CountSummary summary = countedSummary(study, {true, false, false});
+    ResultsView view(summary);
+    const auto* tabs = view.findChild<QTabWidget*>(QStringLiteral("averagingTabs"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("DMOS"));
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("Reliability"));
+
+    // The source is rated like the other films, and named for what it is.
+    const auto* simple = view.findChild<QTableWidget*>(QStringLiteral("simpleTable"));
+    ASSERT_NE(simple, nullptr);
+    EXPECT_EQ(cellText(simple, 0, 0), "src.avi (hidden reference)");
+    EXPECT_EQ(cellText(simple, 0, 1),
+              QString::fromStdString(study.reportFields("/v/src.avi").at(1)));
+    EXPECT_EQ(cellText(simple, 1, 0), "low.avi");
+
+    const auto* dmos = view.findChild<QTableWidget*>(QStringLiteral("dmosTable"));
+    ASSERT_NE(dmos, nullptr);
+    ASSERT_EQ(dmos->rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        const std::string film = row == 0 ? "/v/low.avi" : "/v/high.avi";
+        SCOPED_TRACE(film);
+        // video, reference, DMOS, left, right, std dev
+        const std::vector<QString> r = reportLineFields(study, "DMOS", film);
+        ASSERT_EQ(r.size(), 6u) << study.report();
+        EXPECT_EQ(cellText(dmos, row, 0), row == 0 ? "low.avi" : "high.avi");
+        EXPECT_EQ(cellText(dmos, row, 1), "src.avi");
+        EXPECT_EQ(cellText(dmos, row, 2), r[2]);
+        EXPECT_EQ(cellText(dmos, row, 3), r[3] + " to " + r[4]);
+    }
+    // e0 and e1 count: low 1 - 4.5 + 5 = 1.5 and 2 - 5 + 5 = 2.
+    EXPECT_EQ(cellText(dmos, 0, 2), "1.75");
+
+    const auto* reliability = view.findChild<QTableWidget*>(QStringLiteral("reliabilityTable"));
+    ASSERT_NE(reliability, nullptr);
+    ASSERT_EQ(reliability->rowCount(), 3);
+    const QString expected[3][4] = {
+        {"e0", "1.00", "1 of 1", "kept"},
+        {"e1", "0.00", "1 of 1", "kept"},
+        {"e2", "0.00", "0 of 1", "rejected: known-answer videos graded wrong"},
+    };
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            EXPECT_EQ(cellText(reliability, row, column), expected[row][column])
+                << row << "," << column;
+        }
+    }
+    EXPECT_NE(view.findChild<QChartView*>(QStringLiteral("marksChart")), nullptr);
+    EXPECT_NE(view.findChild<QChartView*>(QStringLiteral("dmosChart")), nullptr);
+}
+
+// One box per processed film from its left to its right border around the
+// DMOS, over the grade scale's differential range; no chart without DMOS.
+TEST(ResultsChart, DmosChartDrawsEachProcessedFilmsInterval) {
+    const Study study(acrHrShape(), "results-chart-acr-hr");
+    putAcrHrExperts(study);
+    CountSummary summary = countedSummary(study, {true, false, false});
+    const std::unique_ptr<QChart> chart = makeDmosChart(summary);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->series().size(), 1);
+    const auto* boxes = qobject_cast<QBoxPlotSeries*>(chart->series().at(0));
+    ASSERT_NE(boxes, nullptr);
+    EXPECT_EQ(boxes->name(), QStringLiteral("DMOS"));
+    std::vector<Whisker> expected;
+    for (const std::size_t film : {1u, 2u}) {
+        const MeanFigures& d = *summary.films[film].dmos;
+        expected.push_back({d.leftBorder, d.mean, d.rightBorder});
+    }
+    EXPECT_EQ(whiskersOf(boxes), expected);
+    auto* films = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(films, nullptr);
+    EXPECT_EQ(films->categories(), QStringList({"low.avi", "high.avi"}));
+    const std::unique_ptr<QChart> marks = makeMarksChart(summary);
+    auto* marked = qobject_cast<QBarCategoryAxis*>(marks->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(marked, nullptr);
+    EXPECT_EQ(marked->categories(),
+              QStringList({"src.avi (hidden reference)", "low.avi", "high.avi"}));
+    const auto* axis = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+    ASSERT_NE(axis, nullptr);
+    EXPECT_LE(axis->min(), 1.0);
+    EXPECT_GE(axis->max(), 5.0);
+
+    for (FilmSummary& film : summary.films) film.dmos.reset();
+    EXPECT_EQ(makeDmosChart(summary), nullptr);
+}
+
+// With DMOS the saved picture holds the marks and the DMOS chart.
+TEST(ResultsChart, SavedPictureOfAnAcrHrTaskHoldsTheDmosChart) {
+    const Study study(acrHrShape(), "results-chart-acr-hr-save");
+    putAcrHrExperts(study);
+    const CountSummary summary = countedSummary(study, {true, false, false});
+    const Result<ChartFiles> saved = saveChartFiles(summary);
+    ASSERT_TRUE(saved) << saved.error();
+    const QImage png(QString::fromStdString(saved->pngPath), "PNG");
+    ASSERT_EQ(png.height(), 1120);
+    EXPECT_TRUE(drawnIn(png, 560, 620));
+}
+
 TEST(ResultsView, SaveChartWritesBothPicturesAndSaysWhere) {
     Study study(testing::samviqShape(), "results-view-save");
     testing::putScreenedExperts(study);

@@ -113,7 +113,12 @@ TEST(DiscardReason, TextsAndTheFallback) {
                  "found files in result that are not present in test!,\n");
     EXPECT_STREQ(discardReasonText(DiscardReason::CoverageMismatch),
                  "Task coverage is not the same as in the task\n");
-    EXPECT_STREQ(discardReasonText(static_cast<DiscardReason>(10)), "Internal error!,\n");
+    EXPECT_STREQ(discardReasonText(DiscardReason::RatingScaleMismatch), "wrong rating scale\n");
+    EXPECT_STREQ(discardReasonText(DiscardReason::RepeatsInconsistent),
+                 "repeated videos graded inconsistently\n");
+    EXPECT_STREQ(discardReasonText(DiscardReason::KnownAnswersMissed),
+                 "known-answer videos graded wrong\n");
+    EXPECT_STREQ(discardReasonText(static_cast<DiscardReason>(13)), "Internal error!,\n");
 }
 
 TEST(ClickBins, WidthIsALengthInTwentyFifthsRoundedUp) {

@@ -263,6 +263,9 @@ std::vector<std::string> goodTests(const TaskShape& s) {
             return {"b.avi,3,", "c.avi,3,"};
         case TaskMethod::Samviq:
             return {"b.avi,30,", "a.avi,100,", "c.avi,70,"};
+        case TaskMethod::Acr:
+        case TaskMethod::AcrHr:
+            return {"c.avi,1,", "a.avi,5,", "b.avi,3,"};
     }
     return {};
 }
@@ -352,6 +355,11 @@ TEST_F(ResultFileReaderTest, EachBrokenRuleDiscardsTheFileWithItsReason) {
         {"DSCQS as written", dscqs, keep, DiscardReason::Accepted},
         {"KEVCQE as written", allPairs, keep, DiscardReason::Accepted},
         {"SAMVIQ as written", withMethod(TaskMethod::Samviq), keep, DiscardReason::Accepted},
+        {"ACR as written", withMethod(TaskMethod::Acr), keep, DiscardReason::Accepted},
+        {"ACR task, ACR-HR file", withMethod(TaskMethod::Acr), set(0, "task type, ACR-HR"),
+         DiscardReason::WrongTaskType},
+        {"ACR-HR test count differs", withMethod(TaskMethod::AcrHr),
+         set(5, "number of tests, 2"), DiscardReason::TestCountMismatch},
     };
     for (const DiscardCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -402,6 +410,88 @@ TEST_F(ResultFileReaderTest, ValuesOutsideTheMethodsScaleDiscardTheFile) {
         const ExpertResult r = read(shape, file);
         EXPECT_EQ(r.discardReason,
                   c.accepted ? DiscardReason::Accepted : DiscardReason::ResultsTooShort);
+    }
+}
+
+// An ACR-HR file over a, b made from a, and c, b shown twice: the header's
+// rating scale line, the grades on the task's scale, every viewing there.
+TEST_F(ResultFileReaderTest, RatingFilesAreReadOnTheTasksScale) {
+    struct RatingCase {
+        const char* what;
+        RatingScale scale;
+        std::vector<std::string> tests;
+        std::function<void(ResultText&)> breakIt;
+        DiscardReason expected;
+        std::vector<double> marks;  // 0..10, when accepted
+        std::vector<std::vector<int32_t>> grades;
+    };
+    const auto keep = [](ResultText&) {};
+    const auto scaleLine = [](std::string text) {
+        return [text](ResultText& f) { f.header.at(7) = text; };
+    };
+    const std::vector<std::string> five = {"b.avi,2,", "a.avi,5,", "c.avi,1,", "b.avi,4,"};
+    const RatingCase cases[] = {
+        // b: grades 2 and 4 are 2.5 and 7.5 on 0..10, so its mark is 5.0.
+        {"five grades", RatingScale::Five, five, keep, DiscardReason::Accepted,
+         {10.0, 5.0, 0.0}, {{5}, {2, 4}, {1}}},
+        {"eleven grades, both ends", RatingScale::Eleven,
+         {"b.avi,0,", "a.avi,10,", "c.avi,5,", "b.avi,3,"}, keep, DiscardReason::Accepted,
+         {10.0, 1.5, 5.0}, {{10}, {0, 3}, {5}}},
+        {"nine grades", RatingScale::Nine, {"b.avi,1,", "a.avi,9,", "c.avi,5,", "b.avi,3,"},
+         keep, DiscardReason::Accepted, {10.0, 1.25, 5.0}, {{9}, {1, 3}, {5}}},
+        {"continuous", RatingScale::Continuous,
+         {"b.avi,0,", "a.avi,100,", "c.avi,35,", "b.avi,50,"}, keep, DiscardReason::Accepted,
+         {10.0, 2.5, 3.5}, {{100}, {0, 50}, {35}}},
+        {"another scale in the header", RatingScale::Five, five, scaleLine("rating scale, 9"),
+         DiscardReason::RatingScaleMismatch, {}, {}},
+        {"scale line unreadable", RatingScale::Five, five, scaleLine("rating scale, five"),
+         DiscardReason::RatingScaleMismatch, {}, {}},
+        {"scale line missing", RatingScale::Five, five,
+         [](ResultText& f) { f.header.erase(f.header.begin() + 7); },
+         DiscardReason::RatingScaleMismatch, {}, {}},
+        {"grade above the five", RatingScale::Five,
+         {"b.avi,2,", "a.avi,6,", "c.avi,1,", "b.avi,4,"}, keep, DiscardReason::ResultsTooShort,
+         {}, {}},
+        {"grade 0 on the five", RatingScale::Five,
+         {"b.avi,2,", "a.avi,5,", "c.avi,0,", "b.avi,4,"}, keep, DiscardReason::ResultsTooShort,
+         {}, {}},
+        {"grade 11 on the eleven", RatingScale::Eleven,
+         {"b.avi,2,", "a.avi,11,", "c.avi,1,", "b.avi,4,"}, keep,
+         DiscardReason::ResultsTooShort, {}, {}},
+        {"grade 101 on the slider", RatingScale::Continuous,
+         {"b.avi,2,", "a.avi,101,", "c.avi,1,", "b.avi,4,"}, keep,
+         DiscardReason::ResultsTooShort, {}, {}},
+        {"grade missing", RatingScale::Five, {"b.avi,2,", "a.avi,", "c.avi,1,", "b.avi,4,"},
+         keep, DiscardReason::ResultsTooShort, {}, {}},
+        // Right count of lines, but c graded twice and b only once.
+        {"repeated video graded once", RatingScale::Five,
+         {"b.avi,2,", "a.avi,5,", "c.avi,1,", "c.avi,4,"}, keep,
+         DiscardReason::ResultsTooShort, {}, {}},
+        {"video never graded", RatingScale::Five,
+         {"b.avi,2,", "a.avi,5,", "a.avi,1,", "b.avi,4,"}, keep,
+         DiscardReason::ResultsTooShort, {}, {}},
+    };
+    for (const RatingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TaskShape shape = withMethod(TaskMethod::AcrHr);
+        shape.ratingScale = c.scale;
+        shape.sources = {{"b.avi", "a.avi"}};
+        shape.shownTwice = {"b.avi"};
+        ResultText file = fileFor(shape, c.tests);
+        c.breakIt(file);
+        const ExpertResult r = read(shape, file);
+        EXPECT_EQ(r.discardReason, c.expected);
+        if (c.expected != DiscardReason::Accepted) {
+            EXPECT_TRUE(r.filmMarks.empty());
+            EXPECT_FALSE(r.reliability.checked);
+            continue;
+        }
+        ASSERT_EQ(r.filmMarks.size(), c.marks.size());
+        for (std::size_t f = 0; f < c.marks.size(); ++f) {
+            EXPECT_DOUBLE_EQ(r.filmMarks[f], c.marks[f]) << "film " << f;
+        }
+        EXPECT_EQ(r.grades, c.grades);
+        EXPECT_EQ(r.screenResolution, " width, 1024, height, 768,\n");
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small tasks and result files for the counting tests, built as text.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -51,6 +52,18 @@ struct TaskShape {
     int32_t rewindAllowed = 1;
     std::string name = "study";
     std::string filePath;
+    // The rating methods: the scale, each processed film's hidden reference
+    // (processed -> source, by path), the films shown twice, the
+    // known-answer films with their ranges, and the reliability thresholds.
+    RatingScale ratingScale = RatingScale::Five;
+    std::map<std::string, std::string> sources;
+    std::vector<std::string> shownTwice;
+    std::map<std::string, GradeRange> knownAnswers;
+    double repeatLimit = 0.0;
+    int32_t knownHitPercent = 0;
+
+    // The tests a rating task plays: every film once, those shown twice once more.
+    int32_t viewings() const { return static_cast<int32_t>(films.size() + shownTwice.size()); }
 };
 
 // A task as the task manager reads it: methods 2 to 5 always work against
@@ -73,6 +86,22 @@ inline void buildTask(Task& task, const TaskShape& shape) {
     task.setVideoCount(static_cast<int32_t>(shape.films.size()));
     task.setTestCount(facts.testCountIsVideoCount ? static_cast<int32_t>(shape.films.size())
                                                   : shape.testCount);
+    task.ratingScale = shape.ratingScale;
+    task.repeatLimit = shape.repeatLimit;
+    task.knownHitPercent = shape.knownHitPercent;
+    for (int i = 0; i < task.videoCount(); ++i) {
+        TaskVideo& video = task.mutableVideo(i);
+        const std::string& path = shape.films[static_cast<std::size_t>(i)];
+        if (const auto source = shape.sources.find(path); source != shape.sources.end()) {
+            video.sourcePath = source->second;
+        }
+        video.shownTwice = std::find(shape.shownTwice.begin(), shape.shownTwice.end(), path) !=
+                           shape.shownTwice.end();
+        if (const auto known = shape.knownAnswers.find(path); known != shape.knownAnswers.end()) {
+            video.knownAnswer = known->second;
+        }
+    }
+    if (facts.usesRatingScale) task.setTestCount(shape.viewings());
 }
 
 // A result file as the player writes it: CR LF line ends, no line end after
@@ -109,7 +138,9 @@ inline std::vector<std::string> headerFor(const TaskShape& s) {
     };
     const int32_t videos = static_cast<int32_t>(s.films.size());
     const MethodFacts& facts = methodFacts(s.method);
-    const int32_t tests = facts.testCountIsVideoCount ? videos : s.testCount;
+    const int32_t tests = facts.usesRatingScale         ? s.viewings()
+                          : facts.testCountIsVideoCount ? videos
+                                                        : s.testCount;
     std::vector<std::string> lines = {"task type, " + std::string(facts.resultName)};
     if (facts.usesRepetitions) lines.push_back(n("repetitions", s.repetitions));
     lines.push_back(n("average framerate", facts.alwaysCommonClock ? 1 : s.averageFramerate));
@@ -119,6 +150,7 @@ inline std::vector<std::string> headerFor(const TaskShape& s) {
         n("one to each", facts.coverageOf(s.coverage) == TaskCoverage::ReferenceToAll ? 1 : 0));
     lines.push_back(n("number of tests", tests));
     lines.push_back(n("number of videos", videos));
+    if (facts.usesRatingScale) lines.push_back(n("rating scale", int32_t(s.ratingScale)));
     if (facts.againstReference) lines.push_back("reference video, " + s.films.at(0));
     lines.push_back(std::string(facts.resultColumns));
     return lines;
