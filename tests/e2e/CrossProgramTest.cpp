@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,7 @@
 #include "taskmanager/results/Averaging.h"
 #include "taskmanager/results/ExpertResult.h"
 #include "taskmanager/results/MarkNormalisation.h"
+#include "taskmanager/results/RatingFigures.h"
 #include "taskmanager/probe/AviPropertiesReader.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/PlayerFakes.h"
@@ -152,6 +154,13 @@ struct MarkChoice {
 
 MarkChoice chooseMark(TaskMethod method, const Expert& expert, int firstClip, int secondClip,
                       bool seenBefore) {
+    if (methodFacts(method).usesRatingScale) {
+        // ACR-HR on five grades: the trackbar's value is the grade of the
+        // one video of the test.
+        const int grade = std::clamp(
+            2 + expert.opinion[std::size_t(secondClip)] + (seenBefore ? expert.secondLook : 0), 1, 5);
+        return {grade, grade, 0};
+    }
     if (method == TaskMethod::Scacj) {
         // 3 is "The same"; towards 6 the left video is better.
         const int position =
@@ -302,7 +311,11 @@ protected:
             child<QCheckBox>(window.get(), tn::swapFramesBox)->click();
             ASSERT_TRUE(child<QCheckBox>(window.get(), tn::swapFramesBox)->isChecked());
         }
-        child<QSlider>(window.get(), tn::testCountSlider)->setValue(c.testCount);
+        if (methodFacts(c.method).usesRatingScale) {
+            ASSERT_NO_FATAL_FAILURE(setRating(window.get()));
+        } else {
+            child<QSlider>(window.get(), tn::testCountSlider)->setValue(c.testCount);
+        }
         EXPECT_EQ(child<QLabel>(window.get(), tn::testCountLabel)->text(),
                   QString::number(c.testCount));
 
@@ -325,6 +338,33 @@ protected:
         ASSERT_TRUE(fs::is_regular_file(taskPath));
     }
 
+    // ACR-HR's settings in the Rating dialog: the first clip is the source of
+    // the other two, and the second clip is shown twice. The number of tests
+    // follows: every clip once and the second once more.
+    void setRating(QWidget* window) {
+        ModalScript script;
+        script.then("rating", named(tn::ratingDialog), [this](QWidget* dialog) {
+            auto* table = child<QTableWidget>(dialog, tn::ratingTable);
+            for (int row : {1, 2}) {
+                auto* reference = qobject_cast<QComboBox*>(table->cellWidget(row, 1));
+                ASSERT_NE(reference, nullptr);
+                const QString source = QString::fromStdString(fs::path(clips[0]).filename().string());
+                int index = -1;
+                for (int i = 0; i < reference->count(); ++i) {
+                    if (reference->itemText(i).endsWith(source)) index = i;
+                }
+                ASSERT_GE(index, 0);
+                reference->setCurrentIndex(index);
+            }
+            auto* twice = qobject_cast<QCheckBox*>(table->cellWidget(1, 2));
+            ASSERT_NE(twice, nullptr);
+            twice->setChecked(true);
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        click(window, tn::ratingButton);
+        EXPECT_TRUE(script.done()) << "still expected: " << script.next();
+    }
+
     // The expert at a mark dialog: the test it asks about, the trackbar
     // moved as the expert judges that test, OK.
     void markTest(const MethodCase& c, const Expert& expert, QWidget* dialog, ExpertRun& run) {
@@ -333,8 +373,12 @@ protected:
         Answered a;
         a.first = r.videoPath(r.plan().videoOf(test, 0)).value_or("");
         a.second = r.videoPath(r.plan().videoOf(test, 1)).value_or("");
-        const MarkChoice choice = chooseMark(c.method, expert, clipOf(a.first), clipOf(a.second),
-                                             seenBefore(c.method, a));
+        // A rated test shows one video; it takes the place of DSIS's impaired one.
+        const bool rating = methodFacts(c.method).usesRatingScale;
+        if (rating) std::swap(a.first, a.second);
+        const MarkChoice choice =
+            chooseMark(c.method, expert, rating ? 0 : clipOf(a.first), clipOf(a.second),
+                       seenBefore(c.method, a));
         a.x = choice.x;
         a.y = choice.y;
         run.answers.push_back(a);
@@ -501,13 +545,16 @@ protected:
                   [](const ExpertRun& a, const ExpertRun& b) { return a.name < b.name; });
         const int32_t films = task.videoCount();
         const bool pairs = methodFacts(task.method).playsPairs;
+        const bool rating = methodFacts(task.method).usesRatingScale;
         std::vector<ExpertResult> records;
         ClickTotals clicks(films);
         for (const ExpertRun& run : runs) {
             ExpertResult& record = records.emplace_back(films);
             record.setExpertName(run.name);
             for (const Answered& a : run.answers) {
-                const TestMarks marks = normaliseTestValues(task.method, a.x, a.y);
+                const TestMarks marks =
+                    normaliseTestValues(task.method, a.x, a.y, task.ratingScale);
+                if (rating) record.addGrade(task.indexOf(a.second), a.x);
                 if (pairs) {
                     record.addMarks(task.indexOf(a.first), task.indexOf(a.second), marks.first,
                                     marks.second);
@@ -530,10 +577,12 @@ protected:
                                      "/" + std::to_string(t.year) + "\n");
             record.computeFilmMarks();
             record.computeWeight();
+            if (rating) record.reliability = measureReliability(task, record.grades);
             clicks.add(record);
         }
         CoreCount out;
         out.figures = computeAverages(records, films);
+        out.figures.dmos = computeDmos(task, records);
         out.report = composeAverageReport(task, records, choice, out.figures, clicks);
         return out;
     }
@@ -633,6 +682,13 @@ TEST_P(CrossProgram, ThreeExpertsCountedInTheWindowAsByTheCountingCore) {
 
     const std::string report = testing::readFile(reportPath);
     EXPECT_EQ(report, core.report);
+    // ACR-HR adds the differential scores of the two processed clips, and
+    // the consistency of the clip shown twice.
+    if (methodFacts(c.method).hiddenReferences) {
+        EXPECT_EQ(core.figures.dmos.size(), 2u);
+        EXPECT_NE(report.find("\nDMOS\nvideo,reference,DMOS,"), std::string::npos) << report;
+        EXPECT_NE(report.find("\nRELIABILITY\n"), std::string::npos) << report;
+    }
     // The DSIS reference (first in the task) is never marked: where the
     // report writes its 0.00 the view says so.
     QStringList coreMeans;
@@ -654,6 +710,9 @@ const MethodCase kCases[] = {
     {"Dsis", TaskMethod::Dsis, "DSIS", nullptr, 1, 3, on::dsisMarkDialog, nullptr},
     // All pairs, one of them twice, kSwapFrame as the one swap frame.
     {"Kevcqe", TaskMethod::Kevcqe, "KEVCQE", tn::allPairsButton, -1, 4, nullptr, "10"},
+    // The first clip the hidden source of the other two, the second of them
+    // shown twice: four tests.
+    {"AcrHr", TaskMethod::AcrHr, "ACR-HR", nullptr, -1, 4, on::acrMarkDialog, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Methods, CrossProgram, ::testing::ValuesIn(kCases),
