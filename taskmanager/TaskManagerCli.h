@@ -13,5 +13,6 @@ int dumpTask(const Args& args);      // --dump TASK.tsk
 int makeTask(const Args& args);      // --make TASK.tsk (text lines on standard input)
 int countResults(const Args& args);  // --count TASK.tsk [--simple] [--kev] [--itu]
 int probeVideos(const Args& args);   // --probe FILE...
+int fitModels(const Args& args);     // --models TASK.tsk [--model NAME]...
 
 }  // namespace quovis::cli

@@ -26,6 +26,16 @@ const char* kUsage =
     "  --count TASK.tsk [--simple] [--kev] [--itu] [--plot]\n"
     "                           count the experts' results into \"average mark.csv\"\n"
     "                           (--plot: also chart them as \"average mark.png\", \".svg\")\n"
+    "  --models TASK.tsk [--model p913|mle|pairs]...\n"
+    "                           fit the subject models to the results --count\n"
+    "                           accepts: print one JSON object per model and line,\n"
+    "                           and write them to \"subject models.json\" beside the\n"
+    "                           report. p913 (bias removal) and mle (maximum\n"
+    "                           likelihood: bias and inconsistency per expert) fit\n"
+    "                           the methods with one mark per expert and video,\n"
+    "                           pairs (Bradley-Terry, Thurstone) fits SCACJ; scores\n"
+    "                           are on the experts' own scale. Without --model every\n"
+    "                           model that fits the task's method\n"
     "  --probe FILE...          show each video's properties\n"
     "  --help                   show this help\n"
     "  --version                show the version\n"
@@ -55,6 +65,7 @@ const quovis::Command kCommands[] = {
     {"--dump", quovis::cli::dumpTask},
     {"--make", quovis::cli::makeTask},
     {"--count", quovis::cli::countResults},
+    {"--models", quovis::cli::fitModels},
     {"--probe", quovis::cli::probeVideos},
 };
 

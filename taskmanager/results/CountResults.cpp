@@ -110,22 +110,23 @@ std::string expertNameOf(const std::string& fileName) {
     return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
-CountOutcome countResults(const Task& task, const AveragingChoice& choice,
-                          ResultFileLister listFolder, const CountProgress& progress) {
-    if (!choice.any()) return message(CountEnd::NoMethodChosen, "Choose at least one averaging method!");
-
+std::expected<TaskResults, CountOutcome> readTaskResults(const Task& task,
+                                                         ResultFileLister listFolder,
+                                                         const CountProgress& progress) {
     const std::string folder = resultsFolderOf(task.filePath, task.name());
     std::error_code ec;
     const fs::file_status status = fs::status(fs::path(folder), ec);
     // Without a folder there is nothing to count; none is created. A folder
     // that cannot be looked at is named by the task file instead.
-    if (status.type() == fs::file_type::not_found) return noResults(task.name());
-    if (ec || status.type() == fs::file_type::none) return noResults(task.filePath);
-    if (!fs::is_directory(status)) return noResults(task.name());
+    if (status.type() == fs::file_type::not_found) return std::unexpected(noResults(task.name()));
+    if (ec || status.type() == fs::file_type::none) {
+        return std::unexpected(noResults(task.filePath));
+    }
+    if (!fs::is_directory(status)) return std::unexpected(noResults(task.name()));
 
     const Result<std::vector<std::string>> names = listFolder(folder);
-    if (!names) return noResults(task.filePath);
-    if (names->empty()) return noResults(task.name());
+    if (!names) return std::unexpected(noResults(task.filePath));
+    if (names->empty()) return std::unexpected(noResults(task.name()));
 
     const int32_t filmCount = task.videoCount();
     // The report of an earlier count lives in the same folder.
@@ -134,26 +135,40 @@ CountOutcome countResults(const Task& task, const AveragingChoice& choice,
                       [](const std::string& name) { return name != kAverageReportName; }));
     int32_t filesRead = 0;
     if (progress) progress(filesRead, filesFound);
-    std::vector<ExpertResult> records;
-    std::vector<std::string> acceptedExperts;
-    ClickTotals clicks(filmCount);
+    TaskResults read;
+    read.folder = folder;
+    read.clicks = ClickTotals(filmCount);
     for (const std::string& name : *names) {
         if (name == kAverageReportName) continue;
-        ExpertResult& record = records.emplace_back(filmCount);
+        ExpertResult& record = read.records.emplace_back(filmCount);
         record.setExpertName(expertNameOf(name));
         readResultFile(joinPath(folder, name), task, record);
         if (record.accepted()) {
-            // Only the film marks, the weight and the footer texts are needed
-            // from here on; the per-test data goes as soon as it is summed.
-            clicks.add(record);
+            // Only the film marks, the weight, the footer texts and what the
+            // subject models take are needed from here on; the per-test data
+            // goes as soon as it is summed.
+            read.clicks.add(record);
             record.releaseWorkingData();
-            acceptedExperts.push_back(expertNameOf(name));
+            read.acceptedExperts.push_back(expertNameOf(name));
         }
         if (progress) progress(++filesRead, filesFound);
     }
-    const bool anyAccepted = std::any_of(records.begin(), records.end(),
-                                         [](const ExpertResult& r) { return r.accepted(); });
-    if (!anyAccepted) return message(CountEnd::NoValidResults, "No valid results found!");
+    if (read.acceptedExperts.empty()) {
+        return std::unexpected(message(CountEnd::NoValidResults, "No valid results found!"));
+    }
+    return read;
+}
+
+CountOutcome countResults(const Task& task, const AveragingChoice& choice,
+                          ResultFileLister listFolder, const CountProgress& progress) {
+    if (!choice.any()) return message(CountEnd::NoMethodChosen, "Choose at least one averaging method!");
+
+    std::expected<TaskResults, CountOutcome> read = readTaskResults(task, listFolder, progress);
+    if (!read) return std::move(read.error());
+    const std::string& folder = read->folder;
+    std::vector<ExpertResult>& records = read->records;
+    const ClickTotals& clicks = read->clicks;
+    const int32_t filmCount = task.videoCount();
 
     AverageFigures figures = computeAverages(records, filmCount);
     figures.dmos = computeDmos(task, records);
@@ -175,7 +190,7 @@ CountOutcome countResults(const Task& task, const AveragingChoice& choice,
                                    "\" calculated!\nResults were saved to \"" + shownPath + "\"");
     out.reportPath = reportPath;
     out.summary = summarise(task, choice, records, figures, clicks, folder);
-    if (const Result<PlaybackCheckOutcome> check = writePlaybackCheck(folder, acceptedExperts)) {
+    if (const Result<PlaybackCheckOutcome> check = writePlaybackCheck(folder, read->acceptedExperts)) {
         out.summary->playbackShortSequences = check->sequences;
         out.summary->playbackCheckPath = check->path;
     } else {

@@ -5,6 +5,7 @@
 // who shows them.
 
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
@@ -117,6 +118,27 @@ using ResultFileLister = Result<std::vector<std::string>> (*)(const std::string&
 
 // The expert a result file belongs to: its name up to the last ".".
 std::string expertNameOf(const std::string& fileName);
+
+// Every result file of a task's results folder as counting reads it.
+struct TaskResults {
+    std::string folder;
+    // One record per result file, in the order they are counted; the
+    // accepted ones keep their film marks, weight, footer texts, rating
+    // grades and what the subject models take, not their per-test cells.
+    std::vector<ExpertResult> records;
+    // The accepted experts' names, in the same order.
+    std::vector<std::string> acceptedExperts;
+    // The accepted experts' clicks per film and bin.
+    ClickTotals clicks{0};
+};
+
+// Reads the results of a task that was read from task.filePath: lists its
+// results folder, reads and checks every result file but the report of an
+// earlier count. Fails with the outcome to give when there is no folder, no
+// result file or no accepted one (NoResults, NoValidResults).
+std::expected<TaskResults, CountOutcome> readTaskResults(const Task& task,
+                                                         ResultFileLister listFolder = listResultFiles,
+                                                         const CountProgress& progress = {});
 
 // Counts the results of a task that was read from task.filePath. Nothing is
 // done (and the dialog stays) when no averaging method is chosen.

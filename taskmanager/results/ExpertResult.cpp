@@ -51,6 +51,7 @@ ExpertResult::ExpertResult(int32_t count)
       decompressors(static_cast<std::size_t>(filmCount)),
       filmMarks(static_cast<std::size_t>(filmCount), 0.0),
       grades(static_cast<std::size_t>(filmCount)),
+      ownMarks(static_cast<std::size_t>(filmCount)),
       cells(static_cast<std::size_t>(filmCount) * static_cast<std::size_t>(filmCount)),
       clickBins(static_cast<std::size_t>(filmCount), ClickBins{}) {}
 
@@ -153,6 +154,15 @@ void ExpertResult::discard(DiscardReason reason) {
     assessmentTime.reset();
     std::vector<double>().swap(filmMarks);
     std::vector<std::vector<int32_t>>().swap(grades);
+    std::vector<MarkCell>().swap(ownMarks);
+    std::vector<PairComparison>().swap(comparisons);
+}
+
+std::optional<double> ExpertResult::ownMark(int32_t film) const {
+    if (ownMarks.empty() || !inRange(film)) return std::nullopt;
+    const MarkCell& c = ownMarks[static_cast<std::size_t>(film)];
+    if (c.count == 0) return std::nullopt;
+    return c.total / static_cast<double>(c.count);
 }
 
 void ExpertResult::releaseWorkingData() {

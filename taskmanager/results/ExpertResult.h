@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "taskmanager/results/SubjectModels.h"
+
 namespace quovis {
 
 // The marks a film received against one other film (or, for the
@@ -85,6 +87,25 @@ public:
             grades[static_cast<std::size_t>(film)].push_back(grade);
         }
     }
+    // A film's mark on the method's own scale (a DSIS or ACR grade, a SAMVIQ
+    // mark, a DSCQS film mark as the report forms it), in file order.
+    void addOwnMark(int32_t film, double mark) {
+        if (!ownMarks.empty() && inRange(film)) {
+            MarkCell& c = ownMarks[static_cast<std::size_t>(film)];
+            c.total += mark;
+            c.sumOfSquares += mark * mark;
+            ++c.count;
+        }
+    }
+    // The mean of a film's own-scale marks; none for a film never marked.
+    std::optional<double> ownMark(int32_t film) const;
+    // A comparison method's test as a signed comparison of two films.
+    void addComparison(int32_t first, int32_t second, double value) {
+        if (inRange(first) && inRange(second)) {
+            comparisons.push_back({static_cast<std::size_t>(first),
+                                   static_cast<std::size_t>(second), value});
+        }
+    }
     void setDecompressor(int32_t film, const std::optional<std::string>& text);
     void setScreenResolution(const std::string& text) { screenResolution = text; }
     void setAssessmentTime(const std::string& text) { assessmentTime = text; }
@@ -124,6 +145,11 @@ public:
     // video shown twice has two), and the reliability figures from them.
     std::vector<std::vector<int32_t>> grades;
     RatingReliability reliability;
+    // What the subject models take from the file: the marks per film on the
+    // method's own scale, and a comparison method's comparisons. Kept past
+    // releaseWorkingData(); discard() frees them.
+    std::vector<MarkCell> ownMarks;
+    std::vector<PairComparison> comparisons;
 
 private:
     bool inRange(int32_t film) const { return film >= 0 && film < filmCount; }

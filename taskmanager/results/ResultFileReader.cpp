@@ -271,6 +271,7 @@ private:
         if (!onScale) return fail(DiscardReason::ResultsTooShort);
         const TestMarks marks = normaliseTestValues(task_.method, *mark, 0, task_.ratingScale);
         record_.addMarks(*filmIndex, 0, marks.first, -1.0);
+        record_.addOwnMark(*filmIndex, *mark);
         if (rating_) record_.addGrade(*filmIndex, *mark);
         return true;
     }
@@ -293,7 +294,28 @@ private:
         }
         const TestMarks marks = normaliseTestValues(task_.method, *x, *y);
         record_.addMarks(*first, *second, marks.first, marks.second);
+        keepForSubjectModels(*first, *second, *x, marks);
         return true;
+    }
+
+    // A DSCQS film mark is a grade difference already on its own scale; a
+    // SCACJ line that carries a comparison (its values do not add up to 0)
+    // is kept as one. KEVCQE votes are no marks of a film.
+    void keepForSubjectModels(int first, int second, int32_t x, const TestMarks& marks) {
+        switch (task_.method) {
+            case TaskMethod::DscqsI:
+            case TaskMethod::DscqsII:
+                record_.addOwnMark(first, marks.first);
+                record_.addOwnMark(second, marks.second);
+                break;
+            case TaskMethod::Scacj:
+                if (!(marks.first < 0.0)) {
+                    record_.addComparison(first, second, comparisonFromScalePosition(x));
+                }
+                break;
+            default:
+                break;
+        }
     }
 
     // The voted frames behind a KEVCQE test's counts (never negative: the
