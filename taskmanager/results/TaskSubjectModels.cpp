@@ -32,8 +32,9 @@ SubjectModelsOutcome refused(std::string message) {
 void gatherMarks(const Task& task, const std::vector<const ExpertResult*>& accepted,
                  SubjectModelInput& input) {
     for (int32_t f = 0; f < task.videoCount(); ++f) {
-        if (std::any_of(accepted.begin(), accepted.end(),
-                        [f](const ExpertResult* record) { return record->ownMark(f).has_value(); })) {
+        if (std::any_of(accepted.begin(), accepted.end(), [f](const ExpertResult* record) {
+                return record->ownMark(f).has_value();
+            })) {
             input.films.push_back(f);
         }
     }
