@@ -1,10 +1,10 @@
 // How much the subject models add to counting a big rating task: writes a
 // folder of DSIS result files (every expert grades every video against the
 // reference, with a bias and an inconsistency of its own), then times the
-// count alone (the three averages and the report, as --count does) and the
-// subject models after it (reading the folder again, fitting every model
-// that fits and writing their file, as --models does). Prints both, their
-// sum and its ratio to the count; the best of the rounds is taken. A task
+// count alone (the three averages and the report, as --count does) against
+// the count with every subject model fitted to the records it read and
+// written beside the report, and prints the ratio; also --models on its own,
+// which reads the folder again. The best of the rounds is taken. A task
 // holds at most 20 videos, so the biggest task grades 19 against the
 // reference; bench_subject_models times the fits alone on bigger panels.
 
@@ -98,39 +98,39 @@ int main(int argc, char** argv) {
     }
     std::printf("DSIS, %d experts x %d videos graded\n", experts, films);
 
+    // The count alone; the count with every model fitted to the records it
+    // read and written beside its report; and --models on its own, which
+    // reads the folder again.
     double countBest = 1e300;
-    double modelsBest = 1e300;
+    double withModelsBest = 1e300;
+    double modelsAloneBest = 1e300;
     bool ok = true;
+    const std::vector<quovis::SubjectModel> models = quovis::subjectModelsFitting(task.method);
     for (int round = 1; round <= rounds; ++round) {
-        quovis::CountOutcome counted;
-        quovis::SubjectModelsOutcome fitted;
         const double countSeconds = secondsOf([&] {
-            counted = quovis::countResults(task, {1, 1, 1});
+            ok = quovis::countResults(task, {1, 1, 1}).reportWritten && ok;
         });
-        const double modelsSeconds =
-            secondsOf([&] { fitted = quovis::fitSubjectModels(task, {}); });
-        ok = ok && counted.reportWritten && fitted.written;
-        if (!fitted.written) std::printf("  models: %s\n", fitted.message.c_str());
-        std::printf("round %d: count %.3f s, models %.3f s\n", round, countSeconds, modelsSeconds);
+        const double withModelsSeconds = secondsOf([&] {
+            const quovis::CountOutcome counted = quovis::countResults(task, {1, 1, 1});
+            ok = counted.summary &&
+                 quovis::writeSubjectModels(
+                     counted.summary->resultsFolder,
+                     quovis::subjectModelLines(task.method, counted.summary->subjectModels, models))
+                     .has_value() &&
+                 ok;
+        });
+        const double modelsAloneSeconds =
+            secondsOf([&] { ok = quovis::fitSubjectModels(task, {}).written && ok; });
+        std::printf("round %d: count %.3f s, count + models %.3f s, --models alone %.3f s\n", round,
+                    countSeconds, withModelsSeconds, modelsAloneSeconds);
         countBest = std::min(countBest, countSeconds);
-        modelsBest = std::min(modelsBest, modelsSeconds);
-    }
-
-    // The share of the models' time that is the fitting itself.
-    const auto read = quovis::readTaskResults(task);
-    double fitSeconds = 0.0;
-    if (read) {
-        const quovis::SubjectModelInput input = quovis::subjectModelInput(task, read->records);
-        fitSeconds = secondsOf([&] {
-            quovis::subjectModelLines(task.method, input,
-                                      quovis::subjectModelsFitting(task.method));
-        });
+        withModelsBest = std::min(withModelsBest, withModelsSeconds);
+        modelsAloneBest = std::min(modelsAloneBest, modelsAloneSeconds);
     }
     std::printf("count alone:              %.3f s\n", countBest);
-    std::printf("count + all models:       %.3f s (the models %.3f s, of it fitting %.3f s)\n",
-                countBest + modelsBest, modelsBest, fitSeconds);
-    std::printf("ratio to the count alone: %.2f (goal: at most 2)\n",
-                (countBest + modelsBest) / countBest);
+    std::printf("count + all models:       %.3f s\n", withModelsBest);
+    std::printf("ratio to the count alone: %.2f (goal: at most 2)\n", withModelsBest / countBest);
+    std::printf("--models alone (reading again): %.3f s\n", modelsAloneBest);
     fs::remove_all(root);
     return ok ? 0 : 1;
 }

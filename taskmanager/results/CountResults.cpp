@@ -72,6 +72,9 @@ CountSummary summarise(const Task& task, const AveragingChoice& choice,
                  record.accepted() ? DiscardReason::Accepted : record.discardReason});
         }
     }
+    if (!subjectModelsFitting(task.method).empty()) {
+        summary.subjectModels = subjectModelInput(task, records);
+    }
     return summary;
 }
 

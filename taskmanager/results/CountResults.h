@@ -16,6 +16,7 @@
 #include "taskmanager/results/AverageReport.h"
 #include "taskmanager/results/Averaging.h"
 #include "taskmanager/results/ExpertResult.h"
+#include "taskmanager/results/SubjectModelInput.h"
 
 namespace quovis {
 
@@ -74,6 +75,9 @@ struct CountSummary {
     // video twice or has known-answer videos (empty otherwise).
     RatingScale ratingScale = RatingScale::Five;
     std::vector<ExpertReliability> reliability;
+    // What the subject models are fitted to, from the same accepted records
+    // (subjectModelLines fits them); empty for a method no model fits.
+    SubjectModelInput subjectModels;
 };
 
 // How a count ended. Whoever shows the message (the averaging dialog, the

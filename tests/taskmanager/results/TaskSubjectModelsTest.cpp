@@ -143,6 +143,12 @@ TEST_F(TaskSubjectModelsTest, RatingMethodsGiveTheMarksOnTheirOwnScale) {
         EXPECT_EQ(input.expertNames, c.experts);
         EXPECT_EQ(rowsOf(input.marks), c.rows);
         EXPECT_TRUE(input.wins.empty());
+        // A count hands the same input on with its summary.
+        const CountOutcome counted = countResults(task_, {1, 0, 0});
+        ASSERT_TRUE(counted.summary) << counted.message;
+        EXPECT_EQ(counted.summary->subjectModels.filmPaths, c.films);
+        EXPECT_EQ(counted.summary->subjectModels.expertNames, c.experts);
+        EXPECT_EQ(rowsOf(counted.summary->subjectModels.marks), c.rows);
     }
 }
 
@@ -178,6 +184,9 @@ TEST_F(TaskSubjectModelsTest, ComparisonsBecomeWins) {
     EXPECT_EQ(input.expertNames, (std::vector<std::string>{"Anna", "Boris"}));
     EXPECT_EQ(input.wins, (WinMatrix{{0, 1, 1.5}, {1, 0, 1}, {0.5, 1, 0}}));
     EXPECT_EQ(input.marks.filmCount(), 0u);
+    const CountOutcome counted = countResults(task_, {1, 0, 0});
+    ASSERT_TRUE(counted.summary) << counted.message;
+    EXPECT_EQ(counted.summary->subjectModels.wins, input.wins);
 }
 
 // Which model fits which method, and why the others are refused.
