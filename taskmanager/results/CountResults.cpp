@@ -193,7 +193,8 @@ CountOutcome countResults(const Task& task, const AveragingChoice& choice,
                                    "\" calculated!\nResults were saved to \"" + shownPath + "\"");
     out.reportPath = reportPath;
     out.summary = summarise(task, choice, records, figures, clicks, folder);
-    if (const Result<PlaybackCheckOutcome> check = writePlaybackCheck(folder, read->acceptedExperts)) {
+    if (const Result<PlaybackCheckOutcome> check =
+            writePlaybackCheck(folder, read->acceptedExperts)) {
         out.summary->playbackShortSequences = check->sequences;
         out.summary->playbackCheckPath = check->path;
     } else {

@@ -140,9 +140,9 @@ struct TaskResults {
 // results folder, reads and checks every result file but the report of an
 // earlier count. Fails with the outcome to give when there is no folder, no
 // result file or no accepted one (NoResults, NoValidResults).
-std::expected<TaskResults, CountOutcome> readTaskResults(const Task& task,
-                                                         ResultFileLister listFolder = listResultFiles,
-                                                         const CountProgress& progress = {});
+std::expected<TaskResults, CountOutcome> readTaskResults(
+    const Task& task, ResultFileLister listFolder = listResultFiles,
+    const CountProgress& progress = {});
 
 // Counts the results of a task that was read from task.filePath. Nothing is
 // done (and the dialog stays) when no averaging method is chosen.

@@ -102,8 +102,8 @@ public:
     // A comparison method's test as a signed comparison of two films.
     void addComparison(int32_t first, int32_t second, double value) {
         if (inRange(first) && inRange(second)) {
-            comparisons.push_back({static_cast<std::size_t>(first),
-                                   static_cast<std::size_t>(second), value});
+            comparisons.push_back(
+                {static_cast<std::size_t>(first), static_cast<std::size_t>(second), value});
         }
     }
     void setDecompressor(int32_t film, const std::optional<std::string>& text);
