@@ -101,7 +101,7 @@ public:
     std::optional<double> ownMark(int32_t film) const;
     // A comparison method's test as a signed comparison of two films.
     void addComparison(int32_t first, int32_t second, double value) {
-        if (inRange(first) && inRange(second)) {
+        if (accepted() && inRange(first) && inRange(second)) {
             comparisons.push_back(
                 {static_cast<std::size_t>(first), static_cast<std::size_t>(second), value});
         }

@@ -94,6 +94,8 @@ TEST(ExpertResult, DiscardKeepsOnlyTheName) {
     r.addMarks(0, 1, 5, 5);
     r.setDecompressor(0, std::string("XviD"));
     r.setScreenResolution(" width, 1, height, 1,\n");
+    r.addOwnMark(0, 4);
+    r.addComparison(0, 1, 2);
     r.discard(DiscardReason::WrongTaskType);
     EXPECT_FALSE(r.accepted());
     EXPECT_EQ(r.expertName, "Deda");
@@ -106,6 +108,33 @@ TEST(ExpertResult, DiscardKeepsOnlyTheName) {
     r.addClick(0, 0);
     r.computeFilmMarks();
     EXPECT_EQ(r.cell(0, 1).count, 0);
+    r.addOwnMark(0, 4);
+    r.addComparison(0, 1, 2);
+    EXPECT_FALSE(r.ownMark(0));
+    EXPECT_TRUE(r.comparisons.empty());
+}
+
+// What the subject models take outlives the per-test data: the own-scale
+// marks per film (their mean, none for a film never marked) and the
+// comparisons, those naming a film out of range left out.
+TEST(ExpertResult, OwnMarksAndComparisonsOutliveTheWorkingData) {
+    ExpertResult r(3);
+    r.addOwnMark(0, 4);
+    r.addOwnMark(0, 5);
+    r.addOwnMark(1, 2);
+    r.addOwnMark(3, 1);
+    r.addComparison(0, 1, 2);
+    r.addComparison(2, 0, -1);
+    r.addComparison(0, 3, 1);
+    r.releaseWorkingData();
+    EXPECT_EQ(r.ownMark(0), 4.5);
+    EXPECT_EQ(r.ownMark(1), 2.0);
+    EXPECT_FALSE(r.ownMark(2));
+    EXPECT_FALSE(r.ownMark(3));
+    ASSERT_EQ(r.comparisons.size(), 2u);
+    EXPECT_EQ(r.comparisons[1].first, 2u);
+    EXPECT_EQ(r.comparisons[1].second, 0u);
+    EXPECT_EQ(r.comparisons[1].value, -1.0);
 }
 
 TEST(DiscardReason, TextsAndTheFallback) {
