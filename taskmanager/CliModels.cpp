@@ -53,6 +53,8 @@ int fitModels(const Args& args) {
         return 1;
     }
     for (const std::string& line : outcome.lines) std::printf("%s\n", line.c_str());
+    for (const std::string& warning : outcome.warnings)
+        std::fprintf(stderr, "%s\n", warning.c_str());
     return 0;
 }
 

@@ -50,6 +50,12 @@ SubjectModelsOutcome fitSubjectModels(const Task& task, std::vector<SubjectModel
 
     SubjectModelsOutcome out;
     out.lines = subjectModelLines(task.method, input, asked);
+    if (std::find(asked.begin(), asked.end(), SubjectModel::Pairs) != asked.end() &&
+        !winsTieTheScale(input.wins)) {
+        out.warnings.push_back(
+            "Some video never lost (or never won) against the others: the paired-comparison "
+            "scales have no finite maximum and their scores did not settle.");
+    }
     const Result<std::string> written = writeSubjectModels(read->folder, out.lines);
     if (!written) {
         out.message = "Failed to write " + read->folder + preferredSeparator() +

@@ -29,6 +29,10 @@ struct SubjectModelsOutcome {
     std::string cause;
     std::string path;
     std::vector<std::string> lines;
+    // Warnings about the figures written, one line each: the comparisons of
+    // some video that never lost (or never won) leave the paired-comparison
+    // scales without a finite maximum.
+    std::vector<std::string> warnings;
 };
 
 // Reads the task's results as counting does (readTaskResults), fits the

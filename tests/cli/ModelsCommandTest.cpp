@@ -200,6 +200,24 @@ TEST_F(ModelsCommand, ScacjGivesThePairedComparisonScales) {
     twice.insert(twice.end(), films.begin(), films.end());
     EXPECT_EQ(stringsOf(lines[0], "film"), twice);
     EXPECT_EQ(lines[0].find("null"), std::string::npos) << lines[0];
+    EXPECT_EQ(r.err, "");
+}
+
+// A video that wins every comparison leaves the scales without a maximum:
+// the lines are still written, with a warning on standard error.
+TEST_F(ModelsCommand, ScalesWithoutAMaximumAreWrittenWithAWarning) {
+    writeTask(
+        scacjShape(),
+        {{"Anna", {"/v/a.avi,/v/b.avi,5,1,", "/v/c.avi,/v/a.avi,1,5,", "/v/b.avi,/v/c.avi,0,6,"}},
+         {"Boris",
+          {"/v/b.avi,/v/a.avi,2,4,", "/v/a.avi,/v/c.avi,6,0,", "/v/c.avi,/v/b.avi,2,4,"}}});
+    const ProgramRun r = run("--models scacj.tsk");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(linesOf(r.out).size(), 1u) << r.out;
+    EXPECT_EQ(r.err,
+              "Some video never lost (or never won) against the others: the paired-comparison "
+              "scales have no finite maximum and their scores did not settle.\n");
+    EXPECT_EQ(testing::readFile(dir_ / "scacj" / kModelsFile), r.out);
 }
 
 // What a JSON reader makes of the file: every line one object, a video path
