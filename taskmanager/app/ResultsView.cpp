@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -217,6 +218,13 @@ QTableWidget* pairsTable(const CountSummary& summary, const PairScales& scales) 
     return table;
 }
 
+// Each model's table and the chart shown with it.
+constexpr std::pair<const char*, const char*> kModelChartOfTable[] = {
+    {"p913Table", "p913ExpertsChart"},
+    {"mleTable", "mleExpertsChart"},
+    {"pairsTable", "pairsChart"},
+};
+
 // Room on the marks axis for a film's name in lines of about this many
 // letters, but never a chart wider than a lab's smaller screens; high
 // enough for the marks' scale and a name on up to four lines.
@@ -320,6 +328,20 @@ ResultsView::ResultsView(const CountSummary& summary, QWidget* parent)
         charts->addTab(chartView(std::move(model.chart), model.objectName, model.categories),
                        model.title);
     }
+
+    // Choosing a model's table brings its chart forward.
+    connect(tables, &QTabWidget::currentChanged, charts, [tables, charts](int index) {
+        const QWidget* table = tables->widget(index);
+        if (!table) return;
+        for (const auto& [tableName, chartName] : kModelChartOfTable) {
+            if (table->objectName() != QLatin1String(tableName)) continue;
+            for (int c = 0; c < charts->count(); ++c) {
+                if (charts->widget(c)->objectName() == QLatin1String(chartName)) {
+                    charts->setCurrentIndex(c);
+                }
+            }
+        }
+    });
 
     auto* buttons = new QDialogButtonBox;
     QPushButton* save =

@@ -653,6 +653,7 @@ TEST(ResultsView, ShowsTheSubjectModelsThatFitTheMethod) {
         std::vector<std::pair<std::string, std::vector<std::string>>> experts;
         QStringList films;
         std::vector<const char*> widgets;
+        std::vector<std::pair<const char*, const char*>> tableCharts;
     };
     const Case cases[] = {
         {"DSIS",
@@ -662,14 +663,16 @@ TEST(ResultsView, ShowsTheSubjectModelsThatFitTheMethod) {
           {"Carl", {"/v/a.avi,3,", "/v/c.avi,4,", "/v/b.avi,3,"}},
           {"Dora", {"/v/c.avi,3,", "/v/b.avi,2,", "/v/a.avi,5,"}}},
          {"a.avi", "b.avi", "c.avi"},
-         {"p913Table", "mleTable", "modelScoresChart", "p913ExpertsChart", "mleExpertsChart"}},
+         {"p913Table", "mleTable", "modelScoresChart", "p913ExpertsChart", "mleExpertsChart"},
+         {{"mleTable", "mleExpertsChart"}, {"p913Table", "p913ExpertsChart"}}},
         {"SCACJ",
          modelShape(TaskMethod::Scacj, {"/v/a.avi", "/v/b.avi", "/v/c.avi"}, 3),
          {{"Anna", {"/v/a.avi,/v/b.avi,5,1,", "/v/c.avi,/v/a.avi,3,3,", "/v/b.avi,/v/c.avi,0,6,"}},
           {"Boris", {"/v/b.avi,/v/a.avi,4,2,", "/v/a.avi,/v/c.avi,6,0,", "/v/c.avi,/v/b.avi,2,4,"}},
           {"Carl", {"/v/a.avi,/v/b.avi,2,4,", "/v/c.avi,/v/a.avi,4,2,", "/v/b.avi,/v/c.avi,5,1,"}}},
          {"a.avi", "b.avi", "c.avi"},
-         {"pairsTable", "pairsChart"}},
+         {"pairsTable", "pairsChart"},
+         {{"pairsTable", "pairsChart"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -682,6 +685,14 @@ TEST(ResultsView, ShowsTheSubjectModelsThatFitTheMethod) {
                                    return std::strcmp(w, name) == 0;
                                }) != c.widgets.end();
             EXPECT_EQ(view.findChild<QWidget*>(QString::fromUtf8(name)) != nullptr, shown) << name;
+        }
+        // Choosing a model's table brings its chart forward.
+        auto* tables = view.findChild<QTabWidget*>(QStringLiteral("averagingTabs"));
+        const auto* charts = view.findChild<QTabWidget*>(QStringLiteral("chartTabs"));
+        ASSERT_TRUE(tables && charts);
+        for (const auto& [table, chart] : c.tableCharts) {
+            tables->setCurrentWidget(view.findChild<QWidget*>(QString::fromUtf8(table)));
+            EXPECT_EQ(charts->currentWidget()->objectName(), QString::fromUtf8(chart)) << table;
         }
         const SubjectModelInput& input = summary.subjectModels;
         if (c.shape.method == TaskMethod::Dsis) {
