@@ -13,8 +13,9 @@ namespace {
 
 const char* kCountUsage =
     "Usage: ruxtaskmanager --count TASK.tsk [--simple] [--kev] [--itu] [--plot]\n"
-    "  --plot  also chart the averaged marks as \"average mark.png\" and\n"
-    "          \"average mark.svg\" beside the report\n";
+    "  --plot  also chart the averaged marks, and the subject models that fit\n"
+    "          the method, as \"average mark.png\" and \"average mark.svg\"\n"
+    "          beside the report\n";
 
 // Qt's notes about its surroundings (a missing runtime folder, fonts) would
 // mix with the command's own messages; only its errors are passed on.

@@ -24,6 +24,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <variant>
 #include <vector>
 
 #include "common/AtomicFile.h"
@@ -56,6 +57,15 @@ QBoxSet* intervalBox(double low, double mean, double high, const QString& label)
     return box;
 }
 
+// A box that keeps its place over a category but is not drawn.
+QBoxSet* hiddenBox() {
+    QBoxSet* hidden = intervalBox(kLowestMark, kLowestMark, kLowestMark, QString());
+    // (A set's "no pen" means the series' pen; transparent is none.)
+    hidden->setPen(QPen(Qt::transparent));
+    hidden->setBrush(Qt::transparent);
+    return hidden;
+}
+
 QBoxPlotSeries* markSeries(const CountSummary& summary, const QString& name, const QColor& colour,
                            MeanFigures (*figuresOf)(const FilmSummary&)) {
     auto* series = new QBoxPlotSeries;
@@ -67,11 +77,7 @@ QBoxPlotSeries* markSeries(const CountSummary& summary, const QString& name, con
         if (isUnratedReference(summary, f)) {
             // A box per film keeps each box over its film's name; this one
             // is there but not drawn.
-            QBoxSet* hidden = intervalBox(kLowestMark, kLowestMark, kLowestMark, QString());
-            // (A set's "no pen" means the series' pen; transparent is none.)
-            hidden->setPen(QPen(Qt::transparent));
-            hidden->setBrush(Qt::transparent);
-            series->append(hidden);
+            series->append(hiddenBox());
             continue;
         }
         const MeanFigures m = figuresOf(summary.films[f]);
@@ -148,12 +154,18 @@ void placeBoxSeries(QChart* chart, const std::vector<QBoxPlotSeries*>& series,
     auto* values = new QValueAxis;
     values->setRange(std::floor(lowest), std::ceil(highest));
     const int span = static_cast<int>(std::ceil(highest) - std::floor(lowest));
-    if (span <= 20) {
-        values->setTickCount(span + 1);
+    if (span <= 2) {
+        // Biases and scales of a unit or two: quarter steps.
+        values->setTickCount(4 * span + 1);
+        values->setLabelFormat(QStringLiteral("%.2f"));
     } else {
-        values->applyNiceNumbers();
+        if (span <= 20) {
+            values->setTickCount(span + 1);
+        } else {
+            values->applyNiceNumbers();
+        }
+        values->setLabelFormat(QStringLiteral("%.0f"));
     }
-    values->setLabelFormat(QStringLiteral("%.0f"));
     values->setTitleText(valueTitle);
     chart->addAxis(categories, Qt::AlignBottom);
     chart->addAxis(values, Qt::AlignLeft);
@@ -256,6 +268,18 @@ QString dmosTitle() {
     return QStringLiteral("DMOS");
 }
 
+QString p913Title() {
+    return QStringLiteral("P.913 bias removal");
+}
+
+QString mleTitle() {
+    return QStringLiteral("MLE");
+}
+
+QString pairsTitle() {
+    return QStringLiteral("Paired comparisons");
+}
+
 bool isUnratedReference(const CountSummary& summary, std::size_t film) {
     return summary.method == TaskMethod::Dsis && film == 0;
 }
@@ -338,6 +362,148 @@ std::unique_ptr<QChart> makeDmosChart(const CountSummary& summary) {
     return chart;
 }
 
+namespace {
+
+// A score of a subject model as a box like the marks'; a score the model
+// could not give (NaN, or the minus infinity of a film that never won)
+// keeps its place undrawn, and a score without an interval gets flat
+// whiskers.
+QBoxSet* scoreBox(double low, double score, double high, const QString& label) {
+    if (!std::isfinite(score)) return hiddenBox();
+    return intervalBox(std::isfinite(low) ? low : score, score, std::isfinite(high) ? high : score,
+                       label);
+}
+
+QBoxSet* scoreBox(const FilmScore& film, const QString& label) {
+    return scoreBox(film.ciLow, film.score, film.ciHigh, label);
+}
+
+QBoxPlotSeries* modelSeries(const QString& name, const QColor& colour) {
+    auto* series = new QBoxPlotSeries;
+    series->setName(name);
+    series->setPen(QPen(colour, 2.0));
+    series->setBrush(colour);
+    return series;
+}
+
+const QColor kFirstModelColour(0x20, 0x6f, 0xbf);
+const QColor kSecondModelColour(0xc0, 0x39, 0x2b);
+const QColor kRejectedColour(0x99, 0x99, 0x99);
+
+QString onTheTask(const QString& what, const CountSummary& summary) {
+    return QStringLiteral("%1 of the task \"%2\"").arg(what, toQString(summary.taskName));
+}
+
+std::unique_ptr<QChart> boxChart(const QString& title, const std::vector<QBoxPlotSeries*>& series,
+                                 const QStringList& names, const QString& categoryTitle,
+                                 const QString& valueTitle) {
+    auto chart = std::make_unique<QChart>();
+    chart->setTitle(title);
+    // Every scale here takes in 0: a bias or a centred scale is about it.
+    placeBoxSeries(chart.get(), series, names, categoryTitle, valueTitle, 0.0, 0.0);
+    return chart;
+}
+
+}  // namespace
+
+std::vector<SubjectModelChart> makeSubjectModelCharts(
+    const CountSummary& summary, const std::vector<FittedSubjectModel>& fitted) {
+    const SubjectModelInput& input = summary.subjectModels;
+    if (input.films.empty()) return {};
+    QStringList films;
+    for (const int32_t f : input.films) films << filmLabel(summary, static_cast<std::size_t>(f));
+    QStringList experts;
+    for (const std::string& name : input.expertNames) experts << toQString(name);
+
+    std::vector<SubjectModelChart> charts;
+    // The rating models' scores side by side, one series per model.
+    std::vector<QBoxPlotSeries*> scores;
+    const auto addScores = [&](const std::vector<FilmScore>& results, const QString& name) {
+        QBoxPlotSeries* series =
+            modelSeries(name, scores.empty() ? kFirstModelColour : kSecondModelColour);
+        for (qsizetype f = 0; f < films.size(); ++f) {
+            series->append(scoreBox(results.at(static_cast<std::size_t>(f)), films.at(f)));
+        }
+        scores.push_back(series);
+    };
+    for (const FittedSubjectModel& model : fitted) {
+        if (const auto* p913 = std::get_if<P913Result>(&model.result)) {
+            addScores(p913->films, p913Title());
+        } else if (const auto* mle = std::get_if<MleResult>(&model.result)) {
+            addScores(mle->films, mleTitle());
+        }
+    }
+    if (!scores.empty()) {
+        charts.push_back(
+            {QStringLiteral("Model scores"), QStringLiteral("modelScoresChart"),
+             static_cast<std::size_t>(films.size()),
+             boxChart(onTheTask(QStringLiteral("Subject model scores"), summary) +
+                          QStringLiteral(" with their 95 % confidence intervals"),
+                      scores, films, QStringLiteral("Film"),
+                      QStringLiteral("Score (the experts' marks)"))});
+    }
+
+    for (const FittedSubjectModel& model : fitted) {
+        if (const auto* p913 = std::get_if<P913Result>(&model.result)) {
+            QBoxPlotSeries* series = modelSeries(QStringLiteral("Bias"), kFirstModelColour);
+            QStringList names;
+            for (std::size_t e = 0; e < p913->experts.size(); ++e) {
+                const P913Expert& expert = p913->experts[e];
+                const QString name =
+                    expert.rejected
+                        ? QStringLiteral("%1 (rejected)").arg(experts.at(static_cast<qsizetype>(e)))
+                        : experts.at(static_cast<qsizetype>(e));
+                QBoxSet* box = scoreBox(expert.bias, expert.bias, expert.bias, name);
+                if (expert.rejected && std::isfinite(expert.bias)) {
+                    box->setPen(QPen(kRejectedColour, 2.0));
+                    box->setBrush(kRejectedColour);
+                }
+                series->append(box);
+                names << name;
+            }
+            charts.push_back({QStringLiteral("P.913 expert biases"), QStringLiteral("p913ExpertsChart"), p913->experts.size(),
+                              boxChart(onTheTask(QStringLiteral("Expert biases (P.913)"), summary),
+                                       {series}, names, QStringLiteral("Expert"),
+                                       QStringLiteral("Bias (marks)"))});
+        } else if (const auto* mle = std::get_if<MleResult>(&model.result)) {
+            QBoxPlotSeries* bias = modelSeries(QStringLiteral("Bias"), kFirstModelColour);
+            QBoxPlotSeries* inconsistency =
+                modelSeries(QStringLiteral("Inconsistency"), kSecondModelColour);
+            for (std::size_t e = 0; e < mle->experts.size(); ++e) {
+                const MleExpert& expert = mle->experts[e];
+                const QString& name = experts.at(static_cast<qsizetype>(e));
+                bias->append(scoreBox(expert.biasCiLow, expert.bias, expert.biasCiHigh, name));
+                inconsistency->append(scoreBox(expert.inconsistencyCiLow, expert.inconsistency,
+                                               expert.inconsistencyCiHigh, name));
+            }
+            charts.push_back(
+                {QStringLiteral("MLE experts"), QStringLiteral("mleExpertsChart"), mle->experts.size(),
+                 boxChart(onTheTask(QStringLiteral("Expert bias and inconsistency (MLE)"),
+                                    summary) +
+                              QStringLiteral(" with their 95 % confidence intervals"),
+                          {bias, inconsistency}, experts, QStringLiteral("Expert"),
+                          QStringLiteral("Marks"))});
+        } else if (const auto* pairs = std::get_if<PairScales>(&model.result)) {
+            QBoxPlotSeries* bradleyTerry =
+                modelSeries(QStringLiteral("Bradley-Terry (log strength)"), kFirstModelColour);
+            QBoxPlotSeries* thurstone =
+                modelSeries(QStringLiteral("Thurstone case V"), kSecondModelColour);
+            for (qsizetype f = 0; f < films.size(); ++f) {
+                const auto at = static_cast<std::size_t>(f);
+                bradleyTerry->append(scoreBox(pairs->bradleyTerry.films.at(at), films.at(f)));
+                thurstone->append(scoreBox(pairs->thurstone.films.at(at), films.at(f)));
+            }
+            charts.push_back(
+                {pairsTitle(), QStringLiteral("pairsChart"), static_cast<std::size_t>(films.size()),
+                 boxChart(onTheTask(QStringLiteral("Paired-comparison scales"), summary) +
+                              QStringLiteral(" with their 95 % confidence intervals"),
+                          {bradleyTerry, thurstone}, films, QStringLiteral("Film"),
+                          QStringLiteral("Scale (centred)"))});
+        }
+    }
+    return charts;
+}
+
 std::unique_ptr<QChart> makeVotesChart(const CountSummary& summary) {
     if (!summary.hasClicks) return nullptr;
     auto chart = std::make_unique<QChart>();
@@ -392,6 +558,10 @@ Result<ChartFiles> saveChartFiles(const CountSummary& summary) {
     }
     if (std::unique_ptr<QChart> votes = makeVotesChart(summary)) {
         pictures.push_back(std::make_unique<ChartPicture>(std::move(votes), kVotesHeight));
+    }
+    for (SubjectModelChart& model : makeSubjectModelCharts(
+             summary, fitSubjectModelInput(summary.method, summary.subjectModels))) {
+        pictures.push_back(std::make_unique<ChartPicture>(std::move(model.chart), kMarksHeight));
     }
     int totalHeight = 0;
     for (const auto& picture : pictures) totalHeight += picture->height();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/Result.h"
 #include "taskmanager/results/CountResults.h"
@@ -25,6 +26,10 @@ QString simpleAveragingTitle();
 QString kevAveragingTitle();
 QString ituAveragingTitle();
 QString dmosTitle();
+// The subject models, as their tabs and series are named.
+QString p913Title();
+QString mleTitle();
+QString pairsTitle();
 
 // How the charts and the results view name a film: its file name, or its
 // whole path when two films of the task share a file name.
@@ -49,15 +54,34 @@ std::unique_ptr<QChart> makeDmosChart(const CountSummary& summary);
 // null when the experts did not vote during playback.
 std::unique_ptr<QChart> makeVotesChart(const CountSummary& summary);
 
+// A chart of the subject models, with the title of its tab in the results
+// view, its object name there and how many boxes it draws side by side.
+struct SubjectModelChart {
+    QString title;
+    QString objectName;
+    std::size_t categories = 0;
+    std::unique_ptr<QChart> chart;
+};
+
+// The charts of the fitted subject models (fitSubjectModelInput over the
+// summary's subjectModels), on the experts' own mark scale: for the rating
+// models the films' scores of both models with their 95 % intervals, each
+// expert's bias after bias removal (rejected experts greyed and named so)
+// and each expert's bias and inconsistency with their intervals; for the
+// pairs model the Bradley-Terry and Thurstone scales of the films. None
+// for models not fitted.
+std::vector<SubjectModelChart> makeSubjectModelCharts(
+    const CountSummary& summary, const std::vector<FittedSubjectModel>& fitted);
+
 // What saveChartFiles wrote.
 struct ChartFiles {
     std::string pngPath;
     std::string svgPath;
 };
 
-// Renders the charts (the marks, and below them the DMOS and the votes
-// where there are any) as "average mark.png" and "average mark.svg" into the summary's
-// results folder. Both pictures are made in memory first and each file is
+// Renders the charts (the marks, and below them the DMOS, the votes and the
+// subject models where there are any) as "average mark.png" and
+// "average mark.svg" into the summary's results folder. Both pictures are made in memory first and each file is
 // written whole or not at all; the reason of a failure names the file and
 // its cause.
 Result<ChartFiles> saveChartFiles(const CountSummary& summary);

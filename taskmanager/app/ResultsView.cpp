@@ -10,7 +10,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "desktop/QtText.h"
 #include "taskmanager/app/EditorMessages.h"
@@ -155,6 +159,72 @@ QTableWidget* reliabilityTable(const CountSummary& summary) {
     return table;
 }
 
+// A subject model's score with two decimals, or "none" where the model gave
+// none.
+QString modelScore(double value) {
+    return std::isfinite(value) ? mark(value) : kNone;
+}
+
+QString modelInterval(const FilmScore& film) {
+    if (!std::isfinite(film.ciLow) || !std::isfinite(film.ciHigh)) return kNone;
+    return QStringLiteral("%1 to %2").arg(mark(film.ciLow), mark(film.ciHigh));
+}
+
+QTableWidgetItem* modelFilmCell(const CountSummary& summary, std::size_t row) {
+    return filmCell(summary, static_cast<std::size_t>(summary.subjectModels.films.at(row)));
+}
+
+// A rating model: one row per film the experts marked, its score on the
+// experts' own scale and the interval.
+QTableWidget* modelScoreTable(const CountSummary& summary, const std::vector<FilmScore>& films,
+                              const QString& objectName) {
+    auto* table = plainTable(static_cast<int>(films.size()),
+                             {QStringLiteral("Film"), QStringLiteral("Score"),
+                              QStringLiteral("95 % confidence interval")},
+                             objectName);
+    for (std::size_t f = 0; f < films.size(); ++f) {
+        const int row = static_cast<int>(f);
+        table->setItem(row, 0, modelFilmCell(summary, f));
+        table->setItem(row, 1, cell(modelScore(films[f].score)));
+        table->setItem(row, 2, cell(modelInterval(films[f])));
+    }
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table->resizeColumnsToContents();
+    return table;
+}
+
+// The pairs model: one row per compared film, both centred scales with
+// their intervals.
+QTableWidget* pairsTable(const CountSummary& summary, const PairScales& scales) {
+    const std::size_t films = scales.bradleyTerry.films.size();
+    auto* table = plainTable(static_cast<int>(films),
+                             {QStringLiteral("Film"), QStringLiteral("Bradley-Terry score"),
+                              QStringLiteral("95 % confidence interval"),
+                              QStringLiteral("Thurstone score"),
+                              QStringLiteral("95 % confidence interval")},
+                             QStringLiteral("pairsTable"));
+    for (std::size_t f = 0; f < films; ++f) {
+        const int row = static_cast<int>(f);
+        const FilmScore& bradleyTerry = scales.bradleyTerry.films[f];
+        const FilmScore& thurstone = scales.thurstone.films.at(f);
+        table->setItem(row, 0, modelFilmCell(summary, f));
+        table->setItem(row, 1, cell(modelScore(bradleyTerry.score)));
+        table->setItem(row, 2, cell(modelInterval(bradleyTerry)));
+        table->setItem(row, 3, cell(modelScore(thurstone.score)));
+        table->setItem(row, 4, cell(modelInterval(thurstone)));
+    }
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table->resizeColumnsToContents();
+    return table;
+}
+
+// Each model's table and the chart shown with it.
+constexpr std::pair<const char*, const char*> kModelChartOfTable[] = {
+    {"p913Table", "p913ExpertsChart"},
+    {"mleTable", "mleExpertsChart"},
+    {"pairsTable", "pairsChart"},
+};
+
 // Room on the marks axis for a film's name in lines of about this many
 // letters, but never a chart wider than a lab's smaller screens; high
 // enough for the marks' scale and a name on up to four lines.
@@ -221,6 +291,22 @@ ResultsView::ResultsView(const CountSummary& summary, QWidget* parent)
     if (!summary_.reliability.empty()) {
         tables->addTab(reliabilityTable(summary_), QStringLiteral("Reliability"));
     }
+    // The subject models, fitted once for their tables and charts.
+    const std::vector<FittedSubjectModel> models =
+        fitSubjectModelInput(summary_.method, summary_.subjectModels);
+    if (!summary_.subjectModels.films.empty()) {
+        for (const FittedSubjectModel& model : models) {
+            if (const auto* p913 = std::get_if<P913Result>(&model.result)) {
+                tables->addTab(modelScoreTable(summary_, p913->films, QStringLiteral("p913Table")),
+                               p913Title());
+            } else if (const auto* mle = std::get_if<MleResult>(&model.result)) {
+                tables->addTab(modelScoreTable(summary_, mle->films, QStringLiteral("mleTable")),
+                               mleTitle());
+            } else if (const auto* pairs = std::get_if<PairScales>(&model.result)) {
+                tables->addTab(pairsTable(summary_, *pairs), pairsTitle());
+            }
+        }
+    }
 
     auto* charts = new QTabWidget;
     charts->setObjectName(QStringLiteral("chartTabs"));
@@ -237,6 +323,25 @@ ResultsView::ResultsView(const CountSummary& summary, QWidget* parent)
             chartView(std::move(votes), QStringLiteral("votesChart"), summary_.films.size()),
             QStringLiteral("Votes over time"));
     }
+
+    for (SubjectModelChart& model : makeSubjectModelCharts(summary_, models)) {
+        charts->addTab(chartView(std::move(model.chart), model.objectName, model.categories),
+                       model.title);
+    }
+
+    // Choosing a model's table brings its chart forward.
+    connect(tables, &QTabWidget::currentChanged, charts, [tables, charts](int index) {
+        const QWidget* table = tables->widget(index);
+        if (!table) return;
+        for (const auto& [tableName, chartName] : kModelChartOfTable) {
+            if (table->objectName() != QLatin1String(tableName)) continue;
+            for (int c = 0; c < charts->count(); ++c) {
+                if (charts->widget(c)->objectName() == QLatin1String(chartName)) {
+                    charts->setCurrentIndex(c);
+                }
+            }
+        }
+    });
 
     auto* buttons = new QDialogButtonBox;
     QPushButton* save =

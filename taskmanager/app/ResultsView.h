@@ -4,8 +4,10 @@
 // marks went into it; for ACR-HR the DMOS of the processed films and for the
 // rating methods each expert's reliability; the charts of the marks (and
 // the DMOS) with their intervals; for tasks whose experts vote during
-// playback the votes over each film's length; and
-// "Save chart", which writes the charts as pictures beside the report.
+// playback the votes over each film's length; per subject model that fits
+// the method a table of its film scores with their intervals and its charts
+// (the experts' biases and inconsistencies, the paired-comparison scales);
+// and "Save chart", which writes the charts as pictures beside the report.
 
 #include <QDialog>
 

@@ -131,22 +131,41 @@ SubjectModelInput subjectModelInput(const Task& task, const std::vector<ExpertRe
     return input;
 }
 
-std::vector<std::string> subjectModelLines(TaskMethod method, const SubjectModelInput& input,
-                                           const std::vector<SubjectModel>& models) {
-    std::vector<std::string> lines;
+std::vector<FittedSubjectModel> fitSubjectModelInput(TaskMethod method,
+                                                     const SubjectModelInput& input,
+                                                     std::vector<SubjectModel> models) {
+    if (models.empty()) models = subjectModelsFitting(method);
+    std::vector<FittedSubjectModel> fitted;
     for (const SubjectModel model : models) {
         if (!fits(method, model)) continue;
         switch (model) {
             case SubjectModel::P913:
-                lines.push_back(p913Json(fitP913(input.marks), input.filmPaths, input.expertNames));
+                fitted.push_back({model, fitP913(input.marks)});
                 break;
             case SubjectModel::Mle:
-                lines.push_back(mleJson(fitMle(input.marks), input.filmPaths, input.expertNames));
+                fitted.push_back({model, fitMle(input.marks)});
                 break;
             case SubjectModel::Pairs:
-                lines.push_back(pairsJson(fitBradleyTerry(input.wins), fitThurstone(input.wins),
-                                          input.filmPaths));
+                fitted.push_back(
+                    {model, PairScales{fitBradleyTerry(input.wins), fitThurstone(input.wins)}});
                 break;
+        }
+    }
+    return fitted;
+}
+
+std::vector<std::string> subjectModelLines(TaskMethod method, const SubjectModelInput& input,
+                                           const std::vector<SubjectModel>& models) {
+    std::vector<std::string> lines;
+    // Nothing asked writes nothing (not every fitting model).
+    if (models.empty()) return lines;
+    for (const FittedSubjectModel& fitted : fitSubjectModelInput(method, input, models)) {
+        if (const auto* p913 = std::get_if<P913Result>(&fitted.result)) {
+            lines.push_back(p913Json(*p913, input.filmPaths, input.expertNames));
+        } else if (const auto* mle = std::get_if<MleResult>(&fitted.result)) {
+            lines.push_back(mleJson(*mle, input.filmPaths, input.expertNames));
+        } else if (const auto* pairs = std::get_if<PairScales>(&fitted.result)) {
+            lines.push_back(pairsJson(pairs->bradleyTerry, pairs->thurstone, input.filmPaths));
         }
     }
     return lines;

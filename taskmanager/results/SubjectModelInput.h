@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "common/Task.h"
@@ -55,6 +56,27 @@ struct SubjectModelInput {
 
 // From the records of a count (discarded records are passed over).
 SubjectModelInput subjectModelInput(const Task& task, const std::vector<ExpertResult>& records);
+
+// The two scales of the pairs model over the same wins.
+struct PairScales {
+    BradleyTerryResult bradleyTerry;
+    ThurstoneResult thurstone;
+};
+
+// One model fitted to the input: which model, and its result.
+struct FittedSubjectModel {
+    SubjectModel model = SubjectModel::P913;
+    std::variant<P913Result, MleResult, PairScales> result;
+
+    std::string_view name() const { return subjectModelName(model); }
+};
+
+// The models asked (every model that fits the method when none is) fitted
+// to the input, in the order asked; a model that does not fit the method is
+// passed over.
+std::vector<FittedSubjectModel> fitSubjectModelInput(TaskMethod method,
+                                                     const SubjectModelInput& input,
+                                                     std::vector<SubjectModel> models = {});
 
 // The models fitted to the input, one JSON object per model without its
 // line end, in the order asked. The models must fit the method.

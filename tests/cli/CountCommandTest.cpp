@@ -156,6 +156,9 @@ TEST_F(CountCommand, PlotWritesThePicturesBesideTheReport) {
     EXPECT_EQ(r.err, "");
     const QImage png(QString::fromStdString((dir_ / "demo" / "average mark.png").string()), "PNG");
     EXPECT_FALSE(png.isNull());
+    // The marks, and below them the subject models of a rating method: the
+    // films' scores, the P.913 biases and the MLE experts.
+    EXPECT_EQ(png.height(), 560 * 4);
     EXPECT_TRUE(QSvgRenderer(QString::fromStdString((dir_ / "demo" / "average mark.svg").string()))
                     .isValid());
     std::vector<std::string> names;
@@ -167,7 +170,8 @@ TEST_F(CountCommand, PlotWritesThePicturesBesideTheReport) {
                                                "average mark.svg"}));
 }
 
-// An ACR-HR task: the DMOS chart is drawn below the marks.
+// An ACR-HR task: the DMOS chart is drawn below the marks, the subject
+// models' three charts below it.
 TEST_F(CountCommand, PlotOfAnAcrHrTaskAddsTheDmosChart) {
     Task task;
     task.method = TaskMethod::AcrHr;
@@ -186,7 +190,7 @@ TEST_F(CountCommand, PlotOfAnAcrHrTaskAddsTheDmosChart) {
     const ProgramRun r = run("rated.tsk --simple --plot");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const QImage png(QString::fromStdString((dir_ / "rated" / "average mark.png").string()), "PNG");
-    EXPECT_EQ(png.height(), 560 * 2);
+    EXPECT_EQ(png.height(), 560 * 5);
     const std::string text = testing::readFile(dir_ / "rated" / "average mark.csv");
     // 2 - 5 + 5 from the one expert.
     EXPECT_NE(text.find("\nDMOS\n"), std::string::npos) << text;

@@ -18,13 +18,16 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QValueAxis>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <fstream>
 
 #include "taskmanager/app/ResultsChart.h"
 #include "taskmanager/app/ResultsView.h"
+#include "taskmanager/results/SubjectModels.h"
 #include "tests/support/FailingWrite.h"
 #include "tests/support/QtWaiting.h"
 #include "tests/taskmanager/app/CountFixtures.h"
@@ -60,10 +63,13 @@ TEST(ResultsView, TablesShowTheReportsFigures) {
 
     const auto* tabs = view.findChild<QTabWidget*>(QStringLiteral("averagingTabs"));
     ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(tabs->count(), 3);
+    // The averagings, then the rating methods' subject models.
+    ASSERT_EQ(tabs->count(), 5);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Simple averaging"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("KEV averaging"));
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("ITU-R averaging"));
+    EXPECT_EQ(tabs->tabText(3), QStringLiteral("P.913 bias removal"));
+    EXPECT_EQ(tabs->tabText(4), QStringLiteral("MLE"));
     const auto* simple = view.findChild<QTableWidget*>(QStringLiteral("simpleTable"));
     const auto* kev = view.findChild<QTableWidget*>(QStringLiteral("kevTable"));
     const auto* itu = view.findChild<QTableWidget*>(QStringLiteral("ituTable"));
@@ -170,8 +176,11 @@ TEST(ResultsView, ShowsOnlyTheChosenAveragings) {
     ResultsView view(countedSummary(study, {false, true, false}));
     const auto* tabs = view.findChild<QTabWidget*>(QStringLiteral("averagingTabs"));
     ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(tabs->count(), 1);
+    // The one averaging chosen; the subject models follow whatever was chosen.
+    ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->widget(0)->objectName(), QStringLiteral("kevTable"));
+    EXPECT_EQ(tabs->widget(1)->objectName(), QStringLiteral("p913Table"));
+    EXPECT_EQ(tabs->widget(2)->objectName(), QStringLiteral("mleTable"));
 }
 
 // A summary made by hand: two films, every figure different.
@@ -439,9 +448,11 @@ TEST(ResultsView, AcrHrShowsDmosAndReliability) {
     ResultsView view(summary);
     const auto* tabs = view.findChild<QTabWidget*>(QStringLiteral("averagingTabs"));
     ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(tabs->count(), 3);
+    ASSERT_EQ(tabs->count(), 5);
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("DMOS"));
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("Reliability"));
+    EXPECT_EQ(tabs->tabText(3), QStringLiteral("P.913 bias removal"));
+    EXPECT_EQ(tabs->tabText(4), QStringLiteral("MLE"));
 
     // The source is rated like the other films, and named for what it is.
     const auto* simple = view.findChild<QTableWidget*>(QStringLiteral("simpleTable"));
@@ -521,7 +532,9 @@ TEST(ResultsChart, DmosChartDrawsEachProcessedFilmsInterval) {
     EXPECT_EQ(makeDmosChart(summary), nullptr);
 }
 
-// With DMOS the saved picture holds the marks and the DMOS chart.
+// With DMOS the saved picture holds the marks and the DMOS chart, and below
+// them the subject models' charts: the scores, the P.913 biases and the
+// MLE experts, each in its own part of the page.
 TEST(ResultsChart, SavedPictureOfAnAcrHrTaskHoldsTheDmosChart) {
     const Study study(acrHrShape(), "results-chart-acr-hr-save");
     putAcrHrExperts(study);
@@ -529,8 +542,10 @@ TEST(ResultsChart, SavedPictureOfAnAcrHrTaskHoldsTheDmosChart) {
     const Result<ChartFiles> saved = saveChartFiles(summary);
     ASSERT_TRUE(saved) << saved.error();
     const QImage png(QString::fromStdString(saved->pngPath), "PNG");
-    ASSERT_EQ(png.height(), 1120);
-    EXPECT_TRUE(drawnIn(png, 560, 620));
+    ASSERT_EQ(png.height(), 560 * 5);
+    for (int part = 1; part < 5; ++part) {
+        EXPECT_TRUE(drawnIn(png, 560 * part, 560 * part + 60)) << part;
+    }
 }
 
 TEST(ResultsView, SaveChartWritesBothPicturesAndSaysWhere) {
@@ -595,6 +610,204 @@ TEST(ResultsView, ChartThatCannotBeSavedSaysWhy) {
         EXPECT_NE(full.find(std::strerror(ENOSPC)), std::string::npos) << full;
     }
     EXPECT_EQ(testing::readFile(study.folder() / "average mark.svg"), "old chart");
+}
+
+// What the subject models' tables show: per film the model's score and
+// interval with two decimals as the core fits them to the count's input.
+void expectScores(const QTableWidget* table, int column, const std::vector<FilmScore>& films,
+                  const QStringList& labels) {
+    ASSERT_EQ(table->rowCount(), static_cast<int>(films.size()));
+    ASSERT_EQ(labels.size(), table->rowCount());
+    const auto twoDecimals = [](double v) { return QString::asprintf("%.2f", v); };
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const FilmScore& film = films[static_cast<std::size_t>(row)];
+        SCOPED_TRACE(labels.at(row).toStdString());
+        EXPECT_EQ(cellText(table, row, 0), labels.at(row));
+        EXPECT_EQ(cellText(table, row, column), twoDecimals(film.score));
+        EXPECT_EQ(cellText(table, row, column + 1),
+                  twoDecimals(film.ciLow) + " to " + twoDecimals(film.ciHigh));
+    }
+}
+
+testing::TaskShape modelShape(TaskMethod method, std::vector<std::string> films, int32_t tests) {
+    testing::TaskShape shape;
+    shape.method = method;
+    shape.films = std::move(films);
+    shape.name = "models";
+    shape.testCount = tests;
+    shape.repetitions = 1;
+    return shape;
+}
+
+const char* const kModelWidgets[] = {"p913Table",        "mleTable",        "pairsTable",
+                                     "modelScoresChart", "p913ExpertsChart", "mleExpertsChart",
+                                     "pairsChart"};
+
+// Each method shows the tables and charts of the models that fit it, and
+// no others: DSIS the rating models over the films it asks a mark for (not
+// its reference), SCACJ the paired-comparison scales, KEVCQE none.
+TEST(ResultsView, ShowsTheSubjectModelsThatFitTheMethod) {
+    struct Case {
+        const char* what;
+        testing::TaskShape shape;
+        std::vector<std::pair<std::string, std::vector<std::string>>> experts;
+        QStringList films;
+        std::vector<const char*> widgets;
+        std::vector<std::pair<const char*, const char*>> tableCharts;
+    };
+    const Case cases[] = {
+        {"DSIS",
+         modelShape(TaskMethod::Dsis, {"/v/r.avi", "/v/a.avi", "/v/b.avi", "/v/c.avi"}, 3),
+         {{"Anna", {"/v/a.avi,4,", "/v/b.avi,2,", "/v/c.avi,3,"}},
+          {"Boris", {"/v/b.avi,1,", "/v/a.avi,5,", "/v/c.avi,2,"}},
+          {"Carl", {"/v/a.avi,3,", "/v/c.avi,4,", "/v/b.avi,3,"}},
+          {"Dora", {"/v/c.avi,3,", "/v/b.avi,2,", "/v/a.avi,5,"}}},
+         {"a.avi", "b.avi", "c.avi"},
+         {"p913Table", "mleTable", "modelScoresChart", "p913ExpertsChart", "mleExpertsChart"},
+         {{"mleTable", "mleExpertsChart"}, {"p913Table", "p913ExpertsChart"}}},
+        {"SCACJ",
+         modelShape(TaskMethod::Scacj, {"/v/a.avi", "/v/b.avi", "/v/c.avi"}, 3),
+         {{"Anna", {"/v/a.avi,/v/b.avi,5,1,", "/v/c.avi,/v/a.avi,3,3,", "/v/b.avi,/v/c.avi,0,6,"}},
+          {"Boris", {"/v/b.avi,/v/a.avi,4,2,", "/v/a.avi,/v/c.avi,6,0,", "/v/c.avi,/v/b.avi,2,4,"}},
+          {"Carl", {"/v/a.avi,/v/b.avi,2,4,", "/v/c.avi,/v/a.avi,4,2,", "/v/b.avi,/v/c.avi,5,1,"}}},
+         {"a.avi", "b.avi", "c.avi"},
+         {"pairsTable", "pairsChart"},
+         {{"pairsTable", "pairsChart"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Study study(c.shape, "results-view-models");
+        for (const auto& [expert, tests] : c.experts) study.put(expert, tests);
+        const CountSummary summary = countedSummary(study, {true, false, false});
+        ResultsView view(summary);
+        for (const char* name : kModelWidgets) {
+            const bool shown = std::find_if(c.widgets.begin(), c.widgets.end(), [name](auto w) {
+                                   return std::strcmp(w, name) == 0;
+                               }) != c.widgets.end();
+            EXPECT_EQ(view.findChild<QWidget*>(QString::fromUtf8(name)) != nullptr, shown) << name;
+        }
+        // Choosing a model's table brings its chart forward.
+        auto* tables = view.findChild<QTabWidget*>(QStringLiteral("averagingTabs"));
+        const auto* charts = view.findChild<QTabWidget*>(QStringLiteral("chartTabs"));
+        ASSERT_TRUE(tables && charts);
+        for (const auto& [table, chart] : c.tableCharts) {
+            tables->setCurrentWidget(view.findChild<QWidget*>(QString::fromUtf8(table)));
+            EXPECT_EQ(charts->currentWidget()->objectName(), QString::fromUtf8(chart)) << table;
+        }
+        const SubjectModelInput& input = summary.subjectModels;
+        if (c.shape.method == TaskMethod::Dsis) {
+            ASSERT_EQ(input.marks.expertCount(), 4u);
+            const auto* p913 = view.findChild<QTableWidget*>(QStringLiteral("p913Table"));
+            const auto* mle = view.findChild<QTableWidget*>(QStringLiteral("mleTable"));
+            ASSERT_TRUE(p913 && mle);
+            EXPECT_EQ(p913->horizontalHeaderItem(1)->text(), QStringLiteral("Score"));
+            expectScores(p913, 1, fitP913(input.marks).films, c.films);
+            expectScores(mle, 1, fitMle(input.marks).films, c.films);
+            // The expert charts name every accepted expert.
+            const auto* experts = view.findChild<QChartView*>(QStringLiteral("mleExpertsChart"));
+            ASSERT_NE(experts, nullptr);
+            auto* axis =
+                qobject_cast<QBarCategoryAxis*>(experts->chart()->axes(Qt::Horizontal).value(0));
+            ASSERT_NE(axis, nullptr);
+            EXPECT_EQ(axis->categories(), QStringList({"Anna", "Boris", "Carl", "Dora"}));
+        } else {
+            const auto* pairs = view.findChild<QTableWidget*>(QStringLiteral("pairsTable"));
+            ASSERT_NE(pairs, nullptr);
+            expectScores(pairs, 1, fitBradleyTerry(input.wins).films, c.films);
+            expectScores(pairs, 3, fitThurstone(input.wins).films, c.films);
+        }
+    }
+    // KEVCQE's votes fit no model.
+    ResultsView view(handMadeSummary());
+    for (const char* name : kModelWidgets) {
+        EXPECT_EQ(view.findChild<QWidget*>(QString::fromUtf8(name)), nullptr) << name;
+    }
+}
+
+// The model charts draw what the results hold: each score's and bias's
+// interval as whiskers; a rejected expert greyed and named so; a score the
+// model could not give (no marks, or a film that never won) keeps its place
+// undrawn, and a score without an interval gets flat whiskers, so the axes
+// stay finite.
+TEST(ResultsChart, SubjectModelChartsDrawTheFittedResults) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    CountSummary summary;
+    summary.method = TaskMethod::Dsis;
+    summary.taskName = "demo";
+    for (const char* path : {"/v/r.avi", "/v/a.avi", "/v/b.avi"}) {
+        FilmSummary film;
+        film.path = path;
+        summary.films.push_back(film);
+    }
+    summary.subjectModels.films = {1, 2};
+    summary.subjectModels.filmPaths = {"/v/a.avi", "/v/b.avi"};
+    summary.subjectModels.expertNames = {"Anna", "Boris"};
+
+    P913Result p913;
+    p913.films = {{3.0, 2.5, 3.5}, {4.0, nan, nan}};
+    p913.experts = {{0.5, false}, {-0.5, true}};
+    MleResult mle;
+    mle.films = {{2.9, 2.4, 3.4}, {nan, nan, nan}};
+    mle.experts = {{0.25, -0.5, 1.0, 0.75, 0.5, 1.5}, {-0.25, -1.0, 0.5, 0.0, 0.0, 0.0}};
+    PairScales pairs;
+    pairs.bradleyTerry.films = {{1.0, 0.25, 1.75}, {-inf, nan, nan}};
+    pairs.thurstone.films = {{0.5, 0.0, 1.0}, {-0.5, -1.0, 0.0}};
+    const std::vector<SubjectModelChart> charts = makeSubjectModelCharts(
+        summary, {{SubjectModel::P913, p913}, {SubjectModel::Mle, mle}, {SubjectModel::Pairs, pairs}});
+
+    struct Expected {
+        QStringList series;
+        QStringList categories;
+        std::vector<std::vector<Whisker>> whiskers;  // per series
+    };
+    const std::vector<std::pair<QString, Expected>> expected = {
+        {"modelScoresChart",
+         {{"P.913 bias removal", "MLE"},
+          {"a.avi", "b.avi"},
+          {{{2.5, 3.0, 3.5}, {4.0, 4.0, 4.0}}, {{2.4, 2.9, 3.4}, {0, 0, 0}}}}},
+        {"p913ExpertsChart",
+         {{"Bias"}, {"Anna", "Boris (rejected)"}, {{{0.5, 0.5, 0.5}, {-0.5, -0.5, -0.5}}}}},
+        {"mleExpertsChart",
+         {{"Bias", "Inconsistency"},
+          {"Anna", "Boris"},
+          {{{-0.5, 0.25, 1.0}, {-1.0, -0.25, 0.5}}, {{0.5, 0.75, 1.5}, {0.0, 0.0, 0.0}}}}},
+        {"pairsChart",
+         {{"Bradley-Terry (log strength)", "Thurstone case V"},
+          {"a.avi", "b.avi"},
+          {{{0.25, 1.0, 1.75}, {0, 0, 0}}, {{0.0, 0.5, 1.0}, {-1.0, -0.5, 0.0}}}}},
+    };
+    ASSERT_EQ(charts.size(), expected.size());
+    for (std::size_t i = 0; i < charts.size(); ++i) {
+        const auto& [name, e] = expected[i];
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(charts[i].objectName, name);
+        EXPECT_EQ(charts[i].categories, 2u);
+        const QChart* chart = charts[i].chart.get();
+        ASSERT_EQ(chart->series().size(), e.series.size());
+        for (qsizetype s = 0; s < e.series.size(); ++s) {
+            const auto* boxes = qobject_cast<QBoxPlotSeries*>(chart->series().at(s));
+            ASSERT_NE(boxes, nullptr);
+            EXPECT_EQ(boxes->name(), e.series.at(s));
+            EXPECT_EQ(whiskersOf(boxes), e.whiskers[static_cast<std::size_t>(s)]);
+        }
+        auto* categories = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+        ASSERT_NE(categories, nullptr);
+        EXPECT_EQ(categories->categories(), e.categories);
+        const auto* values = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+        ASSERT_NE(values, nullptr);
+        EXPECT_TRUE(std::isfinite(values->min()) && std::isfinite(values->max()));
+    }
+    // The rejected expert's box is greyed, the kept one's in the series' colour.
+    const auto* biases = qobject_cast<QBoxPlotSeries*>(charts[1].chart->series().at(0));
+    EXPECT_NE(biases->boxSets().at(1)->brush().color(), biases->brush().color());
+    // The undrawn boxes are transparent.
+    const auto* mleScores = qobject_cast<QBoxPlotSeries*>(charts[0].chart->series().at(1));
+    EXPECT_EQ(mleScores->boxSets().at(1)->brush().color(), QColor(Qt::transparent));
+
+    // A summary without a model input draws none.
+    summary.subjectModels = {};
+    EXPECT_TRUE(makeSubjectModelCharts(summary, {{SubjectModel::P913, p913}}).empty());
 }
 
 }  // namespace
