@@ -19,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ProgramRun;
+using testing::shapeOf;
 using testing::TaskShape;
 
 constexpr const char* kModelsFile = "subject models.json";
@@ -30,16 +31,6 @@ struct ExpertFile {
     std::vector<std::string> tests;
     std::string typeLine = {};
 };
-
-TaskShape shapeOf(TaskMethod method, std::vector<std::string> films, const std::string& name,
-                  int32_t testCount = 1) {
-    TaskShape shape;
-    shape.method = method;
-    shape.films = std::move(films);
-    shape.name = name;
-    shape.testCount = testCount;
-    return shape;
-}
 
 // Three experts of a DSIS task over a reference and two videos; Carl's file
 // names another method and is discarded.

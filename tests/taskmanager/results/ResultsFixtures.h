@@ -66,6 +66,19 @@ struct TaskShape {
     int32_t viewings() const { return static_cast<int32_t>(films.size() + shownTwice.size()); }
 };
 
+// A task of the method over the films, with one repetition where the
+// method reads repetitions.
+inline TaskShape shapeOf(TaskMethod method, std::vector<std::string> films,
+                         const std::string& name, int32_t testCount = 1) {
+    TaskShape shape;
+    shape.method = method;
+    shape.films = std::move(films);
+    shape.name = name;
+    shape.testCount = testCount;
+    shape.repetitions = 1;
+    return shape;
+}
+
 // A task as the task manager reads it: methods 2 to 5 always work against
 // the reference at position 0 with averaged framerate.
 inline void buildTask(Task& task, const TaskShape& shape) {

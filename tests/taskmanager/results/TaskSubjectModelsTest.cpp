@@ -21,6 +21,7 @@ using testing::decodersFor;
 using testing::headerFor;
 using testing::ResultText;
 using testing::ScratchFolder;
+using testing::shapeOf;
 using testing::TaskShape;
 
 // A result file of an expert: the header lines for the shape (the first one
@@ -58,17 +59,6 @@ protected:
     ScratchFolder scratch_{"subject-model-input"};
     Task task_;
 };
-
-TaskShape shapeOf(TaskMethod method, std::vector<std::string> films, const std::string& name,
-                  int32_t testCount = 1) {
-    TaskShape shape;
-    shape.method = method;
-    shape.films = std::move(films);
-    shape.name = name;
-    shape.testCount = testCount;
-    shape.repetitions = 1;
-    return shape;
-}
 
 // The matrix as film rows, NaN for an empty cell.
 std::vector<std::vector<double>> rowsOf(const RatingMatrix& marks) {
